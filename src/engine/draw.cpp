@@ -1,0 +1,105 @@
+#include "engine/draw.h"
+
+#include <cmath>
+
+#include "engine/particles.h"
+#include "engine/scene.h"
+
+namespace zel {
+
+namespace {
+
+struct Walker {
+    const Camera& cam;
+    int w, h;
+    DrawList& out;
+
+    void Rect(const GameObject& o, DrawItem& item) const {
+        float x0, y0, x1, y1;
+        o.LocalRect(x0, y0, x1, y1);
+        const Affine2 m = o.WorldMatrix();
+        const Vec2 c = m.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+        const float ppu = cam.PixelsPerUnit(w, h);
+        const Vec2 s = o.LossyScale();
+        item.center = cam.WorldToScreen({c.x, c.y, 0}, w, h);
+        item.size = {std::fabs((x1 - x0) * s.x) * ppu, std::fabs((y1 - y0) * s.y) * ppu};
+        item.rotation = o.WorldRotationZ();
+        item.source = &o;
+    }
+
+    void Visit(const GameObject& o) const {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                if (img->color.a <= 0) continue;
+                DrawItem item;
+                item.kind = DrawItem::Quad;
+                item.sprite = img->sprite;
+                item.color = img->color;
+                Rect(o, item);
+                out.items.push_back(item);
+            } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+                if (txt->text.empty()) continue;
+                DrawItem item;
+                item.kind = DrawItem::Label;
+                item.text = txt->text;
+                item.color = txt->color;
+                item.align = txt->align;
+                item.bold = txt->bold;
+                Rect(o, item);
+                item.fontPixels = txt->fontSize * std::fabs(o.LossyScale().y) * cam.PixelsPerUnit(w, h);
+                out.items.push_back(item);
+            } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
+                if (!field->isFocused()) continue;
+                DrawItem item;
+                item.kind = DrawItem::Caret;
+                Rect(o, item);
+                item.text = field->text;
+                if (field->textComponent) {
+                    item.align = field->textComponent->align;
+                    item.fontPixels = field->textComponent->fontSize * std::fabs(o.LossyScale().y) *
+                                      cam.PixelsPerUnit(w, h);
+                    item.color = field->textComponent->color;
+                }
+                out.items.push_back(item);
+            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+                const float ppu = cam.PixelsPerUnit(w, h);
+                for (auto& p : ps->particles()) {
+                    DrawItem item;
+                    item.kind = DrawItem::Quad;
+                    item.sprite = ps->startFrame;
+                    item.color = ps->startFrame ? ps->startFrame->color : Color{};
+                    item.color.a = 1 - p.age / p.life;
+                    item.center = cam.WorldToScreen({p.position.x, p.position.y, 0}, w, h);
+                    item.size = {p.size * ppu, p.size * ppu};
+                    item.rotation = p.rotation;
+                    item.source = &o;
+                    out.items.push_back(item);
+                }
+            }
+        }
+        for (auto& ch : o.children()) Visit(*ch);
+    }
+};
+
+const Camera* MainCamera(const Scene& scene) {
+    for (auto& r : scene.roots())
+        if (r->activeInHierarchy())
+            if (auto* cam = r->GetComponentInChildren<Camera>()) return cam;
+    return nullptr;
+}
+
+}  // namespace
+
+void BuildDrawList(const Scene& scene, int w, int h, DrawList& out) {
+    out.items.clear();
+    const Camera* cam = MainCamera(scene);
+    if (!cam) return;
+    out.clear = cam->background;
+    Walker walker{*cam, w, h, out};
+    for (auto& r : scene.roots())
+        if (r->GetComponentInChildren<Canvas>()) walker.Visit(*r);
+}
+
+}  // namespace zel

@@ -1,0 +1,26 @@
+// Pointer input: the primary pointer's events as the event system hands them to the
+// object under the pointer, and the pointer's state for the frame.
+#pragma once
+
+#include "engine/math.h"
+
+namespace zel {
+
+class GameObject;
+
+struct PointerEventData {
+    Vec2 position;       // screen pixels, origin top-left, y down
+    Vec2 pressPosition;  // where the press started
+    Vec2 delta;
+    bool dragging = false;
+};
+
+struct InputState {
+    Vec2 pointerPosition;             // last known primary pointer position, screen pixels
+    bool pointerDownThisFrame = false;  // the primary pointer went down in this frame
+    bool pointerHeld = false;
+};
+
+enum class PointerPhase { Down, Move, Up };
+
+}  // namespace zel

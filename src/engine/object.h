@@ -1,0 +1,228 @@
+// Scene objects and components: the tree the game is built from.
+//
+// Lifecycle, in one sentence per callback (a component's callbacks run on the frame thread):
+//   Awake     - once, when its object is first active in the hierarchy (at load, on
+//               instantiation, or when activated later), even if the component is disabled.
+//   OnEnable  - after Awake, each time the component becomes enabled on an active object.
+//   Start     - once, before the component's first Update, at the start of the next frame
+//               in which it is enabled on an active object.
+//   Update    - every frame while enabled on an active object.
+//   OnDisable - each time it stops being enabled on an active object: it is disabled, its
+//               object or any parent is deactivated, or it is destroyed.
+//   OnDestroy - once, when its object is destroyed, if it ever woke.
+// Objects destroyed during a frame go away at the end of that frame; objects created
+// during a frame's updates start on the next frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace zel {
+
+class Scene;
+class GameObject;
+class Component;
+class BoxCollider2D;
+class Routine;
+struct PointerEventData;
+
+// Placement of an object under its parent: a layout rectangle (size, anchors, pivot)
+// plus position, rotation about z and scale. localPosition is where the pivot sits
+// relative to the parent's pivot; anchoredPosition is the same point measured from the
+// anchor reference point in the parent's rectangle.
+struct Transform {
+    Vec3 localPosition{};
+    Vec3 localScale{1, 1, 1};
+    float rotationZ = 0;  // degrees, counter-clockwise
+    Vec2 sizeDelta{};
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+// Maps originals to copies while a template is instantiated, so that references a
+// component holds into its own template tree point into the copy afterwards.
+class CloneMap {
+public:
+    GameObject* Map(GameObject* original) const;
+    Component* Map(Component* original) const;
+    template <class T>
+    void operator()(T*& ref) const {
+        if (ref) ref = static_cast<T*>(MapAny(ref));
+    }
+    void Add(const GameObject* from, GameObject* to) { objects_.push_back({from, to}); }
+    void Add(const Component* from, Component* to) { components_.push_back({from, to}); }
+
+private:
+    GameObject* MapAny(GameObject* o) const { return Map(o); }
+    Component* MapAny(Component* c) const { return Map(c); }
+    std::vector<std::pair<const GameObject*, GameObject*>> objects_;
+    std::vector<std::pair<const Component*, Component*>> components_;
+};
+
+enum PointerEvents : unsigned {
+    kPointerNone = 0,
+    kPointerDown = 1,
+    kPointerUp = 2,
+    kPointerClick = 4,
+    kBeginDrag = 8,
+    kDrag = 16,
+    kEndDrag = 32,
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Overlap reports of the trigger boxes on this object (see physics.h).
+    virtual void OnTriggerEnter2D(BoxCollider2D&) {}
+    virtual void OnTriggerStay2D(BoxCollider2D&) {}
+    virtual void OnTriggerExit2D(BoxCollider2D&) {}
+
+    // Pointer events; a component says which it takes so the event system can route them.
+    virtual unsigned PointerEventMask() const { return kPointerNone; }
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnBeginDrag(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+    virtual void OnEndDrag(const PointerEventData&) {}
+
+    // Timed routines run on this component's object and end when it is deactivated or
+    // destroyed. The first step runs at once, inside StartCoroutine.
+    std::uint64_t StartCoroutine(Routine routine);
+    void StopCoroutine(std::uint64_t handle);
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Called on a fresh copy: re-point references into the template at the copy.
+    virtual void RemapReferences(const CloneMap&) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool dead_ = false;
+};
+
+// CRTP helper that gives a component its copy operation.
+template <class T>
+class Behaviour : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag;
+    Transform transform;
+
+    Scene& scene() const { return *scene_; }
+    std::uint64_t id() const { return id_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* FindChild(const std::string& childName) const;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool isTemplate() const { return template_; }
+    bool isDestroyed() const { return destroyed_; }
+
+    // Re-parents this object. With worldPositionStays the object keeps its world position,
+    // rotation and scale; otherwise it keeps its local values.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Geometry.
+    Affine2 LocalMatrix() const;
+    Affine2 WorldMatrix() const;
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 world);
+    Vec2 LossyScale() const;
+    float WorldRotationZ() const;
+    Vec2 RectSize() const;  // the layout rectangle's size
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vec2 p);
+    // Local rectangle relative to the pivot: (xMin, yMin, xMax, yMax).
+    void LocalRect(float& xMin, float& yMin, float& xMax, float& yMax) const;
+
+private:
+    friend class Scene;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshHierarchyActive(bool parentActive);
+
+    Scene* scene_;
+    std::uint64_t id_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool template_ = false;
+    bool destroyed_ = false;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace zel

@@ -1,0 +1,641 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+
+namespace zel {
+
+Scene::Scene(Services services) : services_(services) {}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    templates_.clear();
+    tweens_.clear();
+}
+
+// ---- building -------------------------------------------------------------------------
+
+GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
+    auto o = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = o.get();
+    raw->parent_ = parent;
+    raw->template_ = parent && parent->template_;
+    if (!raw->template_) raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    if (parent)
+        parent->children_.push_back(std::move(o));
+    else
+        roots_.push_back(std::move(o));
+    return raw;
+}
+
+GameObject* Scene::CreateTemplate(const std::string& name) {
+    auto o = std::make_unique<GameObject>(*this, name);
+    o->template_ = true;
+    templates_.push_back(std::move(o));
+    return templates_.back().get();
+}
+
+std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& src, CloneMap& map, bool asTemplate) {
+    auto o = std::make_unique<GameObject>(*this, src.name);
+    o->tag = src.tag;
+    o->transform = src.transform;
+    o->activeSelf_ = src.activeSelf_;
+    o->template_ = asTemplate;
+    map.Add(&src, o.get());
+    for (auto& comp : src.components_) {
+        auto c = comp->Clone();
+        c->object_ = o.get();
+        map.Add(comp.get(), c.get());
+        o->components_.push_back(std::move(c));
+    }
+    for (auto& child : src.children_) {
+        auto c = CloneTree(*child, map, asTemplate);
+        c->parent_ = o.get();
+        o->children_.push_back(std::move(c));
+    }
+    return o;
+}
+
+static void ForEachInTree(GameObject& o, const std::function<void(GameObject&)>& fn) {
+    fn(o);
+    for (std::size_t i = 0; i < o.children().size(); ++i) ForEachInTree(*o.children()[i], fn);
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
+    const bool asTemplate = parent && parent->template_;
+    CloneMap map;
+    auto copy = CloneTree(original, map, asTemplate);
+    GameObject* raw = copy.get();
+    ForEachInTree(*raw, [&](GameObject& o) {
+        for (auto& c : o.components_) c->RemapReferences(map);
+    });
+    const Vec3 worldPos = original.WorldPosition();
+    raw->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(copy));
+    else
+        roots_.push_back(std::move(copy));
+    if (worldPositionStays && !original.isTemplate()) raw->SetWorldPosition(worldPos);
+    if (asTemplate) return raw;
+    ForEachInTree(*raw, [&](GameObject& o) {
+        for (auto& c : o.components_) Register(c.get());
+    });
+    // Mark the flags along the new tree, then wake it as one activation.
+    std::function<void(GameObject&, bool)> mark = [&](GameObject& o, bool parentActive) {
+        o.activeInHierarchy_ = parentActive && o.activeSelf_;
+        for (auto& ch : o.children_) mark(*ch, o.activeInHierarchy_);
+    };
+    mark(*raw, parent ? parent->activeInHierarchy_ : true);
+    if (!loading_) WakeTree(*raw);
+    return raw;
+}
+
+void Scene::Register(Component* c) { components_.push_back(c); }
+
+void Scene::EndLoad() {
+    loading_ = false;
+    for (std::size_t i = 0; i < roots_.size(); ++i) WakeTree(*roots_[i]);
+}
+
+void Scene::WakeTree(GameObject& o) {
+    if (!o.activeInHierarchy_) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+        if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy_) CallEnable(c);
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) WakeTree(*o.children_[i]);
+}
+
+void Scene::Activate(GameObject& o) {
+    if (!loading_) {
+        for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
+            Component& c = *o.components_[i];
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.Awake();
+            }
+            if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy_) CallEnable(c);
+        }
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        o.children_[i]->RefreshHierarchyActive(o.activeInHierarchy_);
+}
+
+void Scene::Deactivate(GameObject& o) {
+    if (!loading_) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) CallDisable(*o.components_[i]);
+        KillRoutinesOf(o);
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) o.children_[i]->RefreshHierarchyActive(false);
+}
+
+void Scene::CallEnable(Component& c) {
+    if (c.enabledCalled_ || c.dead_) return;
+    c.enabledCalled_ = true;
+    c.OnEnable();
+}
+
+void Scene::CallDisable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->pendingDestroy_ || object->template_) return;
+    object->pendingDestroy_ = true;
+    toDestroy_.push_back(object);
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : (o.template_ && !o.parent_ ? templates_ : roots_);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &o) {
+            auto owned = std::move(*it);
+            list.erase(it);
+            o.parent_ = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::DestroyNow(GameObject& o) {
+    std::vector<GameObject*> tree;
+    ForEachInTree(o, [&](GameObject& g) { tree.push_back(&g); });
+    // Disable everything that is enabled, then destroy what ever woke.
+    if (o.activeInHierarchy_) {
+        o.activeInHierarchy_ = false;
+        for (GameObject* g : tree) {
+            g->activeInHierarchy_ = false;
+            for (std::size_t i = 0; i < g->components_.size(); ++i) CallDisable(*g->components_[i]);
+            KillRoutinesOf(*g);
+        }
+    }
+    for (GameObject* g : tree) {
+        g->destroyed_ = true;
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.awoken_ && !c.dead_) c.OnDestroy();
+            c.dead_ = true;
+        }
+        KillRoutinesOf(*g);
+        for (auto& t : tweens_)
+            if (t.target == g) t.dead = true;
+        if (pressTarget_ == g) pressTarget_ = nullptr;
+        if (dragTarget_ == g) dragTarget_ = nullptr;
+        if (clickCandidate_ == g) clickCandidate_ = nullptr;
+        if (focusedField_ && &focusedField_->gameObject() == g) focusedField_ = nullptr;
+    }
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->dead_; }),
+                      components_.end());
+    auto owned = Detach(o);
+    owned.reset();
+}
+
+void Scene::FlushDestroyed() {
+    while (!toDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(toDestroy_);
+        for (GameObject* g : batch) {
+            // A parent destroyed earlier in the batch has taken its children with it.
+            bool alive = false;
+            std::function<bool(const std::vector<std::unique_ptr<GameObject>>&)> find =
+                [&](const std::vector<std::unique_ptr<GameObject>>& list) {
+                    for (auto& ch : list)
+                        if (ch.get() == g || find(ch->children_)) return true;
+                    return false;
+                };
+            alive = find(roots_);
+            if (alive) DestroyNow(*g);
+        }
+    }
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+    std::function<GameObject*(GameObject&)> find = [&](GameObject& o) -> GameObject* {
+        if (!o.activeInHierarchy_) return nullptr;
+        if (o.tag == tag) return &o;
+        for (auto& ch : o.children_)
+            if (auto* f = find(*ch)) return f;
+        return nullptr;
+    };
+    for (auto& r : roots_)
+        if (auto* f = find(*r)) return f;
+    return nullptr;
+}
+
+// ---- frame loop -----------------------------------------------------------------------
+
+void Scene::RunStarts() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ || c->dead_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Scene::Frame(float dt) {
+    time_.deltaTime = dt;
+    time_.time += dt;
+    ++time_.frameCount;
+    clock_ = {time_.time, time_.frameCount};
+    input_.pointerDownThisFrame = false;
+
+    RunStarts();
+    physicsAccumulator_ += dt;
+    while (physicsAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+        PhysicsStep();
+        physicsAccumulator_ -= time_.fixedDeltaTime;
+    }
+    HandleInput();
+    RunStarts();
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    RunRoutines();
+    RunTweens();
+    FlushDestroyed();
+}
+
+// ---- timed routines -------------------------------------------------------------------
+
+namespace {
+struct RunningFrame {
+    std::uint64_t id;
+    bool killed;
+};
+thread_local std::vector<RunningFrame>* gRunning = nullptr;
+}  // namespace
+
+std::uint64_t Scene::StartRoutine(GameObject& owner, Routine routine) {
+    if (!routine.valid()) return 0;
+    if (!owner.activeInHierarchy_) {
+        if (services_.log)
+            services_.log->Error("routine not started: object \"" + owner.name +
+                                 "\" is inactive (activate it before starting a routine on it)");
+        return 0;
+    }
+    Routine::Handle h = routine.Release();
+    h.promise().clock = &clock_;
+    const std::uint64_t id = nextRoutine_++;
+    routines_.push_back({id, &owner, h});
+    std::vector<RunningFrame> local;
+    std::vector<RunningFrame>* prev = gRunning;
+    std::vector<RunningFrame>& stack = prev ? *prev : local;
+    gRunning = &stack;
+    stack.push_back({id, false});
+    h.resume();
+    const bool killed = stack.back().killed;
+    stack.pop_back();
+    gRunning = prev;
+    if (killed || h.done()) {
+        for (auto& r : routines_)
+            if (r.id == id) r.handle = {};
+        h.destroy();
+    }
+    return id;
+}
+
+void Scene::StopRoutine(std::uint64_t id) {
+    for (auto& r : routines_) {
+        if (r.id != id || !r.handle) continue;
+        bool running = false;
+        if (gRunning)
+            for (auto& f : *gRunning)
+                if (f.id == id) f.killed = running = true;
+        if (!running) r.handle.destroy();
+        r.handle = {};
+    }
+}
+
+void Scene::KillRoutinesOf(const GameObject& o) {
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].owner == &o && routines_[i].handle) StopRoutine(routines_[i].id);
+}
+
+void Scene::RunRoutines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
+        Routine::Handle h = routines_[i].handle;
+        if (!h) continue;
+        const auto& p = h.promise();
+        const bool ready = p.waitsFrame ? time_.frameCount > p.suspendedFrame : time_.time + 1e-6 >= p.wakeTime;
+        if (!ready) continue;
+        const std::uint64_t id = routines_[i].id;
+        std::vector<RunningFrame> stack{{id, false}};
+        gRunning = &stack;
+        h.resume();
+        gRunning = nullptr;
+        if (stack.back().killed || h.done()) {
+            for (auto& r : routines_)
+                if (r.id == id) r.handle = {};
+            h.destroy();
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.handle; }),
+                    routines_.end());
+}
+
+// ---- tweens ---------------------------------------------------------------------------
+
+float EaseOutQuad(float t) { return 1 - (1 - t) * (1 - t); }
+
+TweenRef& TweenRef::OnComplete(std::function<void()> callback) {
+    if (auto* t = scene_->FindTween(id_)) t->onComplete = std::move(callback);
+    return *this;
+}
+
+void TweenRef::Kill() {
+    if (auto* t = scene_->FindTween(id_)) t->dead = true;
+}
+
+TweenState* Scene::FindTween(std::uint64_t id) {
+    for (auto& t : tweens_)
+        if (t.id == id && !t.dead) return &t;
+    return nullptr;
+}
+
+bool Scene::HasRunningTweens() const {
+    for (auto& t : tweens_)
+        if (!t.dead) return true;
+    return false;
+}
+
+TweenRef Scene::AddTween(GameObject& target, TweenKind kind, Vec3 from, Vec3 to, float duration) {
+    TweenState t;
+    t.id = nextTween_++;
+    t.target = &target;
+    t.kind = kind;
+    t.from = from;
+    t.to = to;
+    t.duration = duration;
+    tweens_.push_back(std::move(t));
+    return TweenRef(this, tweens_.back().id);
+}
+
+TweenRef Scene::TweenMove(GameObject& target, Vec3 worldTo, float duration) {
+    return AddTween(target, TweenKind::MoveWorld, target.WorldPosition(), worldTo, duration);
+}
+TweenRef Scene::TweenLocalMove(GameObject& target, Vec3 localTo, float duration) {
+    return AddTween(target, TweenKind::MoveLocal, target.transform.localPosition, localTo, duration);
+}
+TweenRef Scene::TweenScale(GameObject& target, Vec3 to, float duration) {
+    return AddTween(target, TweenKind::Scale, target.transform.localScale, to, duration);
+}
+TweenRef Scene::TweenRotateZ(GameObject& target, float degreesTo, float duration) {
+    const float from = target.transform.rotationZ;
+    // The shortest way round.
+    const float delta = std::fmod(std::fmod(degreesTo - from, 360.f) + 540.f, 360.f) - 180.f;
+    return AddTween(target, TweenKind::RotateZ, {0, 0, from}, {0, 0, from + delta}, duration);
+}
+
+void Scene::ApplyTween(TweenState& t, float k) {
+    const float e = EaseOutQuad(k);
+    const Vec3 v{Lerp(t.from.x, t.to.x, e), Lerp(t.from.y, t.to.y, e), Lerp(t.from.z, t.to.z, e)};
+    switch (t.kind) {
+        case TweenKind::MoveWorld: t.target->SetWorldPosition(v); break;
+        case TweenKind::MoveLocal: t.target->transform.localPosition = v; break;
+        case TweenKind::Scale: t.target->transform.localScale = v; break;
+        case TweenKind::RotateZ: t.target->transform.rotationZ = v.z; break;
+    }
+}
+
+void Scene::RunTweens() {
+    const std::size_t n = tweens_.size();
+    for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) {
+        if (tweens_[i].dead) continue;
+        if (tweens_[i].target->pendingDestroy_) {
+            tweens_[i].dead = true;
+            continue;
+        }
+        tweens_[i].elapsed += time_.deltaTime;
+        const float k = tweens_[i].duration <= 0 ? 1.f : std::min(1.f, tweens_[i].elapsed / tweens_[i].duration);
+        ApplyTween(tweens_[i], k);
+        if (k >= 1.f) {
+            tweens_[i].dead = true;
+            auto done = std::move(tweens_[i].onComplete);
+            if (done) done();
+        }
+    }
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenState& t) { return t.dead; }),
+                  tweens_.end());
+}
+
+// ---- physics --------------------------------------------------------------------------
+
+void Scene::ColliderGone(BoxCollider2D& c, bool destroyed) {
+    if (!destroyed) return;  // a disabled box ends its contacts at the next step
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    // The box is going away now: tell the other side at once.
+    std::vector<std::pair<BoxCollider2D*, BoxCollider2D*>> ended;
+    for (auto it = contacts_.begin(); it != contacts_.end();) {
+        if (it->second.first == &c || it->second.second == &c) {
+            ended.push_back(it->second);
+            it = contacts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (tearingDown_) return;
+    for (auto& [a, b] : ended) {
+        BoxCollider2D* other = a == &c ? b : a;
+        GameObject& go = other->gameObject();
+        for (std::size_t i = 0; i < go.components_.size(); ++i)
+            if (go.components_[i]->isActiveAndEnabled()) go.components_[i]->OnTriggerExit2D(c);
+    }
+}
+
+void Scene::PhysicsStep() {
+    struct Box {
+        BoxCollider2D* c;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> live;
+    live.reserve(colliders_.size());
+    for (BoxCollider2D* c : colliders_) {
+        if (!c->isActiveAndEnabled()) continue;
+        Box b{c, 0, 0, 0, 0};
+        c->WorldBounds(b.x0, b.y0, b.x1, b.y1);
+        live.push_back(b);
+    }
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    std::map<Key, std::pair<BoxCollider2D*, BoxCollider2D*>> now;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        for (std::size_t j = i + 1; j < live.size(); ++j) {
+            const Box& a = live[i];
+            const Box& b = live[j];
+            if (a.c->isStatic && b.c->isStatic) continue;
+            if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+                const bool aFirst = a.c->serial() < b.c->serial();
+                BoxCollider2D* lo = aFirst ? a.c : b.c;
+                BoxCollider2D* hi = aFirst ? b.c : a.c;
+                now.emplace(Key{lo->serial(), hi->serial()}, std::make_pair(lo, hi));
+            }
+        }
+    }
+    std::vector<std::pair<BoxCollider2D*, BoxCollider2D*>> exits, enters, stays;
+    for (auto& [k, pair] : contacts_)
+        if (!now.count(k)) exits.push_back(pair);
+    for (auto& [k, pair] : now) (contacts_.count(k) ? stays : enters).push_back(pair);
+    contacts_ = std::move(now);
+
+    auto deliver = [](BoxCollider2D* self, BoxCollider2D* other, int kind) {
+        GameObject& go = self->gameObject();
+        for (std::size_t i = 0; i < go.components_.size(); ++i) {
+            Component& c = *go.components_[i];
+            if (!c.isActiveAndEnabled()) continue;
+            if (kind == 0) c.OnTriggerExit2D(*other);
+            else if (kind == 1) c.OnTriggerEnter2D(*other);
+            else c.OnTriggerStay2D(*other);
+        }
+    };
+    for (auto& [a, b] : exits) deliver(a, b, 0), deliver(b, a, 0);
+    for (auto& [a, b] : enters) deliver(a, b, 1), deliver(b, a, 1);
+    for (auto& [a, b] : stays) deliver(a, b, 2), deliver(b, a, 2);
+}
+
+// ---- input ----------------------------------------------------------------------------
+
+void Scene::PushPointer(PointerPhase phase, Vec2 screen) {
+    PendingInput in{PendingInput::Pointer, phase, screen, {}, false};
+    pending_.push_back(std::move(in));
+}
+void Scene::PushText(const std::string& utf8) { pending_.push_back({PendingInput::Text, {}, {}, utf8, false}); }
+void Scene::PushBackspace() { pending_.push_back({PendingInput::Backspace, {}, {}, {}, false}); }
+void Scene::PushFocus(bool focused) { pending_.push_back({PendingInput::Focus, {}, {}, {}, focused}); }
+
+void Scene::HandleInput() {
+    std::vector<PendingInput> batch;
+    batch.swap(pending_);
+    for (auto& in : batch) {
+        switch (in.kind) {
+            case PendingInput::Pointer: HandlePointer(in.phase, in.pos); break;
+            case PendingInput::Text:
+                if (focusedField_) focusedField_->TypeText(in.text);
+                break;
+            case PendingInput::Backspace:
+                if (focusedField_) focusedField_->Backspace();
+                break;
+            case PendingInput::Focus: focus_ = in.flag; break;
+        }
+    }
+}
+
+static const Camera* FindCamera(const std::vector<std::unique_ptr<GameObject>>& roots) {
+    for (auto& r : roots)
+        if (r->activeInHierarchy())
+            if (auto* cam = r->GetComponentInChildren<Camera>()) return cam;
+    return nullptr;
+}
+
+static bool TakesPointer(const GameObject& o) {
+    for (auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (c->PointerEventMask() != kPointerNone) return true;
+        if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget) return true;
+        if (auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->raycastTarget) return true;
+    }
+    return false;
+}
+
+GameObject* Scene::RaycastPointer(Vec2 screen) const {
+    const Camera* cam = FindCamera(roots_);
+    if (!cam) return nullptr;
+    const Vec3 w = cam->ScreenToWorld(screen, screenW_, screenH_);
+    GameObject* hit = nullptr;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (TakesPointer(o)) {
+            const Vec2 local = o.WorldMatrix().Inverse().Apply({w.x, w.y});
+            float x0, y0, x1, y1;
+            o.LocalRect(x0, y0, x1, y1);
+            if (local.x >= x0 && local.x <= x1 && local.y >= y0 && local.y <= y1) hit = &o;
+        }
+        for (auto& ch : o.children()) walk(*ch);
+    };
+    for (auto& r : roots_) walk(*r);
+    return hit;
+}
+
+static GameObject* FindHandler(GameObject* from, unsigned mask) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (auto& c : o->components())
+            if (c->enabled() && (c->PointerEventMask() & mask)) return o;
+    return nullptr;
+}
+
+template <class Fn>
+static void SendPointer(GameObject* target, unsigned mask, Fn fn) {
+    if (!target) return;
+    for (std::size_t i = 0; i < target->components().size(); ++i) {
+        Component& c = *target->components()[i];
+        if (c.isActiveAndEnabled() && (c.PointerEventMask() & mask)) fn(c);
+    }
+}
+
+void Scene::HandlePointer(PointerPhase phase, Vec2 pos) {
+    input_.pointerPosition = pos;
+    pointer_.delta = pos - pointer_.position;
+    pointer_.position = pos;
+    switch (phase) {
+        case PointerPhase::Down: {
+            input_.pointerDownThisFrame = true;
+            input_.pointerHeld = true;
+            pointerDown_ = true;
+            pointer_.pressPosition = pos;
+            pointer_.delta = {};
+            pointer_.dragging = false;
+            GameObject* hit = RaycastPointer(pos);
+            pressTarget_ = FindHandler(hit, kPointerDown);
+            clickCandidate_ = FindHandler(hit, kPointerClick);
+            dragTarget_ = FindHandler(hit, kBeginDrag | kDrag | kEndDrag);
+            if (focusedField_ && (!pressTarget_ || &focusedField_->gameObject() != pressTarget_)) focusedField_->Blur();
+            SendPointer(pressTarget_, kPointerDown, [&](Component& c) { c.OnPointerDown(pointer_); });
+            break;
+        }
+        case PointerPhase::Move: {
+            if (!pointerDown_ || !dragTarget_) break;
+            if (!pointer_.dragging) {
+                const Vec2 d = pos - pointer_.pressPosition;
+                if (std::sqrt(d.x * d.x + d.y * d.y) >= dragThreshold) {
+                    pointer_.dragging = true;
+                    SendPointer(dragTarget_, kBeginDrag, [&](Component& c) { c.OnBeginDrag(pointer_); });
+                }
+            }
+            if (pointer_.dragging) SendPointer(dragTarget_, kDrag, [&](Component& c) { c.OnDrag(pointer_); });
+            break;
+        }
+        case PointerPhase::Up: {
+            if (!pointerDown_) break;
+            pointerDown_ = false;
+            input_.pointerHeld = false;
+            SendPointer(pressTarget_, kPointerUp, [&](Component& c) { c.OnPointerUp(pointer_); });
+            if (!pointer_.dragging && clickCandidate_) {
+                GameObject* hit = RaycastPointer(pos);
+                if (FindHandler(hit, kPointerClick) == clickCandidate_)
+                    SendPointer(clickCandidate_, kPointerClick, [&](Component& c) { c.OnPointerClick(pointer_); });
+            }
+            if (pointer_.dragging)
+                SendPointer(dragTarget_, kEndDrag, [&](Component& c) { c.OnEndDrag(pointer_); });
+            pointer_.dragging = false;
+            pressTarget_ = dragTarget_ = clickCandidate_ = nullptr;
+            break;
+        }
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,171 @@
+// The scene: the object tree, the frame loop and the runtime services.
+//
+// One frame (Frame(dt)), in order:
+//   1. the clock advances by dt;
+//   2. pending Starts run;
+//   3. physics steps at its fixed rate and delivers trigger reports (physics.h);
+//   4. queued input (pointer, text, focus) is handled; pointer events go to the topmost
+//      object under the pointer, in draw order, that takes them;
+//   5. Starts of components enabled by input run, then every Update;
+//   6. timed routines whose wait is over resume;
+//   7. tweens advance;
+//   8. objects destroyed during the frame are removed.
+// Objects built between BeginLoad() and EndLoad() wake together at EndLoad, in tree
+// order, once all their fields are set - as a loaded scene would.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/services.h"
+#include "engine/tween.h"
+
+namespace zel {
+
+class BoxCollider2D;
+class InputField;
+
+struct FrameTime {
+    float deltaTime = 0;
+    double time = 0;  // game time since the scene started
+    std::uint64_t frameCount = 0;
+    float fixedDeltaTime = 0.02f;
+};
+
+class Scene {
+public:
+    explicit Scene(Services services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const Services& services() const { return services_; }
+    Services& services() { return services_; }
+    const FrameTime& time() const { return time_; }
+    const InputState& input() const { return input_; }
+    bool hasFocus() const { return focus_; }
+    int screenWidth() const { return screenW_; }
+    int screenHeight() const { return screenH_; }
+    void SetScreenSize(int w, int h) { screenW_ = w, screenH_ = h; }
+
+    // Building.
+    void BeginLoad() { loading_ = true; }
+    void EndLoad();
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // A template: kept out of the live scene, never wakes; copies are made with Instantiate.
+    GameObject* CreateTemplate(const std::string& name);
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr,
+                            bool worldPositionStays = false);
+    void Destroy(GameObject* object);
+    GameObject* FindWithTag(const std::string& tag) const;
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // Running.
+    void Frame(float dt);
+    void PushPointer(PointerPhase phase, Vec2 screen);
+    void PushText(const std::string& utf8);
+    void PushBackspace();
+    void PushFocus(bool focused);
+    float dragThreshold = 10;  // pixels
+
+    // Tweens (tween.h).
+    TweenRef TweenMove(GameObject& target, Vec3 worldTo, float duration);
+    TweenRef TweenLocalMove(GameObject& target, Vec3 localTo, float duration);
+    TweenRef TweenScale(GameObject& target, Vec3 to, float duration);
+    TweenRef TweenRotateZ(GameObject& target, float degreesTo, float duration);
+    TweenState* FindTween(std::uint64_t id);
+    bool HasRunningTweens() const;
+    bool HasRunningRoutines() const { return !routines_.empty(); }
+
+    // The topmost object under a screen point that takes pointer events, in draw order.
+    GameObject* RaycastPointer(Vec2 screen) const;
+    InputField* focusedField() const { return focusedField_; }
+    const SceneClock& clock() const { return clock_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class BoxCollider2D;
+    friend class InputField;
+
+    struct RunningRoutine {
+        std::uint64_t id;
+        GameObject* owner;
+        Routine::Handle handle;
+    };
+    struct PendingInput {
+        enum Kind { Pointer, Text, Backspace, Focus } kind;
+        PointerPhase phase{};
+        Vec2 pos{};
+        std::string text;
+        bool flag = false;
+    };
+
+    // Lifecycle plumbing.
+    void Register(Component* c);
+    void WakeTree(GameObject& o);
+    void Activate(GameObject& o);    // o became active in the hierarchy
+    void Deactivate(GameObject& o);  // o stopped being active in the hierarchy
+    void CallEnable(Component& c);
+    void CallDisable(Component& c);
+    void RunStarts();
+    void DestroyNow(GameObject& o);
+    void FlushDestroyed();
+    std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneMap& map, bool asTemplate);
+    std::uint64_t StartRoutine(GameObject& owner, Routine routine);
+    void StopRoutine(std::uint64_t id);
+    void KillRoutinesOf(const GameObject& o);
+    void RunRoutines();
+    void RunTweens();
+    void ApplyTween(TweenState& t, float k);
+    TweenRef AddTween(GameObject& target, TweenKind kind, Vec3 from, Vec3 to, float duration);
+    void PhysicsStep();
+    void HandleInput();
+    void HandlePointer(PointerPhase phase, Vec2 pos);
+    void ColliderGone(BoxCollider2D& c, bool destroyed);
+    std::unique_ptr<GameObject> Detach(GameObject& o);
+
+    Services services_;
+    FrameTime time_;
+    SceneClock clock_;
+    InputState input_;
+    bool focus_ = true;
+    int screenW_ = 1080, screenH_ = 1920;
+    bool loading_ = false;
+    std::uint64_t nextId_ = 1;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<Component*> components_;  // every live component, in creation order
+    std::vector<GameObject*> toDestroy_;
+
+    std::vector<RunningRoutine> routines_;
+    std::uint64_t nextRoutine_ = 1;
+    std::vector<TweenState> tweens_;
+    std::uint64_t nextTween_ = 1;
+
+    // Physics.
+    double physicsAccumulator_ = 0;
+    std::uint64_t nextColliderSerial_ = 1;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<BoxCollider2D*, BoxCollider2D*>> contacts_;
+    std::vector<BoxCollider2D*> colliders_;
+
+    // Pointer state.
+    std::vector<PendingInput> pending_;
+    GameObject* pressTarget_ = nullptr;
+    GameObject* dragTarget_ = nullptr;
+    GameObject* clickCandidate_ = nullptr;
+    PointerEventData pointer_;
+    bool pointerDown_ = false;
+    InputField* focusedField_ = nullptr;
+    bool tearingDown_ = false;
+};
+
+}  // namespace zel

@@ -1,0 +1,85 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+
+#include "engine/scene.h"
+
+namespace zel {
+
+void InputField::Focus() {
+    if (focused_ || !interactable) return;
+    Scene& s = scene();
+    if (s.focusedField_ && s.focusedField_ != this) s.focusedField_->Blur();
+    focused_ = true;
+    s.focusedField_ = this;
+    if (auto* ti = s.services().textInput) ti->Begin();
+}
+
+void InputField::Blur() {
+    if (!focused_) return;
+    focused_ = false;
+    Scene& s = scene();
+    if (s.focusedField_ == this) s.focusedField_ = nullptr;
+    if (auto* ti = s.services().textInput) ti->End();
+}
+
+static std::size_t Utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char ch : s)
+        if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void InputField::SetText(const std::string& value) {
+    if (value == text) return;
+    text = value;
+    if (textComponent) textComponent->text = text;
+    if (onValueChanged) onValueChanged(text);
+}
+
+void InputField::TypeText(const std::string& utf8) {
+    std::string next = text;
+    // Append one code point at a time so the limit counts characters, not bytes.
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t len = 1;
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0) len = 4;
+        else if (lead >= 0xE0) len = 3;
+        else if (lead >= 0xC0) len = 2;
+        if (characterLimit && Utf8Length(next) >= characterLimit) break;
+        next += utf8.substr(i, len);
+        i += len;
+    }
+    SetText(next);
+}
+
+void InputField::Backspace() {
+    if (text.empty()) return;
+    std::size_t cut = text.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    SetText(text.substr(0, cut));
+}
+
+float Camera::PixelsPerUnit(int screenW, int screenH) const {
+    return std::min(static_cast<float>(screenW) / designWidth, static_cast<float>(screenH) / designHeight);
+}
+
+Vec2 Camera::WorldToScreen(Vec3 world, int screenW, int screenH) const {
+    const float ppu = PixelsPerUnit(screenW, screenH);
+    const Vec3 c = gameObject().WorldPosition();
+    return {screenW * 0.5f + (world.x - c.x) * ppu, screenH * 0.5f - (world.y - c.y) * ppu};
+}
+
+Vec3 Camera::ScreenToWorld(Vec2 screen, int screenW, int screenH) const {
+    const float ppu = PixelsPerUnit(screenW, screenH);
+    const Vec3 c = gameObject().WorldPosition();
+    return {c.x + (screen.x - screenW * 0.5f) / ppu, c.y - (screen.y - screenH * 0.5f) / ppu, 0};
+}
+
+Vec2 ScreenPointToLocalPointInRectangle(const GameObject& rect, Vec2 screen, const Camera& cam) {
+    const Scene& s = rect.scene();
+    const Vec3 w = cam.ScreenToWorld(screen, s.screenWidth(), s.screenHeight());
+    return rect.WorldMatrix().Inverse().Apply({w.x, w.y});
+}
+
+}  // namespace zel

@@ -1,0 +1,109 @@
+// Interface elements as data: pictures, images, labels, buttons, text fields, the canvas
+// and the camera. The backends draw them; the game only sets their values.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace zel {
+
+// A picture the backends know how to draw: `art` names the drawing (a rounded block,
+// a panel, an icon ...) and `color` tints it.
+struct Sprite {
+    std::string name;
+    std::string art;
+    Color color{};
+};
+
+class Image : public Behaviour<Image> {
+public:
+    const Sprite* sprite = nullptr;
+    Color color{};
+    bool raycastTarget = true;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// A plain label.
+class Text : public Behaviour<Text> {
+public:
+    std::string text;
+    float fontSize = 48;
+    Color color{};
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+    bool raycastTarget = false;
+};
+
+// A rich-text label: the same data, drawn by the rich-text renderer.
+class RichText : public Text {
+public:
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<RichText>(*this); }
+};
+
+// A button bound to one operation without arguments. `operation` names it, e.g.
+// "GameManager.Play", so scripts and tests can find the control that calls it.
+class Button : public Behaviour<Button> {
+public:
+    std::function<void()> onClick;
+    std::string operation;
+    bool interactable = true;
+    unsigned PointerEventMask() const override { return kPointerClick; }
+    void OnPointerClick(const PointerEventData&) override {
+        if (interactable && onClick) onClick();
+    }
+};
+
+// A one-line text entry. onValueChanged fires only when the text really changes.
+class InputField : public Behaviour<InputField> {
+public:
+    std::string text;
+    std::size_t characterLimit = 0;  // 0: no limit
+    Text* textComponent = nullptr;
+    std::string placeholder;
+    std::function<void(const std::string&)> onValueChanged;
+    bool interactable = true;
+
+    bool isFocused() const { return focused_; }
+    void Focus();
+    void Blur();
+    void SetText(const std::string& value);  // as typing would: notifies on change
+    void TypeText(const std::string& utf8);  // appends, respecting the limit
+    void Backspace();
+
+    unsigned PointerEventMask() const override { return kPointerDown; }
+    void OnPointerDown(const PointerEventData&) override { Focus(); }
+    void OnDisable() override { Blur(); }
+    void RemapReferences(const CloneMap& m) override { m(textComponent); }
+
+private:
+    bool focused_ = false;
+};
+
+// Marks the interface root that the renderer walks; the scene tags it "Canvas".
+class Canvas : public Behaviour<Canvas> {
+public:
+    int sortingOrder = 0;
+};
+
+// An orthographic camera that shows `orthographicSize` world units above and below its
+// centre; the frame of designWidth x designHeight world units is fitted into the screen.
+class Camera : public Behaviour<Camera> {
+public:
+    float designWidth = 108;
+    float designHeight = 192;
+    Color background = Color::Rgb(24, 28, 48);
+
+    float PixelsPerUnit(int screenW, int screenH) const;
+    Vec2 WorldToScreen(Vec3 world, int screenW, int screenH) const;
+    Vec3 ScreenToWorld(Vec2 screen, int screenW, int screenH) const;
+};
+
+// Converts a screen point into the local point of an object's rectangle (relative to its
+// pivot), through the camera that draws it.
+Vec2 ScreenPointToLocalPointInRectangle(const GameObject& rect, Vec2 screen, const Camera& cam);
+
+}  // namespace zel

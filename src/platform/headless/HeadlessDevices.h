@@ -1,0 +1,65 @@
+// Headless twins of the device services: a sound device that records what was started,
+// a URL opener and a text entry that remember their calls. Used by tests and by the
+// scripted headless mode.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+
+namespace zel {
+
+class RecordingAudioDevice : public AudioDevice {
+public:
+    struct Started {
+        std::string clip;
+        float volume;
+        bool loop;
+        int voice;
+    };
+    int Play(const AudioClip& clip, float volume, bool loop) override {
+        const int voice = next_++;
+        started_.push_back({clip.name, volume, loop, voice});
+        if (loop) looping_.push_back(voice);
+        return voice;
+    }
+    void Stop(int voice) override {
+        std::erase(looping_, voice);
+        stopped_.push_back(voice);
+    }
+    void SetVolume(int, float) override {}
+    const std::vector<Started>& started() const { return started_; }
+    // Clips started since the last call.
+    std::vector<Started> TakeNew() {
+        std::vector<Started> out(started_.begin() + static_cast<long>(taken_), started_.end());
+        taken_ = started_.size();
+        return out;
+    }
+    bool IsLooping(int voice) const {
+        for (int v : looping_)
+            if (v == voice) return true;
+        return false;
+    }
+
+private:
+    std::vector<Started> started_;
+    std::vector<int> looping_, stopped_;
+    std::size_t taken_ = 0;
+    int next_ = 1;
+};
+
+class RecordingUrlOpener : public UrlOpener {
+public:
+    void Open(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+class RecordingTextInput : public TextInputDevice {
+public:
+    void Begin() override { active = true; }
+    void End() override { active = false; }
+    bool active = false;
+};
+
+}  // namespace zel

@@ -1,0 +1,283 @@
+// The component runtime: lifecycle order, routines, trigger reports, pointer gestures.
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+using namespace zel;
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+class Spy : public Behaviour<Spy> {
+public:
+    explicit Spy(std::string l) : label(std::move(l)) {}
+    std::string label;
+    void Awake() override { gLog->push_back(label + ".Awake"); }
+    void OnEnable() override { gLog->push_back(label + ".OnEnable"); }
+    void Start() override { gLog->push_back(label + ".Start"); }
+    void Update() override { gLog->push_back(label + ".Update"); }
+    void OnDisable() override { gLog->push_back(label + ".OnDisable"); }
+    void OnDestroy() override { gLog->push_back(label + ".OnDestroy"); }
+    void OnTriggerEnter2D(BoxCollider2D& o) override { gLog->push_back(label + ".Enter:" + o.gameObject().name); }
+    void OnTriggerStay2D(BoxCollider2D& o) override { gLog->push_back(label + ".Stay:" + o.gameObject().name); }
+    void OnTriggerExit2D(BoxCollider2D& o) override { gLog->push_back(label + ".Exit:" + o.gameObject().name); }
+};
+
+struct RuntimeTest : ::testing::Test {
+    Log log;
+    Random random;
+    std::vector<std::string> calls;
+    std::unique_ptr<Scene> scene;
+    void SetUp() override {
+        gLog = &calls;
+        Services s;
+        s.log = &log;
+        s.random = &random;
+        scene = std::make_unique<Scene>(s);
+    }
+    void TearDown() override {
+        scene.reset();
+        gLog = nullptr;
+    }
+    Spy* AddSpy(GameObject* o, const std::string& label) {
+        return o->AddComponent<Spy>(label);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene->Frame(1.f / 60);
+    }
+};
+
+}  // namespace
+
+TEST_F(RuntimeTest, LifecycleOrderAcrossLoadActivationAndDestruction) {
+    scene->BeginLoad();
+    GameObject* board = scene->CreateObject("Board");
+    AddSpy(board, "Board");
+    GameObject* hidden = scene->CreateObject("Hidden");
+    AddSpy(hidden, "Hidden");
+    hidden->SetActive(false);
+    Spy* off = AddSpy(scene->CreateObject("Off"), "Off");
+    off->SetEnabled(false);
+    scene->EndLoad();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Board.Awake", "Board.OnEnable", "Off.Awake"}));
+
+    calls.clear();
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Board.Start", "Board.Update", "Board.Update"}));
+
+    calls.clear();
+    hidden->SetActive(true);  // wakes now, starts before its first frame
+    EXPECT_EQ(calls, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Hidden.Start", "Board.Update", "Hidden.Update"}));
+
+    calls.clear();
+    GameObject* child = scene->CreateObject("Child", board);
+    AddSpy(child, "Child");
+    board->SetActive(false);  // a parent's deactivation disables the child too
+    EXPECT_EQ(calls, (std::vector<std::string>{"Child.Awake", "Child.OnEnable", "Board.OnDisable", "Child.OnDisable"}));
+
+    calls.clear();
+    scene->Destroy(hidden);
+    EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Hidden.Update", "Hidden.OnDisable", "Hidden.OnDestroy"}));
+}
+
+TEST_F(RuntimeTest, TemplateCopiesKeepValuesAndPointIntoTheCopy) {
+    GameObject* tpl = scene->CreateTemplate("Cell");
+    GameObject* hover = scene->CreateObject("Hover", tpl);
+    auto* img = hover->AddComponent<Image>();
+    img->color = Color::Rgb(255, 0, 0);
+    auto* field = tpl->AddComponent<InputField>();
+    field->textComponent = hover->AddComponent<Text>();
+    tpl->transform.localPosition = {3, 4, 0};
+    auto* spy = AddSpy(tpl, "Cell");
+    (void)spy;
+    scene->EndLoad();
+    EXPECT_TRUE(calls.empty()) << "a template never wakes";
+
+    GameObject* root = scene->CreateObject("Root");
+    GameObject* copy = scene->Instantiate(*tpl, root);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Cell.Awake", "Cell.OnEnable"}));
+    EXPECT_EQ(copy->transform.localPosition, (Vec3{3, 4, 0}));
+    auto* copiedField = copy->GetComponent<InputField>();
+    ASSERT_NE(copiedField->textComponent, nullptr);
+    EXPECT_EQ(&copiedField->textComponent->gameObject(), copy->FindChild("Hover"));
+    EXPECT_EQ(copy->FindChild("Hover")->GetComponent<Image>()->color, Color::Rgb(255, 0, 0));
+}
+
+namespace {
+Routine Blink(GameObject& o, std::vector<std::string>& out) {
+    out.push_back("begin");
+    co_await WaitForSeconds{0.5f};
+    out.push_back("half");
+    co_await NextFrame{};
+    out.push_back("frame");
+    o.SetActive(false);  // ends this very routine at its next wait
+    out.push_back("after");
+    co_await NextFrame{};
+    out.push_back("never");
+}
+class Host : public Behaviour<Host> {};
+}  // namespace
+
+TEST_F(RuntimeTest, RoutinesWaitAndEndWithTheirObject) {
+    GameObject* a = scene->CreateObject("A");
+    auto* host = a->AddComponent<Host>();
+    scene->EndLoad();
+    std::vector<std::string> steps;
+    host->StartCoroutine(Blink(*a, steps));
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin"})) << "first step runs at once";
+    Frames(29);
+    EXPECT_EQ(steps.size(), 1u);
+    Frames(1);  // t = 0.5
+    EXPECT_EQ(steps.back(), "half");
+    Frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin", "half", "frame", "after"}));
+    Frames(2);
+    EXPECT_EQ(steps.back(), "after");
+    EXPECT_FALSE(scene->HasRunningRoutines());
+
+    // A routine stops when its object is deactivated or destroyed, and by its handle.
+    a->SetActive(true);
+    std::vector<std::string> second, third;
+    host->StartCoroutine(Blink(*a, second));
+    const auto h = host->StartCoroutine(Blink(*a, third));
+    host->StopCoroutine(h);
+    a->SetActive(false);
+    a->SetActive(true);
+    Frames(60);
+    EXPECT_EQ(second, (std::vector<std::string>{"begin"}));
+    EXPECT_EQ(third, (std::vector<std::string>{"begin"}));
+
+    std::vector<std::string> fourth;
+    host->StartCoroutine(Blink(*a, fourth));
+    scene->Destroy(a);
+    Frames(60);
+    EXPECT_EQ(fourth, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(RuntimeTest, TriggerReportsStartContinueAndEndIncludingDeactivation) {
+    GameObject* cell = scene->CreateObject("cell");
+    auto* box = cell->AddComponent<BoxCollider2D>();
+    box->size = {10, 10};
+    box->isStatic = true;
+    AddSpy(cell, "Cell");
+    GameObject* sq = scene->CreateObject("square");
+    sq->AddComponent<BoxCollider2D>()->size = {4, 4};
+    sq->transform.localPosition = {50, 0, 0};
+    scene->EndLoad();
+    Frames(1);
+    calls.clear();
+
+    sq->transform.localPosition = {6, 0, 0};  // edges 4..8 vs -5..5: overlapping
+    scene->Frame(0.02f);
+    scene->Frame(0.02f);
+    sq->SetActive(false);
+    scene->Frame(0.02f);
+    scene->Frame(0.02f);
+    std::vector<std::string> reports;
+    for (auto& c : calls)
+        if (c.find("Update") == std::string::npos) reports.push_back(c);
+    EXPECT_EQ(reports, (std::vector<std::string>{"Cell.Enter:square", "Cell.Stay:square", "Cell.Exit:square"}));
+
+    // A touching edge is not an overlap; disabling the box ends the contact too.
+    calls.clear();
+    sq->SetActive(true);
+    sq->transform.localPosition = {7, 0, 0};
+    scene->Frame(0.02f);
+    sq->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    scene->Frame(0.02f);
+    reports.clear();
+    for (auto& c : calls)
+        if (c.find("Update") == std::string::npos) reports.push_back(c);
+    EXPECT_EQ(reports, (std::vector<std::string>{}));
+    sq->GetComponent<BoxCollider2D>()->SetEnabled(true);
+    sq->transform.localPosition = {0, 0, 0};
+    scene->Frame(0.02f);
+    sq->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    scene->Frame(0.02f);
+    reports.clear();
+    for (auto& c : calls)
+        if (c.find("Update") == std::string::npos) reports.push_back(c);
+    EXPECT_EQ(reports, (std::vector<std::string>{"Cell.Enter:square", "Cell.Exit:square"}));
+}
+
+namespace {
+class Gestures : public Behaviour<Gestures> {
+public:
+    std::vector<std::string>* out = nullptr;
+    unsigned PointerEventMask() const override {
+        return kPointerDown | kPointerUp | kPointerClick | kBeginDrag | kDrag | kEndDrag;
+    }
+    void OnPointerDown(const PointerEventData&) override { out->push_back("down"); }
+    void OnPointerUp(const PointerEventData&) override { out->push_back("up"); }
+    void OnPointerClick(const PointerEventData&) override { out->push_back("tap"); }
+    void OnBeginDrag(const PointerEventData&) override { out->push_back("begin"); }
+    void OnDrag(const PointerEventData&) override { out->push_back("drag"); }
+    void OnEndDrag(const PointerEventData&) override { out->push_back("end"); }
+};
+}  // namespace
+
+TEST_F(RuntimeTest, TapVersusDragOnTheTopmostObject) {
+    GameObject* cam = scene->CreateObject("Camera");
+    cam->AddComponent<Camera>();
+    GameObject* canvas = scene->CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->transform.localScale = {0.1f, 0.1f, 1};
+    canvas->transform.sizeDelta = {1080, 1920};
+    GameObject* below = scene->CreateObject("below", canvas);
+    below->transform.sizeDelta = {400, 400};
+    std::vector<std::string> belowLog, topLog;
+    below->AddComponent<Gestures>()->out = &belowLog;
+    GameObject* top = scene->CreateObject("top", canvas);
+    top->transform.sizeDelta = {200, 200};
+    top->AddComponent<Gestures>()->out = &topLog;
+    scene->EndLoad();
+
+    // Screen centre (540, 960) is over both; the later sibling is drawn on top.
+    scene->PushPointer(PointerPhase::Down, {540, 960});
+    scene->PushPointer(PointerPhase::Move, {545, 960});  // under the drag threshold
+    scene->PushPointer(PointerPhase::Up, {545, 960});
+    Frames(1);
+    EXPECT_EQ(topLog, (std::vector<std::string>{"down", "up", "tap"}));
+    EXPECT_TRUE(belowLog.empty());
+
+    topLog.clear();
+    scene->PushPointer(PointerPhase::Down, {540, 960});
+    scene->PushPointer(PointerPhase::Move, {560, 960});
+    scene->PushPointer(PointerPhase::Move, {580, 960});
+    scene->PushPointer(PointerPhase::Up, {580, 960});
+    Frames(1);
+    EXPECT_EQ(topLog, (std::vector<std::string>{"down", "begin", "drag", "drag", "up", "end"}));
+
+    // Outside `top` but inside `below`.
+    scene->PushPointer(PointerPhase::Down, {540 + 150, 960});
+    scene->PushPointer(PointerPhase::Up, {540 + 150, 960});
+    Frames(1);
+    EXPECT_EQ(belowLog, (std::vector<std::string>{"down", "up", "tap"}));
+}
+
+TEST_F(RuntimeTest, TextFieldNotifiesOnlyRealChanges) {
+    GameObject* o = scene->CreateObject("Name");
+    auto* field = o->AddComponent<InputField>();
+    field->characterLimit = 3;
+    std::vector<std::string> changes;
+    field->onValueChanged = [&](const std::string& t) { changes.push_back(t); };
+    scene->EndLoad();
+    field->Focus();
+    scene->PushText("é");
+    scene->PushText("ab");
+    scene->PushText("c");  // over the limit: no change, no notification
+    scene->PushBackspace();
+    Frames(1);
+    field->SetText("é");
+    EXPECT_EQ(changes, (std::vector<std::string>{"é", "éab", "éa", "é"}));
+}

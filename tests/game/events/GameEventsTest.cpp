@@ -1,0 +1,56 @@
+// The event hub: ordering, unsubscribe during a raise, nesting.
+#include <gtest/gtest.h>
+
+#include "game/events/GameEvents.h"
+
+using namespace zel;
+
+namespace {
+struct Listener {
+    std::vector<std::string>* out;
+    std::string name;
+    GameEvent<>* channel = nullptr;
+    void Hear() { out->push_back(name); }
+    void HearAndLeave() {
+        out->push_back(name + "-leaves");
+        channel->Unsubscribe(this, &Listener::HearAndLeave);
+    }
+    void HearAndRaise() {
+        out->push_back(name + "-raises");
+        GameEvents::SetShapeInactivate.Raise();
+    }
+};
+}  // namespace
+
+TEST(GameEventsTest, RaiseCallsTheListAsItWasAtTheStart) {
+    GameEvent<> ch;
+    std::vector<std::string> out;
+    Listener a{&out, "a", &ch}, b{&out, "b", &ch};
+    ch.Raise();  // empty: nothing happens
+    ch.Subscribe(&a, &Listener::HearAndLeave);
+    ch.Subscribe(&b, &Listener::Hear);
+    ch.Raise();
+    ch.Raise();
+    EXPECT_EQ(out, (std::vector<std::string>{"a-leaves", "b", "b"}));
+
+    // Unsubscribe removes the last equal callback; an absent one changes nothing.
+    ch.Subscribe(&b, &Listener::Hear);
+    ch.Unsubscribe(&a, &Listener::Hear);
+    EXPECT_EQ(ch.Count(), 2u);
+    ch.Unsubscribe(&b, &Listener::Hear);
+    ch.Unsubscribe(&b, &Listener::Hear);
+    ch.Unsubscribe(&b, &Listener::Hear);
+    EXPECT_EQ(ch.Count(), 0u);
+}
+
+TEST(GameEventsTest, RaisesNest) {
+    std::vector<std::string> out;
+    Listener outer{&out, "outer"}, inner{&out, "inner"};
+    GameEvents::RequestNewShape.Subscribe(&outer, &Listener::HearAndRaise);
+    GameEvents::SetShapeInactivate.Subscribe(&inner, &Listener::Hear);
+    GameEvents::RequestNewShape.Raise();
+    GameEvents::RequestNewShape.Unsubscribe(&outer, &Listener::HearAndRaise);
+    GameEvents::SetShapeInactivate.Unsubscribe(&inner, &Listener::Hear);
+    EXPECT_EQ(out, (std::vector<std::string>{"outer-raises", "inner"}));
+    EXPECT_EQ(GameEvents::RequestNewShape.Count(), 0u);
+}
