@@ -1,0 +1,60 @@
+// The screen switchboard: chooses tutorial or main game at launch and handles the home,
+// pause, ranking and game-over buttons and the eight music and sound switches.
+#pragma once
+
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace zel {
+
+class GameManager : public Behaviour<GameManager> {
+public:
+    static inline GameManager* Ins = nullptr;
+
+    GameObject* Pause = nullptr;
+    GameObject* MainGame = nullptr;
+    GameObject* InstructionGame = nullptr;
+    GameObject* Home = nullptr;
+    GameObject* Ranking = nullptr;
+    GameObject* InputRanking = nullptr;
+    GameObject* LeaderBoard = nullptr;
+    GameObject* GameOverPanel = nullptr;
+    Button* MusicOn = nullptr;
+    Button* MusicOff = nullptr;
+    Button* SoundOn = nullptr;
+    Button* SoundOff = nullptr;
+    Button* SoundOffHome = nullptr;
+    Button* SoundOnHome = nullptr;
+    Button* MusicOffHome = nullptr;
+    Button* MusicOnHome = nullptr;
+    bool checkInstr = true;
+    bool checkMain = false;
+    Image* Heart = nullptr;
+    // The leaderboard screen's controller on this object (any component; enabled on demand).
+    Component* leaderBoardCtrl = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void Play();
+    void Repaly();
+    void Replay();
+    void HomeBtn();
+    void ShowPause();
+    void ExitPause();
+    void ShowRankPanel();
+    void CloseRankPanel();
+    void OnMusic();
+    void OffMusic();
+    void OnSound();
+    void OffSound();
+    void OnMusicHome();
+    void OffMusicHome();
+    void OnSoundHome();
+    void OffSoundHome();
+    void EnableLeaderBoard();
+    void DisableLeaderBoard();
+};
+
+}  // namespace zel

@@ -1,0 +1,50 @@
+// The score keeper: the running score, the best score on this device ("HighScore"), the
+// combo bookkeeping the boards write, and the pop-ups that celebrate points.
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace zel {
+
+class ScoreManager : public Behaviour<ScoreManager> {
+public:
+    static inline ScoreManager* Ins = nullptr;
+
+    int score = 0;
+    int bestScore = 0;
+    RichText* highScore = nullptr;
+    GameObject* combo = nullptr;        // template: combo word
+    GameObject* numberCombo = nullptr;  // template: combo number
+    GameObject* scoreAdd = nullptr;     // template: "+points"
+    GameObject* Great = nullptr;
+    GameObject* Amazing = nullptr;
+    GameObject* Terrific = nullptr;
+    GameObject* Fantastic = nullptr;
+    GameObject* Incredible = nullptr;
+    Camera* UiCamera = nullptr;
+    int totalCombo = 0;
+    int normal = 0;
+    int scoreCombo = 0;
+    int completedLines = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void AddScore(int value);
+    void ShowScore(int score);
+    void ShowScoreTextPro(int score, Vec3 Pos);
+    void ShowComboTextPro(const std::string& value);
+    void ShowCheerFul(GameObject* cheerful, Vec3 Pos);
+
+private:
+    GameObject* ownRect_ = nullptr;
+    RichText* numberComboTextPro = nullptr;
+    RichText* scoreTextPro = nullptr;
+    GameObject* Spawn(GameObject* templ, Vec3 pos);
+};
+
+}  // namespace zel

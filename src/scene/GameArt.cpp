@@ -1,0 +1,82 @@
+#include "scene/GameArt.h"
+
+#include <stdexcept>
+
+namespace zel {
+
+const Sprite* GameArt::Add(const std::string& name, const std::string& art, Color c) {
+    auto s = std::make_unique<Sprite>(Sprite{name, art, c});
+    const Sprite* raw = s.get();
+    sprites_[name] = std::move(s);
+    return raw;
+}
+
+GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
+    const Color palette[8] = {Color::Rgb(235, 72, 72),  Color::Rgb(98, 201, 84),  Color::Rgb(66, 133, 244),
+                              Color::Rgb(250, 204, 45), Color::Rgb(160, 95, 230), Color::Rgb(255, 150, 40),
+                              Color::Rgb(255, 110, 190), Color::Rgb(40, 200, 170)};
+    for (int i = 0; i < 8; ++i) palette_[i] = Add(kPaletteNames[i], "block", palette[i]);
+    // Board and interface pictures. `art` keys are what the renderer knows how to draw.
+    Add("cell", "cell", Color::Rgb(44, 52, 92));
+    Add("preview", "glow", Color{1, 1, 1, 0.55f});
+    Add("panel", "panel", Color::Rgb(36, 42, 78, 245));
+    Add("shade", "flat", Color{0, 0, 0, 0.55f});
+    Add("board", "panel", Color::Rgb(30, 36, 68));
+    Add("button", "button", Color::Rgb(66, 133, 244));
+    Add("buttonGreen", "button", Color::Rgb(88, 190, 90));
+    Add("buttonOrange", "button", Color::Rgb(255, 150, 40));
+    Add("buttonGrey", "button", Color::Rgb(110, 118, 150));
+    Add("tab", "button", Color::Rgb(70, 80, 130));
+    Add("tabChosen", "button", Color::Rgb(250, 204, 45));
+    Add("field", "field", Color::Rgb(245, 245, 250));
+    Add("heart", "heart", Color::Rgb(255, 80, 110));
+    Add("hand", "hand", Color::Rgb(255, 230, 200));
+    Add("trophy", "trophy", Color::Rgb(250, 204, 45));
+    Add("spinner", "spinner", Color::Rgb(255, 255, 255));
+    Add("row", "flat", Color::Rgb(48, 56, 100));
+    Add("iconPause", "icon_pause", Color::Rgb(255, 255, 255));
+    Add("iconMusicOn", "icon_music_on", Color::Rgb(255, 255, 255));
+    Add("iconMusicOff", "icon_music_off", Color::Rgb(255, 255, 255));
+    Add("iconSoundOn", "icon_sound_on", Color::Rgb(255, 255, 255));
+    Add("iconSoundOff", "icon_sound_off", Color::Rgb(255, 255, 255));
+    Add("iconHome", "icon_home", Color::Rgb(255, 255, 255));
+    Add("iconReplay", "icon_replay", Color::Rgb(255, 255, 255));
+    Add("iconRank", "icon_rank", Color::Rgb(255, 255, 255));
+    Add("iconStar", "icon_star", Color::Rgb(255, 255, 255));
+    Add("iconPlay", "icon_play", Color::Rgb(255, 255, 255));
+    Add("iconClose", "icon_close", Color::Rgb(255, 255, 255));
+    Add("crown", "icon_crown", Color::Rgb(250, 204, 45));
+    Add("logo", "logo", Color::Rgb(255, 255, 255));
+
+    const char* clips[] = {"backGround", "lose",   "no_space", "back",   "score",  "whoosh", "revive", "put",
+                           "cheer2",     "cheer3", "cheer4",   "cheer5", "cheer6"};
+    for (const char* c : clips) {
+        auto clip = std::make_unique<AudioClip>(AudioClip{c, assetDir + "/sounds/" + c + ".ogg", false});
+        clips_[c] = std::move(clip);
+    }
+    clips_["backGround"]->stream = true;
+    for (int k = 1; k <= 15; ++k) {
+        const std::string n = "combo" + std::to_string(k);
+        clips_[n] = std::make_unique<AudioClip>(AudioClip{n, assetDir + "/sounds/" + n + ".ogg", false});
+    }
+}
+
+const Sprite* GameArt::Get(const std::string& name) const {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) throw std::logic_error("GameArt: no picture named \"" + name + "\" (add it in GameArt.cpp)");
+    return it->second.get();
+}
+
+int GameArt::PaletteIndex(const Sprite* s) const {
+    for (int i = 0; i < 8; ++i)
+        if (palette_[i] == s) return i;
+    return -1;
+}
+
+const AudioClip* GameArt::Clip(const std::string& name) const {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) throw std::logic_error("GameArt: no clip named \"" + name + "\"");
+    return it->second.get();
+}
+
+}  // namespace zel

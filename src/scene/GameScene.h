@@ -1,0 +1,84 @@
+// The scene assembly: which objects the game has, where they sit, and how they are wired.
+// One function builds the whole game (BuildGameScene); the desktop program, the headless
+// scripted mode and the tests all use it. Layout is in design units of a 1080 x 1920
+// portrait frame: the canvas is centred on the origin, x to the right, y up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+#include "scene/GameArt.h"
+
+namespace zel {
+
+class Grid;
+class ShapeStorage;
+class ScoreManager;
+class AudioManager;
+class GameManager;
+class CameraShake;
+class GridInstruc;
+class ShapeStorageInstr;
+class AdmobManager;
+struct ShapeData;
+struct DeploymentSettings;
+
+inline constexpr float kDesignWidth = 1080;
+inline constexpr float kDesignHeight = 1920;
+// Design units per world unit: the canvas is scaled by 1/10, so camera shakes and
+// pop-up moves given in world units are ten design units each.
+inline constexpr float kCanvasScale = 0.1f;
+
+// Everything the builders make that others need to reach. Each builder fills its part.
+struct GameSceneRefs {
+    Scene* scene = nullptr;
+    const GameArt* art = nullptr;
+    const DeploymentSettings* deployment = nullptr;
+
+    // Base (BuildBase).
+    GameObject* camera = nullptr;
+    Camera* uiCamera = nullptr;
+    GameObject* canvas = nullptr;
+    GameObject* mainGame = nullptr;         // the main game area
+    GameObject* instructionGame = nullptr;  // the tutorial area
+    GameObject* topBar = nullptr;           // score, best score, heart, pause button
+    GameObject* home = nullptr;
+    GameObject* pause = nullptr;
+    GameObject* noSpace = nullptr;
+    GameObject* ranking = nullptr;
+    GameObject* gameOverPanel = nullptr;
+    GameObject* managers = nullptr;  // game manager, ad manager (not drawn)
+    AudioManager* audioManager = nullptr;
+
+    // Main area and score keeper (BuildMainArea).
+    CameraShake* cameraShake = nullptr;
+    Grid* grid = nullptr;
+    ShapeStorage* shapeStorage = nullptr;
+    ScoreManager* scoreManager = nullptr;
+    GameObject* heart = nullptr;
+    std::vector<ShapeData>* catalogue = nullptr;
+
+    // Screens (BuildScreens) and tutorial (BuildTutorialArea).
+    GameManager* gameManager = nullptr;
+    AdmobManager* admobManager = nullptr;
+    GameObject* inputRanking = nullptr;
+    GameObject* leaderBoard = nullptr;
+    GridInstruc* gridInstruc = nullptr;
+    ShapeStorageInstr* shapeStorageInstr = nullptr;
+};
+
+// Camera, canvas, the empty area and panel objects in draw order, and the audio manager
+// with its two players and every clip.
+void BuildBase(Scene& scene, const GameArt& art, GameSceneRefs& refs);
+
+// The whole game, loaded and awake; the first frame starts it.
+GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentSettings& deployment);
+
+// Helpers for builders.
+GameObject* MakeRect(Scene& scene, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size);
+Image* AddImage(GameObject* o, const Sprite* sprite, bool raycast = false);
+Text* AddLabel(Scene& scene, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+               const std::string& text, float fontSize, bool rich = true, Color color = {});
+
+}  // namespace zel

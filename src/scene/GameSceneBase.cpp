@@ -1,0 +1,89 @@
+// The base of the scene: camera, canvas, areas and panels in draw order, audio manager.
+#include "engine/audio.h"
+#include "game/home/AudioManager.h"
+#include "scene/GameScene.h"
+
+namespace zel {
+
+GameObject* MakeRect(Scene& scene, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    o->transform.localPosition = {pos.x, pos.y, 0};
+    o->transform.sizeDelta = size;
+    return o;
+}
+
+Image* AddImage(GameObject* o, const Sprite* sprite, bool raycast) {
+    auto* img = o->AddComponent<Image>();
+    img->sprite = sprite;
+    img->raycastTarget = raycast;
+    return img;
+}
+
+Text* AddLabel(Scene& scene, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+               const std::string& text, float fontSize, bool rich, Color color) {
+    GameObject* o = MakeRect(scene, name, parent, pos, size);
+    Text* t = rich ? o->AddComponent<RichText>() : o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    return t;
+}
+
+void BuildBase(Scene& scene, const GameArt& art, GameSceneRefs& refs) {
+    refs.scene = &scene;
+    refs.art = &art;
+    refs.camera = scene.CreateObject("Main Camera");
+    refs.camera->transform.localPosition = {0, 0, -10};
+    refs.uiCamera = refs.camera->AddComponent<Camera>();
+    refs.uiCamera->designWidth = kDesignWidth * kCanvasScale;
+    refs.uiCamera->designHeight = kDesignHeight * kCanvasScale;
+
+    refs.canvas = scene.CreateObject("Canvas");
+    refs.canvas->tag = "Canvas";
+    refs.canvas->AddComponent<Canvas>();
+    refs.canvas->transform.localScale = {kCanvasScale, kCanvasScale, 1};
+    refs.canvas->transform.sizeDelta = {kDesignWidth, kDesignHeight};
+
+    auto area = [&](const std::string& name) {
+        GameObject* o = MakeRect(scene, name, refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
+        return o;
+    };
+    // Children of the canvas are drawn in this order; pop-ups added later go on top.
+    refs.mainGame = area("MainGame");
+    refs.instructionGame = area("InstructionGame");
+    refs.topBar = area("TopBar");
+    refs.home = area("Home");
+    refs.pause = area("Pause");
+    refs.pause->SetActive(false);
+    refs.noSpace = area("NoSpace");
+    refs.ranking = area("Ranking");
+    refs.ranking->SetActive(false);
+    refs.gameOverPanel = area("GameOverPanel");
+    refs.gameOverPanel->SetActive(false);
+
+    refs.managers = scene.CreateObject("Managers");
+    GameObject* audio = scene.CreateObject("AudioManager", refs.managers);
+    auto* music = audio->AddComponent<AudioSource>();
+    music->loop = true;
+    auto* sfx = audio->AddComponent<AudioSource>();
+    auto* am = audio->AddComponent<AudioManager>();
+    am->musicSource = music;
+    am->SFXSource = sfx;
+    am->backGround = art.Clip("backGround");
+    am->lose = art.Clip("lose");
+    am->no_space = art.Clip("no_space");
+    am->back = art.Clip("back");
+    am->score = art.Clip("score");
+    am->whoosh = art.Clip("whoosh");
+    am->revive = art.Clip("revive");
+    am->put = art.Clip("put");
+    am->cheer2 = art.Clip("cheer2");
+    am->cheer3 = art.Clip("cheer3");
+    am->cheer4 = art.Clip("cheer4");
+    am->cheer5 = art.Clip("cheer5");
+    am->cheer6 = art.Clip("cheer6");
+    for (int k = 0; k < 15; ++k) am->comboClips[k] = art.Clip("combo" + std::to_string(k + 1));
+    refs.audioManager = am;
+}
+
+}  // namespace zel
