@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   xvfb xauth
+  python3
 )
 
 missing=()
