@@ -30,7 +30,7 @@ public:
     bool checkInstr = true;
     bool checkMain = false;
     Image* Heart = nullptr;
-    // The leaderboard screen's controller on this object (any component; enabled on demand).
+    // The leaderboard screen's controller on this object: off from wake-up until first needed.
     Component* leaderBoardCtrl = nullptr;
 
     void Awake() override;
@@ -55,6 +55,11 @@ public:
     void OffSoundHome();
     void EnableLeaderBoard();
     void DisableLeaderBoard();
+
+private:
+    // The shared steps of Play and Repaly before they close their panel.
+    void StartRun();
+    void ResetScoreAndHeart();
 };
 
 }  // namespace zel

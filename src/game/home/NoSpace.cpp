@@ -1,0 +1,24 @@
+// The hand-over from a lost game to the ranking panel's score entry.
+#include "game/home/NoSpace.h"
+
+#include <string>
+
+#include "game/home/GameManager.h"
+#include "game/score/ScoreManager.h"
+
+namespace zel {
+
+void NoSpace::OnEnable() { StartCoroutine(OpenRanking()); }
+
+Routine NoSpace::OpenRanking() {
+    co_await WaitForSeconds{2};
+    if (InputRanking) InputRanking->SetActive(true);
+    if (Ranking) Ranking->SetActive(true);
+    if (LeaderBoard) LeaderBoard->transform.localPosition = {0, 0, 0};
+    if (sendBtn) sendBtn->interactable = true;
+    if (GameManager::Ins) GameManager::Ins->EnableLeaderBoard();
+    if (BestScore && ScoreManager::Ins) BestScore->text = std::to_string(ScoreManager::Ins->score);
+    gameObject().SetActive(false);
+}
+
+}  // namespace zel

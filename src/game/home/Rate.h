@@ -1,0 +1,18 @@
+// The rating control's handler: opens this app's page in the app store.
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+
+namespace zel {
+
+class Rate : public Behaviour<Rate> {
+public:
+    // The store's details page ending in "id=", from the deployment settings.
+    std::string storeBaseUrl = "https://play.google.com/store/apps/details?id=";
+
+    void OpenAppOnGooglePlay();
+};
+
+}  // namespace zel

@@ -1,0 +1,58 @@
+// The tutorial tray's dealing by step and the hand-over to the main game.
+#include "game/instruction/ShapeStorageInstr.h"
+
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "game/events/GameEvents.h"
+#include "game/home/GameManager.h"
+#include "game/instruction/ShapeInstr.h"
+
+namespace zel {
+
+void ShapeStorageInstr::Start() {
+    if (!Ins) Ins = this;
+    spriteList.clear();
+    spriteList.reserve(8);
+    for (const Sprite* s : {red, green, blue, yellow, purple, orange, pink, jade}) spriteList.push_back(s);
+    RequestNewShape();
+}
+
+void ShapeStorageInstr::OnDestroy() {
+    if (Ins == this) Ins = nullptr;
+}
+
+void ShapeStorageInstr::OnEnable() {
+    GameEvents::RequestNewShape.Subscribe(this, &ShapeStorageInstr::RequestNewShape);
+}
+
+void ShapeStorageInstr::OnDisable() {
+    GameEvents::RequestNewShape.Unsubscribe(this, &ShapeStorageInstr::RequestNewShape);
+}
+
+ShapeInstr* ShapeStorageInstr::GetCurrentSelectedShape() const {
+    for (ShapeInstr* piece : shapeList)
+        if (!piece->IsOnStartPosition() && piece->IsAnyOfShapeSquareActive()) return piece;
+    return nullptr;
+}
+
+void ShapeStorageInstr::RequestNewShape() {
+    if (i == 3) {
+        for (ShapeInstr* piece : shapeList) piece->gameObject().SetActive(false);
+        StartCoroutine(delayClose());
+        return;
+    }
+    for (ShapeInstr* piece : shapeList) {
+        const int colour = scene().services().random->Range(0, static_cast<int>(spriteList.size()));
+        piece->RequesNewShape(shapeData[static_cast<std::size_t>(i)], spriteList[static_cast<std::size_t>(colour)]);
+    }
+    ++i;
+}
+
+Routine ShapeStorageInstr::delayClose() {
+    co_await WaitForSeconds{2};
+    if (MainGame) MainGame->SetActive(true);
+    if (GameManager::Ins) GameManager::Ins->checkMain = true;
+    if (InstructionGame) InstructionGame->SetActive(false);
+}
+
+}  // namespace zel

@@ -1,0 +1,14 @@
+// SDL_OpenURL hands the address to the desktop's handler; a failure is logged, not fatal.
+#include "platform/sdl/SdlUrlOpener.h"
+
+#include <SDL.h>
+
+#include "engine/log.h"
+
+namespace zel::sdl {
+
+void SdlUrlOpener::Open(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0 && log_) log_->Error("cannot open " + url + ": " + SDL_GetError());
+}
+
+}  // namespace zel::sdl

@@ -1,0 +1,200 @@
+// Builds the main game area under refs.mainGame and the score keeper under refs.topBar.
+// Sizes are chosen so a held piece's squares sit exactly over the cells and each square's
+// trigger box can touch only one cell.
+#include "scene/MainArea.h"
+
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "game/common/CameraShake.h"
+#include "game/grid/Grid.h"
+#include "game/grid/GridSquare.h"
+#include "game/grid/LineIndicator.h"
+#include "game/score/ComboText.h"
+#include "game/score/CheerFulText.h"
+#include "game/score/CountUpScore.h"
+#include "game/score/NumberCombo.h"
+#include "game/score/ScoreCompleted.h"
+#include "game/score/ScoreManager.h"
+#include "game/shape/Shape.h"
+#include "game/shape/ShapeSquare.h"
+#include "game/shape/ShapeStorage.h"
+
+namespace zel {
+
+using namespace main_area;
+
+namespace {
+
+// Cell step on the board, and the piece square template whose step matches it when held
+// at scale 1: (size - 13) x 1 = 116.
+constexpr float kCellStep = kCellTemplateSize * kCellScale + kCellGap;
+constexpr float kSquareTemplateSize = kCellStep + 13;
+constexpr float kBlockSize = kCellTemplateSize * kCellScale;
+// Trigger boxes: a cell's half-width plus a square's half-width is half a step, so a
+// square over the board always touches exactly one cell (never two at once).
+constexpr float kCellBox = 80;     // design units
+constexpr float kSquareBox = 36;   // design units
+static_assert(kCellBox / 2 + kSquareBox / 2 <= kCellStep / 2);
+
+GameObject* Child(Scene& scene, GameObject* parent, const std::string& name, Vec2 size, const Sprite* sprite, bool active) {
+    GameObject* o = MakeRect(scene, name, parent, {0, 0}, size);
+    AddImage(o, sprite);
+    o->SetActive(active);
+    return o;
+}
+
+GameObject* MakeCellTemplate(Scene& scene, const GameArt& art) {
+    GameObject* cell = scene.CreateTemplate("GridSquare");
+    cell->transform.sizeDelta = {kCellTemplateSize, kCellTemplateSize};
+    const Vec2 size{kCellTemplateSize, kCellTemplateSize};
+    auto* sq = cell->AddComponent<GridSquare>();
+    sq->normalImage = Child(scene, cell, "Normal", size, art.Get("cell"), true)->GetComponent<Image>();
+    sq->activeImage = Child(scene, cell, "Active", size, art.Palette(0), false)->GetComponent<Image>();
+    sq->hoverImage = Child(scene, cell, "Hover", size, art.Palette(0), false)->GetComponent<Image>();
+    GameObject* preview = Child(scene, cell, "CanCompleted", size, art.Get("preview"), false);
+    sq->canCompletedImage = preview->GetComponent<Image>();
+    sq->canCompletedImage->color = {1, 1, 1, 0.6f};  // a glow in the piece's colour over the cell
+    sq->normalImages = {sq->normalImage};
+    GameObject* burst = MakeRect(scene, "Burst", cell, {0, 0}, {0, 0});
+    sq->ps = burst->AddComponent<ParticleSystem>();
+    sq->ps->startSize = 3;
+    sq->ps->startSpeed = 45;
+    auto* box = cell->AddComponent<BoxCollider2D>();
+    box->size = {kCellBox / kCellScale, kCellBox / kCellScale};
+    box->isStatic = true;
+    return cell;
+}
+
+GameObject* MakeSquareTemplate(Scene& scene, const GameArt& art) {
+    GameObject* square = scene.CreateTemplate("ShapeSquare");
+    square->transform.sizeDelta = {kSquareTemplateSize, kSquareTemplateSize};
+    auto* box = square->AddComponent<BoxCollider2D>();
+    box->size = {kSquareBox, kSquareBox};
+    auto* ss = square->AddComponent<ShapeSquare>();
+    GameObject* block = MakeRect(scene, "Block", square, {0, 0}, {kBlockSize, kBlockSize});
+    ss->occupiedImage = AddImage(block, art.Palette(0));
+    return square;
+}
+
+GameObject* MakePopUp(Scene& scene, const std::string& name, const std::string& text, float fontSize, Color color,
+                      float startScale) {
+    GameObject* o = scene.CreateTemplate(name);
+    o->transform.sizeDelta = {520, 140};
+    o->transform.localScale = {startScale, startScale, startScale};
+    auto* label = o->AddComponent<RichText>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    return o;
+}
+
+void BuildBoard(GameSceneRefs& refs, ShapeStorage* storage) {
+    Scene& scene = *refs.scene;
+    const float side = 8 * kCellStep + 24;
+    GameObject* board = MakeRect(scene, "Board", refs.mainGame, {0, kBoardCentreY}, {side, side});
+    AddImage(board, refs.art->Get("board"));
+    board->AddComponent<LineIndicator>();
+    Grid* grid = board->AddComponent<Grid>();
+    grid->shapeStorage = storage;
+    grid->cameraShake = refs.cameraShake;
+    grid->columns = 8;
+    grid->rows = 8;
+    grid->squareGap = kCellGap;
+    grid->gridSquare = MakeCellTemplate(scene, *refs.art);
+    grid->startPosition = {-3.5f * kCellStep, -3.5f * kCellStep};
+    grid->squareScale = kCellScale;
+    grid->everySquareOffset = kCellGap;
+    grid->NoSpace = refs.noSpace;
+    grid->UiCamera = refs.uiCamera;
+    refs.grid = grid;
+}
+
+void BuildTray(GameSceneRefs& refs, ShapeStorage* storage) {
+    Scene& scene = *refs.scene;
+    GameObject* squareTemplate = MakeSquareTemplate(scene, *refs.art);
+    for (int k = 0; k < 3; ++k) {
+        GameObject* slot = MakeRect(scene, "Shape" + std::to_string(k + 1), refs.mainGame, {kTraySlotX[k], kTrayY}, {0, 0});
+        slot->transform.localScale = {kTrayScale, kTrayScale, 1};
+        Shape* piece = slot->AddComponent<Shape>();
+        piece->squareShapeImage = squareTemplate;
+        piece->ShapeSelectedScale = {1, 1, 1};
+        piece->offset = {0, 0};
+        GameObject* spawn = MakeRect(scene, "Spawn", slot, {0, 0}, {0, 0});
+        piece->spawn = spawn->AddComponent<ParticleSystem>();
+        piece->spawn->startFrame = refs.art->Get("preview");
+        piece->spawn->spread = 360;
+        piece->spawn->gravity = 0;
+        storage->shapeList.push_back(piece);
+    }
+    storage->red = refs.art->Palette(0);
+    storage->green = refs.art->Palette(1);
+    storage->blue = refs.art->Palette(2);
+    storage->yellow = refs.art->Palette(3);
+    storage->purple = refs.art->Palette(4);
+    storage->orange = refs.art->Palette(5);
+    storage->pink = refs.art->Palette(6);
+    storage->jade = refs.art->Palette(7);
+    for (int i = 0; i < 8; ++i) storage->spriteList.push_back(refs.art->Palette(i));
+}
+
+void BuildScoreKeeper(GameSceneRefs& refs) {
+    Scene& scene = *refs.scene;
+    const GameArt& art = *refs.art;
+    GameObject* keeper = MakeRect(scene, "ScoreManager", refs.topBar, {0, kTopBarY}, {360, 140});
+    auto* sm = keeper->AddComponent<ScoreManager>();
+    auto* counter = keeper->AddComponent<CountUpScore>();
+    counter->TextScore = static_cast<RichText*>(AddLabel(scene, keeper, "Score", {0, 0}, {360, 140}, "0", 110));
+
+    GameObject* crown = MakeRect(scene, "Crown", refs.topBar, {300, kTopBarY}, {64, 56});
+    AddImage(crown, art.Get("crown"));
+    sm->highScore = static_cast<RichText*>(
+        AddLabel(scene, refs.topBar, "BestScore", {420, kTopBarY}, {180, 80}, "0", 56, true, Color::Rgb(250, 204, 45)));
+
+    const Color white{1, 1, 1, 1};
+    sm->scoreAdd = MakePopUp(scene, "ScoreAdd", "+0", 84, white, 0.7f);
+    sm->scoreAdd->AddComponent<ScoreCompleted>();
+    sm->numberCombo = MakePopUp(scene, "NumberCombo", "", 110, Color::Rgb(250, 204, 45), 0.7f);
+    sm->numberCombo->AddComponent<NumberCombo>();
+    sm->combo = MakePopUp(scene, "Combo", "Combo", 96, Color::Rgb(255, 150, 40), 0.7f);
+    sm->combo->AddComponent<ComboText>();
+    const struct {
+        GameObject* ScoreManager::*field;
+        const char* word;
+        Color color;
+    } praise[] = {{&ScoreManager::Great, "Great", Color::Rgb(98, 201, 84)},
+                  {&ScoreManager::Amazing, "Amazing", Color::Rgb(66, 133, 244)},
+                  {&ScoreManager::Terrific, "Terrific", Color::Rgb(160, 95, 230)},
+                  {&ScoreManager::Fantastic, "Fantastic", Color::Rgb(255, 110, 190)},
+                  {&ScoreManager::Incredible, "Incredible", Color::Rgb(235, 72, 72)}};
+    for (const auto& p : praise) {
+        GameObject* word = MakePopUp(scene, p.word, p.word, 150, p.color, 0.3f);
+        word->AddComponent<CheerFulText>();
+        sm->*p.field = word;
+    }
+    sm->UiCamera = refs.uiCamera;
+    refs.scoreManager = sm;
+
+    GameObject* heart = MakeRect(scene, "Heart", refs.topBar, {-250, kTopBarY}, {96, 88});
+    AddImage(heart, art.Get("heart"));
+    heart->SetActive(false);
+    refs.heart = heart;
+}
+
+}  // namespace
+
+void BuildMainArea(GameSceneRefs& refs, std::vector<ShapeData> catalogue) {
+    Scene& scene = *refs.scene;
+    refs.cameraShake = refs.camera->AddComponent<CameraShake>();
+
+    GameObject* trayObject = MakeRect(scene, "ShapeStorage", refs.mainGame, {0, kTrayY}, {0, 0});
+    auto* storage = trayObject->AddComponent<ShapeStorage>();
+    storage->shapeData = std::move(catalogue);
+    refs.shapeStorage = storage;
+    refs.catalogue = &storage->shapeData;
+
+    BuildBoard(refs, storage);
+    BuildTray(refs, storage);
+    BuildScoreKeeper(refs);
+}
+
+}  // namespace zel

@@ -1,0 +1,211 @@
+// Scene assembly of the screens: looks, places and button bindings. Layout in design units
+// of the 1080 x 1920 portrait frame, panels centred on the origin.
+#include "scene/Screens.h"
+
+#include <functional>
+#include <string>
+
+#include "game/config/AdmobManager.h"
+#include "game/config/DeploymentSettings.h"
+#include "game/home/GameManager.h"
+#include "game/home/GameOver.h"
+#include "game/home/NoSpace.h"
+#include "game/home/Rate.h"
+#include "game/ranking/LeaderBoardCtrl.h"
+
+namespace zel {
+
+namespace {
+
+const Color kWhite = Color::Rgb(255, 255, 255);
+const Color kGold = Color::Rgb(250, 204, 45);
+const Color kDark = Color::Rgb(30, 36, 68);
+
+struct Builder {
+    GameSceneRefs& refs;
+    Scene& scene;
+    const GameArt& art;
+
+    // A rounded button: picture, optional icon on the left (or centred without a label),
+    // optional label; bound to `operation`.
+    Button* MakeButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const char* picture,
+                       const char* icon, const std::string& label, float fontSize, const std::string& operation,
+                       std::function<void()> onClick) {
+        GameObject* o = MakeRect(scene, name, parent, pos, size);
+        AddImage(o, art.Get(picture), true);
+        auto* b = o->AddComponent<Button>();
+        b->operation = operation;
+        b->onClick = std::move(onClick);
+        const float iconSide = size.y * 0.6f;
+        if (icon) {
+            const float x = label.empty() ? 0 : -size.x / 2 + size.y * 0.55f;
+            AddImage(MakeRect(scene, "Icon", o, {x, 0}, {iconSide, iconSide}), art.Get(icon));
+        }
+        if (!label.empty()) {
+            const float shift = icon ? size.y * 0.3f : 0;
+            AddLabel(scene, o, "Label", {shift, 0}, {size.x - 2 * shift, size.y}, label, fontSize, false, kWhite);
+        }
+        return b;
+    }
+
+    // A full-screen dimmer that also keeps presses off whatever lies below the panel.
+    void Shade(GameObject* area) {
+        GameObject* o = MakeRect(scene, "Shade", area, {0, 0}, {kDesignWidth, kDesignHeight});
+        AddImage(o, art.Get("shade"), true);
+    }
+
+    GameObject* Panel(GameObject* area, Vec2 size) {
+        Shade(area);
+        GameObject* o = MakeRect(scene, "Panel", area, {0, 0}, size);
+        AddImage(o, art.Get("panel"), true);
+        return o;
+    }
+
+    // A switch pair: the On button shown, the Off button hidden, at the same place. The
+    // visible button calls the handler that flips it.
+    void SwitchPair(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const char* onIcon,
+                    const char* offIcon, const std::string& label, Button*& on, Button*& off,
+                    const std::string& offOperation, std::function<void()> callOff, const std::string& onOperation,
+                    std::function<void()> callOn) {
+        on = MakeButton(parent, name + "On", pos, size, "button", onIcon, label, 52, offOperation, std::move(callOff));
+        off = MakeButton(parent, name + "Off", pos, size, "buttonGrey", offIcon, label, 52, onOperation,
+                         std::move(callOn));
+        off->gameObject().SetActive(false);
+    }
+};
+
+}  // namespace
+
+void BuildScreens(GameSceneRefs& refs) {
+    Scene& scene = *refs.scene;
+    const GameArt& art = *refs.art;
+    Builder b{refs, scene, art};
+
+    GameObject* gmObject = scene.CreateObject("GameManager", refs.managers);
+    auto* gm = gmObject->AddComponent<GameManager>();
+    gm->leaderBoardCtrl = gmObject->AddComponent<LeaderBoardCtrl>();
+    refs.gameManager = gm;
+    refs.admobManager = scene.CreateObject("AdmobManager", refs.managers)->AddComponent<AdmobManager>();
+
+    gm->Pause = refs.pause;
+    gm->MainGame = refs.mainGame;
+    gm->InstructionGame = refs.instructionGame;
+    gm->Home = refs.home;
+    gm->Ranking = refs.ranking;
+    gm->GameOverPanel = refs.gameOverPanel;
+    if (refs.heart) gm->Heart = refs.heart->GetComponent<Image>();
+    // In tutorial mode a run start during the first step must bring that step back, which
+    // needs the restart flag off from launch; a launch into the main game sets it on.
+    gm->checkInstr = false;
+
+    // Home screen.
+    {
+        GameObject* home = refs.home;
+        AddImage(MakeRect(scene, "Backdrop", home, {0, 0}, {kDesignWidth, kDesignHeight}), art.Get("shade"), true);
+        AddImage(MakeRect(scene, "Logo", home, {0, 560}, {520, 300}), art.Get("logo"));
+        AddLabel(scene, home, "Title", {0, 330}, {900, 150}, "Zellora", 90, false, kGold);
+        b.MakeButton(home, "PlayButton", {0, 60}, {440, 170}, "buttonGreen", "iconPlay", "Play", 80, "GameManager.Play",
+                     [gm] { gm->Play(); });
+        b.MakeButton(home, "RankButton", {-170, -170}, {300, 140}, "button", "iconRank", "Rank", 56,
+                     "GameManager.ShowRankPanel", [gm] { gm->ShowRankPanel(); });
+        auto* rate = home->AddComponent<Rate>();
+        if (refs.deployment) rate->storeBaseUrl = refs.deployment->storeBaseUrl;
+        b.MakeButton(home, "RateButton", {170, -170}, {300, 140}, "button", "iconStar", "Rate", 56,
+                     "Rate.OpenAppOnGooglePlay", [rate] { rate->OpenAppOnGooglePlay(); });
+        b.SwitchPair(home, "MusicHome", {-170, -350}, {300, 140}, "iconMusicOn", "iconMusicOff", "Music",
+                     gm->MusicOnHome, gm->MusicOffHome, "GameManager.OffMusicHome", [gm] { gm->OffMusicHome(); },
+                     "GameManager.OnMusicHome", [gm] { gm->OnMusicHome(); });
+        b.SwitchPair(home, "SoundHome", {170, -350}, {300, 140}, "iconSoundOn", "iconSoundOff", "Sound",
+                     gm->SoundOnHome, gm->SoundOffHome, "GameManager.OffSoundHome", [gm] { gm->OffSoundHome(); },
+                     "GameManager.OnSoundHome", [gm] { gm->OnSoundHome(); });
+    }
+
+    // The pause button in the top bar.
+    b.MakeButton(refs.topBar, "PauseButton", {-440, 820}, {140, 140}, "button", "iconPause", "", 48,
+                 "GameManager.ShowPause", [gm] { gm->ShowPause(); });
+
+    // Pause panel.
+    {
+        GameObject* panel = b.Panel(refs.pause, {820, 1080});
+        AddLabel(scene, panel, "Title", {0, 410}, {700, 120}, "Paused", 84, false, kWhite);
+        b.MakeButton(panel, "ResumeButton", {0, 220}, {520, 150}, "buttonGreen", "iconPlay", "Resume", 64,
+                     "GameManager.ExitPause", [gm] { gm->ExitPause(); });
+        b.MakeButton(panel, "ReplayButton", {0, 40}, {520, 150}, "button", "iconReplay", "Replay", 64,
+                     "GameManager.Repaly", [gm] { gm->Repaly(); });
+        b.MakeButton(panel, "HomeButton", {0, -140}, {520, 150}, "button", "iconHome", "Home", 64,
+                     "GameManager.HomeBtn", [gm] { gm->HomeBtn(); });
+        b.SwitchPair(panel, "Music", {-165, -360}, {300, 140}, "iconMusicOn", "iconMusicOff", "Music", gm->MusicOn,
+                     gm->MusicOff, "GameManager.OffMusic", [gm] { gm->OffMusic(); }, "GameManager.OnMusic",
+                     [gm] { gm->OnMusic(); });
+        b.SwitchPair(panel, "Sound", {165, -360}, {300, 140}, "iconSoundOn", "iconSoundOff", "Sound", gm->SoundOn,
+                     gm->SoundOff, "GameManager.OffSound", [gm] { gm->OffSound(); }, "GameManager.OnSound",
+                     [gm] { gm->OnSound(); });
+    }
+
+    // Game-over panel.
+    auto* gameOver = refs.gameOverPanel->AddComponent<GameOver>();
+    {
+        GameObject* panel = b.Panel(refs.gameOverPanel, {820, 900});
+        AddLabel(scene, panel, "Title", {0, 340}, {700, 120}, "Game Over", 84, false, kWhite);
+        AddImage(MakeRect(scene, "Crown", panel, {0, 200}, {180, 140}), art.Get("crown"));
+        AddLabel(scene, panel, "BestTitle", {0, 80}, {700, 80}, "Best score", 56, false, kGold);
+        gameOver->bestScore = static_cast<RichText*>(
+            AddLabel(scene, panel, "BestScore", {0, -40}, {700, 130}, "0", 90, true, kWhite));
+        b.MakeButton(panel, "ReplayButton", {0, -260}, {460, 160}, "buttonGreen", "iconReplay", "Replay", 70,
+                     "GameOver.Replay", [gameOver] { gameOver->Replay(); });
+    }
+
+    // Ranking panel: score of the finished game, name-entry row, table area, close control.
+    auto* noSpace = refs.noSpace->AddComponent<NoSpace>();
+    {
+        GameObject* panel = b.Panel(refs.ranking, {940, 1500});
+        AddLabel(scene, panel, "Title", {0, 660}, {700, 110}, "Leaderboard", 76, false, kGold);
+        Text* score = AddLabel(scene, panel, "BestScore", {0, 560}, {600, 90}, "0", 64, false, kWhite);
+
+        GameObject* row = MakeRect(scene, "InputRanking", panel, {0, 450}, {840, 130});
+        GameObject* fieldObj = MakeRect(scene, "NameField", row, {-110, 0}, {600, 120});
+        AddImage(fieldObj, art.Get("field"), true);
+        auto* field = fieldObj->AddComponent<InputField>();
+        field->placeholder = "Your name";
+        field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
+        Button* send = b.MakeButton(row, "SendButton", {310, 0}, {200, 120}, "buttonGreen", nullptr, "Send", 52,
+                                    "LeaderBoardCtrl.PutHighScore", nullptr);
+        row->SetActive(false);
+
+        GameObject* table = MakeRect(scene, "LeaderBoard", panel, {0, 0}, {840, 820});
+        AddImage(table, art.Get("board"));
+
+        GameObject* inputRow = row;
+        GameObject* gameOverPanel = refs.gameOverPanel;
+        // After a lost game (the name-entry row is showing) closing the ranking panel leads
+        // on to the game-over panel with the best score.
+        b.MakeButton(panel, "CloseButton", {400, 680}, {110, 110}, "button", "iconClose", "", 48,
+                     "GameManager.CloseRankPanel", [gm, inputRow, gameOverPanel, gameOver] {
+                         const bool afterGame = inputRow->activeSelf();
+                         gm->CloseRankPanel();
+                         if (!afterGame) return;
+                         gameOverPanel->SetActive(true);
+                         gameOver->SetScore();
+                     });
+
+        refs.inputRanking = row;
+        refs.leaderBoard = table;
+        gm->InputRanking = row;
+        gm->LeaderBoard = table;
+        noSpace->GameOverPanel = refs.gameOverPanel;
+        noSpace->Ranking = refs.ranking;
+        noSpace->InputRanking = row;
+        noSpace->LeaderBoard = table;
+        noSpace->BestScore = score;
+        noSpace->sendBtn = send;
+    }
+
+    // No-space panel: hidden until the board finds that nothing fits.
+    {
+        GameObject* panel = b.Panel(refs.noSpace, {860, 320});
+        AddLabel(scene, panel, "Text", {0, 0}, {800, 200}, "No more space", 84, false, kWhite);
+        refs.noSpace->SetActive(false);
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,14 @@
+// The screens around the puzzle: home, the top bar's pause button, the pause, no-space,
+// ranking and game-over panels, and the game manager that switches between them.
+#pragma once
+
+#include "scene/GameScene.h"
+
+namespace zel {
+
+// Fills the panel objects made by BuildBase and puts the game manager (with the
+// leaderboard controller) and the ad manager on refs.managers. Call after BuildBase and
+// BuildMainArea, inside the scene's load.
+void BuildScreens(GameSceneRefs& refs);
+
+}  // namespace zel

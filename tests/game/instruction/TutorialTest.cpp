@@ -1,0 +1,225 @@
+// The first-run tutorial played through pointer events: the three steps and their
+// scores, refused drops, restarts, and the hand-over to the main game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../home/FlowScene.h"
+#include "game/events/GameEvents.h"
+#include "game/instruction/GridInstruc.h"
+#include "game/instruction/GridSquareInstr.h"
+#include "game/instruction/ShapeInstr.h"
+#include "game/instruction/ShapeStorageInstr.h"
+
+using namespace zel;
+using zel::testing::FlowScene;
+
+namespace {
+
+struct TutorialTest : ::testing::Test {
+    MemoryPreferenceStore prefs;
+    std::unique_ptr<FlowScene> s;
+    void SetUp() override {
+        GameConfig::Reset();
+        s = std::make_unique<FlowScene>(prefs);
+    }
+    void TearDown() override { s.reset(); }
+
+    GridInstruc& board() const { return *s->refs.gridInstruc; }
+    ShapeInstr& piece() const { return *s->refs.shapeStorageInstr->shapeList[0]; }
+    int score() const { return ScoreManager::Ins->score; }
+
+    Vec2 CellCentre(int index) const {
+        return {kTutorialBoardOrigin.x + (index % 8) * kTutorialCellStep, kTutorialBoardOrigin.y + (index / 8) * kTutorialCellStep};
+    }
+    // Drags the tray piece so that the centre of its squares lies over cell `index`.
+    void DropPieceOn(int index) {
+        const Vec2 centre = CellCentre(index);
+        const Vec2 pointer{centre.x - piece().offset.x, centre.y - piece().offset.y};
+        s->Drag(s->ScreenOf(piece().gameObject()), s->ScreenOfDesign(pointer));
+    }
+    std::vector<int> Occupied() const {
+        std::vector<int> out;
+        for (const GridSquareInstr* c : board().cells())
+            if (c->SquareOccupied) out.push_back(c->SquareIndex);
+        return out;
+    }
+    std::vector<int> Without(std::vector<int> all, const std::vector<int>& gap) const {
+        all.erase(std::remove_if(all.begin(), all.end(),
+                                 [&](int i) { return std::find(gap.begin(), gap.end(), i) != gap.end(); }),
+                  all.end());
+        return all;
+    }
+    bool HandShown() const { return s->Shown(board().hand); }
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> out;
+        for (const auto& st : s->audio.TakeNew()) out.push_back(st.clip);
+        return out;
+    }
+    static bool Has(const std::vector<std::string>& v, const std::string& x) {
+        return std::find(v.begin(), v.end(), x) != v.end();
+    }
+    // The cells of a step's pattern: every cell of the 8 x 8 rectangle given, minus the gap.
+    static std::vector<int> Cells(std::initializer_list<std::pair<int, int>> rowColumnRanges) {
+        std::vector<int> out;
+        for (auto [lo, hi] : rowColumnRanges)
+            for (int i = lo; i <= hi; ++i) out.push_back(i);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+std::vector<int> Step1Pattern() {
+    std::vector<int> v;
+    for (int r = 0; r < 8; ++r)
+        if (r != 3)
+            for (int c = 3; c <= 5; ++c) v.push_back(8 * r + c);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+std::vector<int> Step2Pattern() {
+    std::vector<int> v;
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (c != 4) v.push_back(8 * r + c);
+    return v;
+}
+std::vector<int> Step3Pattern() {
+    std::vector<int> v;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const bool column = (c == 3 || c == 4) && (r < 3 || r > 4);
+            const bool row = (r == 3 || r == 4) && (c < 3 || c > 4);
+            if (column || row) v.push_back(8 * r + c);
+        }
+    return v;
+}
+
+}  // namespace
+
+TEST_F(TutorialTest, AFirstRunPlaysThreeStepsIntoTheMainGame) {
+    ASSERT_TRUE(s->Shown(s->refs.instructionGame));
+    EXPECT_FALSE(s->Shown(s->refs.mainGame));
+    s->Tap("GameManager.Play");
+    EXPECT_EQ(Occupied(), Step1Pattern());
+    EXPECT_TRUE(HandShown());
+    EXPECT_EQ(piece().CurrentShapeData.rows, 1);
+    EXPECT_EQ(piece().TotalSquareNumber, 3);
+    Sounds();
+
+    DropPieceOn(28);
+    EXPECT_EQ(score(), 63);
+    EXPECT_EQ(prefs.GetInt("HighScore"), 63);
+    EXPECT_FALSE(Has(Sounds(), "put"));
+    EXPECT_TRUE(Occupied().empty());
+    EXPECT_FALSE(HandShown());
+    EXPECT_EQ(piece().CurrentShapeData.columns, 1) << "the step-2 piece is dealt at once";
+    s->Seconds(0.9);
+    EXPECT_TRUE(Occupied().empty());
+    s->Seconds(0.2);
+    EXPECT_EQ(Occupied(), Step2Pattern());
+    EXPECT_TRUE(HandShown());
+
+    DropPieceOn(28);
+    EXPECT_EQ(score(), 186);
+    s->Seconds(1.05);
+    EXPECT_EQ(Occupied(), Step3Pattern());
+    EXPECT_FALSE(s->Shown(s->refs.heart));
+
+    // The 2 x 2 piece's centre lies on the corner shared by cells 27, 28, 35, 36.
+    const Vec2 a = CellCentre(27), b = CellCentre(36);
+    const Vec2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    s->Drag(s->ScreenOf(piece().gameObject()),
+            s->ScreenOfDesign({centre.x - piece().offset.x, centre.y - piece().offset.y}));
+    EXPECT_EQ(score(), 550);
+    EXPECT_EQ(prefs.GetInt("HighScore"), 550);
+    EXPECT_TRUE(s->Shown(s->refs.heart));
+    EXPECT_FALSE(HandShown());
+    EXPECT_TRUE(s->gm().checkInstr);
+    EXPECT_FALSE(s->Shown(&piece()));
+    s->Seconds(1.9);
+    EXPECT_TRUE(s->Shown(s->refs.instructionGame));
+    s->Seconds(0.2);
+    EXPECT_FALSE(s->Shown(s->refs.instructionGame));
+    EXPECT_TRUE(s->Shown(s->refs.mainGame));
+    EXPECT_TRUE(s->gm().checkMain);
+    for (const auto& l : s->log.lines()) EXPECT_NE(l.text, "game Over");
+}
+
+TEST_F(TutorialTest, ADropBesideTheGapIsRefusedAndTheHandComesBack) {
+    s->Tap("GameManager.Play");
+    Sounds();
+    DropPieceOn(27);  // covers 26, 27, 28: only two cells of the gap
+    EXPECT_EQ(score(), 0);
+    EXPECT_EQ(Occupied(), Step1Pattern());
+    EXPECT_TRUE(piece().IsOnStartPosition());
+    EXPECT_TRUE(Has(Sounds(), "back"));
+    EXPECT_TRUE(HandShown());
+    DropPieceOn(28);
+    EXPECT_EQ(score(), 63);
+}
+
+TEST_F(TutorialTest, APlayDuringTheFirstStepBringsTheFirstStepBack) {
+    // Without the restart flag off at launch, Play would empty the board and deal the
+    // second step's piece onto it.
+    s->Tap("GameManager.Play");
+    EXPECT_EQ(Occupied(), Step1Pattern());
+    EXPECT_EQ(piece().TotalSquareNumber, 3);
+    EXPECT_EQ(piece().CurrentShapeData.rows, 1);
+    EXPECT_EQ(s->refs.shapeStorageInstr->i, 1);
+}
+
+TEST_F(TutorialTest, RestartFromPauseDuringStepTwoRedrawsStepOne) {
+    s->Tap("GameManager.Play");
+    DropPieceOn(28);
+    s->Seconds(1.1);
+    ASSERT_EQ(Occupied(), Step2Pattern());
+    s->Tap("GameManager.ShowPause");
+    s->Tap("GameManager.Repaly");
+    EXPECT_FALSE(s->Shown(s->refs.pause));
+    EXPECT_EQ(score(), 0);
+    EXPECT_EQ(Occupied(), Step1Pattern());
+    EXPECT_TRUE(HandShown());
+    EXPECT_EQ(piece().CurrentShapeData.rows, 1);
+    DropPieceOn(28);
+    EXPECT_EQ(score(), 63);
+}
+
+TEST_F(TutorialTest, ARestartDuringThePauseBeforeAStepIsNotPaintedOver) {
+    s->Tap("GameManager.Play");
+    DropPieceOn(28);
+    s->Seconds(0.5);  // step 2's routine still waiting
+    s->Tap("GameManager.ShowPause");
+    s->Tap("GameManager.Repaly");
+    s->Seconds(1.5);
+    EXPECT_EQ(Occupied(), Step1Pattern());
+    DropPieceOn(28);
+    EXPECT_EQ(score(), 63);
+}
+
+TEST_F(TutorialTest, NoDropIsTakenDuringThePauseBetweenSteps) {
+    s->Tap("GameManager.Play");
+    DropPieceOn(28);
+    ASSERT_EQ(score(), 63);
+    Sounds();
+    DropPieceOn(28);  // the step-2 piece over the step-2 gap, on the still empty board
+    EXPECT_EQ(score(), 63);
+    EXPECT_TRUE(Occupied().empty());
+    EXPECT_TRUE(piece().IsOnStartPosition());
+    EXPECT_TRUE(Has(Sounds(), "back"));
+    s->Seconds(1.1);
+    EXPECT_EQ(Occupied(), Step2Pattern());
+    DropPieceOn(28);
+    EXPECT_EQ(score(), 186);
+}
+
+TEST_F(TutorialTest, TheNextLaunchAfterOneAcceptedDropStartsInTheMainGame) {
+    s->Tap("GameManager.Play");
+    DropPieceOn(28);
+    s.reset();
+    s = std::make_unique<FlowScene>(prefs);
+    EXPECT_TRUE(s->Shown(s->refs.mainGame));
+    EXPECT_FALSE(s->Shown(s->refs.instructionGame));
+    EXPECT_TRUE(s->gm().checkMain);
+    EXPECT_TRUE(s->gm().checkInstr);
+}
