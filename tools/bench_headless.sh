@@ -12,7 +12,7 @@ printf '{"HighScore": 1}\n' > "$dir/prefs.json"
   echo "frames 10"
   echo "tap Play"
   for round in $(seq 1 400); do
-    # Fill row 0 with two straight fives... the first of each tray: a full-width clear.
+    # Two straight fours fill row 0 (a clear every tray); a single square goes elsewhere.
     echo "shape 1 1111 $((round % 8))"
     echo "shape 2 1111 $(((round + 3) % 8))"
     echo "shape 3 1 $(((round + 5) % 8))"

@@ -34,6 +34,7 @@ bool ParseClock(const char* s, zel::LocalDateTime& out) {
 int main(int argc, char** argv) {
     zel::HeadlessOptions opts;
     bool headless = false;
+    bool seedGiven = false;
     long frames = 0;
     std::string screenshot;
     for (int i = 1; i < argc; ++i) {
@@ -48,7 +49,10 @@ int main(int argc, char** argv) {
         if (a == "--headless") headless = true;
         else if (a == "--data-dir") opts.dataDir = value("a folder");
         else if (a == "--config") opts.configPath = value("a file");
-        else if (a == "--seed") opts.seed = static_cast<std::uint32_t>(std::strtoul(value("a number"), nullptr, 10));
+        else if (a == "--seed") {
+            opts.seed = static_cast<std::uint32_t>(std::strtoul(value("a number"), nullptr, 10));
+            seedGiven = true;
+        }
         else if (a == "--script") opts.scriptPath = value("a file or -");
         else if (a == "--frames") frames = std::strtol(value("a number"), nullptr, 10);
         else if (a == "--screenshot") screenshot = value("a file");
@@ -74,12 +78,14 @@ int main(int argc, char** argv) {
     d.dataDir = opts.dataDir;
     d.configPath = opts.configPath;
     d.seed = opts.seed;
+    d.hasSeed = seedGiven;
     d.frames = frames;
     d.screenshotPath = screenshot;
     d.scriptPath = opts.scriptPath;
     return zel::RunDesktop(d);
 #else
     (void)frames;
+    (void)seedGiven;
     std::fprintf(stderr, "zellora: built without the desktop front end; running headless.\n");
     return zel::RunHeadless(opts);
 #endif

@@ -17,8 +17,10 @@ inline constexpr float kCellTemplateSize = 220;  // drawn at half size: 110
 inline constexpr float kCellScale = 0.5f;
 inline constexpr float kCellGap = 6;             // so cells sit 116 apart
 inline constexpr float kTrayY = -560;
-inline constexpr float kTraySlotX[3] = {-340, 0, 340};
-inline constexpr float kTrayScale = 0.5f;
+inline constexpr float kTraySlotX[3] = {-350, 0, 350};
+// Big enough that a one-row piece, lifted by 100 on the press, is still under the finger
+// at the release, so a tap counts as a tap on it.
+inline constexpr float kTrayScale = 0.6f;
 inline constexpr float kTopBarY = 820;
 }  // namespace main_area
 

@@ -190,7 +190,7 @@ ArtImage Panel(int k) {
             [&](P, float d, float& r, float& g, float& b) { r = g = b = -d < border ? 1.f : 0.86f; });
     ArtImage img = c.Finish();
     img.fit = ArtFit::NineSlice;
-    img.corner = k + 1;
+    img.corner = k;
     return img;
 }
 
@@ -207,7 +207,7 @@ ArtImage Button(int k) {
             });
     ArtImage img = c.Finish();
     img.fit = ArtFit::NineSlice;
-    img.corner = k + 1;
+    img.corner = k;
     return img;
 }
 
@@ -223,7 +223,7 @@ ArtImage Field(int k) {
             });
     ArtImage img = c.Finish();
     img.fit = ArtFit::NineSlice;
-    img.corner = k + 1;
+    img.corner = k;
     return img;
 }
 

@@ -506,7 +506,9 @@ int App::Run() {
     if (!config.empty()) deployment_ = LoadDeploymentSettings(config, log_);
     audio_ = std::make_unique<sdl::SdlAudioDevice>(&log_);
     prefs_ = std::make_unique<FilePreferenceStore>(dataDir + "/prefs.json", &log_);
-    random_ = std::make_unique<Random>(opts_.hasSeed ? opts_.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    // Scripted and screenshot runs replay: they always use the given seed.
+    const bool replay = opts_.hasSeed || opts_.frames > 0 || (!opts_.scriptPath.empty() && opts_.scriptPath != "-");
+    random_ = std::make_unique<Random>(replay ? opts_.seed : static_cast<std::uint32_t>(std::time(nullptr)));
     url_ = std::make_unique<sdl::SdlUrlOpener>(&log_);
     const std::string assetDir = FindAssetDir();
     art_ = std::make_unique<GameArt>(assetDir);

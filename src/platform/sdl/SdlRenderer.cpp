@@ -104,17 +104,19 @@ void SdlRenderer::CopyNineSlice(SDL_Texture* t, const ArtTexture& a, const DrawI
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(t, Byte(tint.a));
     const float w = item.size.x, h = item.size.y;
-    const float c = std::min({radius * a.corner / std::max(1.f, a.corner - 1.f), w / 2, h / 2});
+    const float c = std::min({radius, w / 2, h / 2});
     const float x0 = item.center.x - w / 2, y0 = item.center.y - h / 2;
-    const float dx[4] = {x0, x0 + c, x0 + w - c, x0 + w};
-    const float dy[4] = {y0, y0 + c, y0 + h - c, y0 + h};
+    // Whole pixels, so the nine pieces meet without seams.
+    auto px = [](float v) { return std::round(v); };
+    const float dx[4] = {px(x0), px(x0 + c), px(x0 + w - c), px(x0 + w)};
+    const float dy[4] = {px(y0), px(y0 + c), px(y0 + h - c), px(y0 + h)};
     const int k = a.corner, T = a.tex;
     const int sx[4] = {0, k, T - k, T};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             const SDL_Rect src{sx[i], sx[j], sx[i + 1] - sx[i], sx[j + 1] - sx[j]};
             const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.01f || dst.h <= 0.01f) continue;
+            if (src.w <= 0 || src.h <= 0 || dst.w < 1 || dst.h < 1) continue;
             SDL_RenderCopyF(renderer_, t, &src, &dst);
         }
 }

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The window's screenshot mode, without a display: a seeded game where one piece is
+# dragged onto the board. The picture must show the board, its free cells and the placed
+# piece in its palette colour where the headless run of the same script placed it.
+source "$(dirname "$0")/lib.bash"
+mkdir -p "$WORK/headless" "$WORK/window"
+printf '{"HighScore": 12}\n' > "$WORK/headless/prefs.json"
+cp "$WORK/headless/prefs.json" "$WORK/window/prefs.json"
+cat > "$WORK/place.txt" <<'S'
+frames 5
+tap Play
+frames 20
+press 190 1520
+move 250 1400
+move 350 1200
+move 420 1000
+frames 10
+release 420 1000
+frames 30
+S
+{ cat "$WORK/place.txt"; echo dump; } > "$WORK/headless.txt"
+"$ZELLORA" --headless --data-dir "$WORK/headless" --seed 3 --script "$WORK/headless.txt" > "$WORK/dumps.json"
+
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+"$ZELLORA" --data-dir "$WORK/window" --seed 3 --script "$WORK/place.txt" --frames 3 \
+  --screenshot "$WORK/shot.png" 2> "$WORK/stderr.txt" || { cat "$WORK/stderr.txt" >&2; exit 1; }
+if grep -q "built without the desktop" "$WORK/stderr.txt"; then echo "skipped: no desktop front end"; exit 0; fi
+
+python3 - "$WORK/shot.png" "$WORK/dumps.json" <<'PY'
+import json, struct, sys, zlib
+
+def read_png(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
+    pos, idat = 8, b""
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if zlib.crc32(kind + body) != struct.unpack(">I", data[pos + 8 + n:pos + 12 + n])[0]:
+            raise AssertionError(f"bad CRC in {kind}")
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+            assert (depth, ctype) == (8, 6), f"expected 8-bit RGBA, got depth {depth} type {ctype}"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b, c = prev[i], prev[i - 4] if i >= 4 else 0
+            p = [0, a, b, (a + b) // 2, min((a, b, c), key=lambda v: abs(a + b - c - v))][f]
+            line[i] = (line[i] + p) & 255
+        rows.append(line)
+        prev = line
+    return w, h, lambda x, y: tuple(rows[int(y)][int(x) * 4:int(x) * 4 + 3])
+
+w, h, px = read_png(sys.argv[1])
+dump = [json.loads(l) for l in open(sys.argv[2]) if l.strip()][-1]
+failures = []
+def expect(ok, what):
+    if not ok: failures.append(what)
+
+expect((w, h) == (540, 960), f"expected a 540x960 picture, got {w}x{h}")
+s = min(w / 1080, h / 1920)
+to_px = lambda v: ((w - 1080 * s) / 2 + v[0] * s, (h - 1920 * s) / 2 + v[1] * s)
+palette = [(235, 72, 72), (98, 201, 84), (66, 133, 244), (250, 204, 45),
+           (160, 95, 230), (255, 150, 40), (255, 110, 190), (40, 200, 170)]
+dist = lambda a, b: sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
+
+background = px(4, h - 4)
+placed = [(i, c) for i, c in enumerate(dump["board"]) if c is not None]
+expect(len(placed) >= 3, f"expected the headless run to place a piece, got {placed}")
+free = [i for i, c in enumerate(dump["board"]) if c is None]
+for i in free[:64:9]:
+    got = px(*to_px(dump["geometry"]["cells"][i]))
+    expect(dist(got, background) > 6 and max(got) < 120,
+           f"expected free cell {i} dark but unlike the background {background}, got {got}")
+for i, colour in placed:
+    got = px(*to_px(dump["geometry"]["cells"][i]))
+    want = palette[colour]
+    nearest = min(range(8), key=lambda k: dist([v / max(want) for v in got], [v / max(palette[k]) for v in palette[k]]))
+    expect(nearest == colour and dist(got, want) < 90,
+           f"expected cell {i} in palette colour {colour} {want}, got {got}")
+if failures:
+    print("\n".join("FAILED: " + f for f in failures), file=sys.stderr)
+    sys.exit(1)
+print(f"screenshot: {len(placed)} placed and {len(free[:64:9])} free cells as expected")
+PY
