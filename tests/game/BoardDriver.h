@@ -228,4 +228,56 @@ struct BoardDriver {
     }
 };
 
+// Pop-up copies under the interface root, by their template's name.
+inline std::vector<GameObject*> PopUps(const MainAreaScene& s, const std::string& name) {
+    std::vector<GameObject*> out;
+    for (auto& ch : s.refs.canvas->children())
+        if (ch->name == name) out.push_back(ch.get());
+    return out;
+}
+
+inline std::string TextOf(const GameObject* o) { return o->GetComponent<RichText>()->text; }
+
+// Plays placements that clear a given number of lines (0, 1, 2, 3 or 6) on a board
+// prepared cell by cell, using the tray's slots in turn.
+struct LinePlayer {
+    MainAreaScene& s;
+    BoardDriver d{s};
+    int slot = 0;
+    int emptyColumn = 0;
+
+    void Drop(const ShapeData& shape, int row, int col, int colour) {
+        s.Give(slot, shape, colour);
+        d.Drag(slot, row, col);
+        slot = (slot + 1) % 3;
+    }
+    void Place(int lines, int colour = 1) {
+        switch (lines) {
+            case 0: Drop(MakeShape({"#"}), 7, emptyColumn++, colour); break;
+            case 1:
+                s.FillRow(3, {5});
+                Drop(MakeShape({"#"}), 3, 5, colour);
+                break;
+            case 2:
+                s.FillRow(3, {5});
+                s.FillColumn(5, {3});
+                Drop(MakeShape({"#"}), 3, 5, colour);
+                break;
+            case 3:
+                for (int r = 0; r < 3; ++r) s.FillRow(r, {0});
+                Drop(MakeShape({"#", "#", "#"}), 2, 0, colour);
+                break;
+            case 6:
+                for (int r = 0; r < 3; ++r) s.FillRow(r, {0, 1, 2});
+                for (int c = 0; c < 3; ++c) s.FillColumn(c, {0, 1, 2});
+                Drop(MakeShape({"###", "###", "###"}), 2, 0, colour);
+                break;
+            default: FAIL() << "no set-up for " << lines << " lines";
+        }
+    }
+    Vec2 ReleasePoint() const {
+        return ScreenPointToLocalPointInRectangle(*s.refs.canvas, s.scene->input().pointerPosition, *s.refs.uiCamera);
+    }
+};
+
 }  // namespace zel::testing

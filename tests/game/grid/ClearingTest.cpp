@@ -10,59 +10,6 @@ using namespace zel::testing;
 namespace {
 
 const ShapeData kSingle = MakeShape({"#"});
-const ShapeData kLine3Down = MakeShape({"#", "#", "#"});
-const ShapeData kSquare3 = MakeShape({"###", "###", "###"});
-
-std::vector<GameObject*> PopUps(const MainAreaScene& s, const std::string& name) {
-    std::vector<GameObject*> out;
-    for (auto& ch : s.refs.canvas->children())
-        if (ch->name == name) out.push_back(ch.get());
-    return out;
-}
-
-std::string TextOf(const GameObject* o) { return o->GetComponent<RichText>()->text; }
-
-// Plays placements that clear a given number of lines (0, 1, 2, 3 or 6) on a board
-// prepared cell by cell, using the tray's slots in turn.
-struct Player {
-    MainAreaScene& s;
-    BoardDriver d{s};
-    int slot = 0;
-    int emptyColumn = 0;
-
-    void Drop(const ShapeData& shape, int row, int col, int colour) {
-        s.Give(slot, shape, colour);
-        d.Drag(slot, row, col);
-        slot = (slot + 1) % 3;
-    }
-    void Place(int lines, int colour = 1) {
-        switch (lines) {
-            case 0: Drop(kSingle, 7, emptyColumn++, colour); break;
-            case 1:
-                s.FillRow(3, {5});
-                Drop(kSingle, 3, 5, colour);
-                break;
-            case 2:
-                s.FillRow(3, {5});
-                s.FillColumn(5, {3});
-                Drop(kSingle, 3, 5, colour);
-                break;
-            case 3:
-                for (int r = 0; r < 3; ++r) s.FillRow(r, {0});
-                Drop(kLine3Down, 2, 0, colour);
-                break;
-            case 6:
-                for (int r = 0; r < 3; ++r) s.FillRow(r, {0, 1, 2});
-                for (int c = 0; c < 3; ++c) s.FillColumn(c, {0, 1, 2});
-                Drop(kSquare3, 2, 0, colour);
-                break;
-            default: FAIL() << "no set-up for " << lines << " lines";
-        }
-    }
-    Vec2 ReleasePoint() const {
-        return ScreenPointToLocalPointInRectangle(*s.refs.canvas, s.scene->input().pointerPosition, *s.refs.uiCamera);
-    }
-};
 
 struct ClearingTest : ::testing::Test {
     void SetUp() override { GameConfig::Reset(); }
@@ -92,7 +39,7 @@ TEST_F(ClearingTest, PointsStreakAndFeedbackFollowTheClearingTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MainAreaScene s({kSingle});
-        Player play{s};
+        LinePlayer play{s};
         for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) {
             play.Place(c.lines[i]);
             s.Seconds(2.5f);  // earlier pop-ups and shakes are over
@@ -140,7 +87,7 @@ TEST_F(ClearingTest, PointsStreakAndFeedbackFollowTheClearingTable) {
 
 TEST_F(ClearingTest, TheThirdPlacementWithoutAClearEndsTheStreakAndHidesTheHeart) {
     MainAreaScene s({kSingle});
-    Player play{s};
+    LinePlayer play{s};
     for (int lines : {1, 1, 1, 0, 0}) play.Place(lines);
     EXPECT_EQ(s.score().totalCombo, 3);
     EXPECT_TRUE(s.refs.heart->activeSelf());
@@ -155,7 +102,7 @@ TEST_F(ClearingTest, TheThirdPlacementWithoutAClearEndsTheStreakAndHidesTheHeart
 
 TEST_F(ClearingTest, ACellWhereAFullRowAndColumnCrossBurstsTwiceInThePiecesColour) {
     MainAreaScene s({kSingle});
-    Player play{s};
+    LinePlayer play{s};
     play.Place(2, 6);
     const GridSquare& crossing = s.cell(3, 5);
     const GridSquare& rowOnly = s.cell(3, 0);
@@ -176,7 +123,7 @@ TEST_F(ClearingTest, ACellWhereAFullRowAndColumnCrossBurstsTwiceInThePiecesColou
 
 TEST_F(ClearingTest, AStreakOfSixteenClearsPlaysTheFifteenthComboClipFromTheFifteenthOn) {
     MainAreaScene s({kSingle});
-    Player play{s};
+    LinePlayer play{s};
     for (int k = 1; k <= 16; ++k) {
         s.Sounds();
         play.Place(1);
@@ -190,7 +137,7 @@ TEST_F(ClearingTest, AStreakOfSixteenClearsPlaysTheFifteenthComboClipFromTheFift
 
 TEST_F(ClearingTest, TheTrayIsRefilledBeforeTheLastPiecesLineIsCleared) {
     MainAreaScene s({kSingle});
-    Player play{s};
+    LinePlayer play{s};
     struct Witness {
         MainAreaScene* s;
         int occupiedAtRefill = -1;

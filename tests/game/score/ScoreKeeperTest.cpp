@@ -1,0 +1,92 @@
+// The score keeper: the best score in the preference store and where pop-ups go.
+#include "../BoardDriver.h"
+#include "game/score/CountUpScore.h"
+
+using namespace zel;
+using namespace zel::testing;
+
+namespace {
+
+struct ScoreKeeperTest : ::testing::Test {
+    void SetUp() override { GameConfig::Reset(); }
+    void TearDown() override { GameConfig::Reset(); }
+};
+
+int HighScoreWrites(const MainAreaScene& s) {
+    int n = 0;
+    for (auto& [key, value] : s.prefs.intWrites) n += key == "HighScore";
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ScoreKeeperTest, TheBestScoreIsRaisedLiveNeverLoweredAndNotRewrittenWhenEqual) {
+    MainAreaScene s({MakeShape({"#", "#"})});
+    ScoreManager& sm = s.score();
+    EXPECT_EQ(sm.bestScore, 0);
+    EXPECT_EQ(sm.highScore->text, "0");
+    EXPECT_EQ(HighScoreWrites(s), 0);
+    EXPECT_EQ(s.refs.scoreManager->gameObject().GetComponent<CountUpScore>()->TextScore->text, "0");
+
+    BoardDriver{s}.Drag(0, 4, 4);  // two squares: 2 points
+    EXPECT_EQ(s.prefs.GetInt("HighScore"), 2);
+    EXPECT_EQ(sm.bestScore, 2);
+    EXPECT_EQ(sm.highScore->text, "2");
+
+    sm.score = 2;
+    sm.ShowScore(2);
+    EXPECT_EQ(HighScoreWrites(s), 1);
+    // A new game: the label drops to 0 at once, the best stays.
+    sm.score = 0;
+    sm.ShowScore(0);
+    EXPECT_EQ(s.prefs.GetInt("HighScore"), 2);
+    EXPECT_EQ(sm.highScore->text, "2");
+    EXPECT_EQ(sm.bestScore, 2);
+    EXPECT_EQ(s.refs.scoreManager->gameObject().GetComponent<CountUpScore>()->TextScore->text, "0");
+}
+
+TEST_F(ScoreKeeperTest, AStoredBestIsShownAtStart) {
+    struct Seeded : MainAreaScene {
+        Seeded() : MainAreaScene({MakeShape({"#"})}, 7, [this](GameSceneRefs&) { prefs.SetInt("HighScore", 500); }) {}
+    } s;
+    EXPECT_EQ(s.score().bestScore, 500);
+    EXPECT_EQ(s.score().highScore->text, "500");
+    EXPECT_EQ(s.score().score, 0);
+}
+
+TEST_F(ScoreKeeperTest, OnNarrowScreensTheComboPopUpsKeepFixedPlacesAcross) {
+    struct Case {
+        int width;
+        float numberX, wordX;
+    };
+    for (const Case c : {Case{449, 170, -50}, Case{450, 0, 0}}) {
+        MainAreaScene s({MakeShape({"#"})});
+        s.scene->SetScreenSize(c.width, c.width * 16 / 9);
+        // A press at a known place on the interface, away from any piece.
+        const Vec2 pointerCanvas{-200, 300};
+        const Vec2 screen = BoardDriver{s}.CanvasToScreen(pointerCanvas);
+        s.scene->PushPointer(PointerPhase::Down, screen);
+        s.scene->PushPointer(PointerPhase::Up, screen);
+        s.Frames(1);
+        s.score().ShowComboTextPro("4");
+        const Vec2 p = ScreenPointToLocalPointInRectangle(*s.refs.canvas, screen, *s.refs.uiCamera);
+        const float numberX = c.width < 450 ? c.numberX : p.x + 170;
+        const float wordX = c.width < 450 ? c.wordX : p.x - 50;
+        const auto number = PopUps(s, "NumberCombo");
+        ASSERT_EQ(number.size(), 1u);
+        EXPECT_NEAR(number[0]->transform.localPosition.x, numberX, 1e-2) << c.width;
+        EXPECT_NEAR(number[0]->transform.localPosition.y, p.y + 100, 1e-2) << c.width;
+        EXPECT_NEAR(PopUps(s, "Combo")[0]->transform.localPosition.x, wordX, 1e-2) << c.width;
+        EXPECT_EQ(TextOf(number[0]), "4");
+    }
+}
+
+TEST_F(ScoreKeeperTest, EachScorePopUpKeepsTheNumberItWasMadeWith) {
+    MainAreaScene s({MakeShape({"#"})});
+    s.score().ShowScoreTextPro(10, {0, 0, 0});
+    s.score().ShowScoreTextPro(60, {0, 50, 0});
+    const auto added = PopUps(s, "ScoreAdd");
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(TextOf(added[0]), "+10");
+    EXPECT_EQ(TextOf(added[1]), "+60");
+}
