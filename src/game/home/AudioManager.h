@@ -13,7 +13,7 @@ class AudioManager : public Behaviour<AudioManager> {
 public:
     static inline AudioManager* Ins = nullptr;
 
-    AudioSource* musicSource = nullptr;  // set by the scene (the spec's private players)
+    AudioSource* musicSource = nullptr;  // the two players, set by the scene
     AudioSource* SFXSource = nullptr;
     const AudioClip* backGround = nullptr;
     const AudioClip* lose = nullptr;
