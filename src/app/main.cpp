@@ -3,15 +3,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#include "app/ScriptDriver.h"
 #if ZELLORA_HAVE_SDL && __has_include("platform/sdl/DesktopApp.h")
 #include "platform/sdl/DesktopApp.h"
 #define ZELLORA_DESKTOP_APP 1
 #endif
 
 namespace {
+
+#if ZELLORA_DESKTOP_APP
+// Lets the window run the same script commands as the headless mode.
+class WindowScriptHost : public zel::ScriptHost {
+public:
+    zel::DesktopScript* run = nullptr;
+    zel::Scene* builtScene = nullptr;
+    zel::GameSceneRefs* builtRefs = nullptr;
+    zel::Scene& scene() override { return *builtScene; }
+    zel::GameSceneRefs& refs() override { return *builtRefs; }
+    const zel::GameArt& art() override { return *builtRefs->art; }
+    void Frames(int count) override { run->Frames(count); }
+    void Pointer(zel::PointerPhase phase, zel::Vec2 virtualScreen) override { run->Pointer(phase, virtualScreen); }
+};
+#endif
 
 void Usage(std::FILE* out) {
     std::fprintf(out,
@@ -82,6 +100,22 @@ int main(int argc, char** argv) {
     d.frames = frames;
     d.screenshotPath = screenshot;
     d.scriptPath = opts.scriptPath;
+    WindowScriptHost host;
+    std::unique_ptr<zel::ScriptDriver> driver;
+    d.onSceneBuilt = [&](zel::Scene& scene, zel::GameSceneRefs& refs) {
+        host.builtScene = &scene;
+        host.builtRefs = &refs;
+        driver = std::make_unique<zel::ScriptDriver>(host, std::cout, true);
+    };
+    d.scriptCommand = [&](const std::string& line, zel::DesktopScript& run) {
+        host.run = &run;
+        try {
+            driver->Run(line);
+        } catch (const zel::ScriptError& e) {
+            std::fprintf(stderr, "zellora: script: %s\n", e.message.c_str());
+        }
+        return true;
+    };
     return zel::RunDesktop(d);
 #else
     (void)frames;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene.h"
+#include "engine/utf8.h"
 
 namespace zel {
 
@@ -39,16 +40,12 @@ void InputField::SetText(const std::string& value) {
 
 void InputField::TypeText(const std::string& utf8) {
     std::string next = text;
-    // Append one code point at a time so the limit counts characters, not bytes.
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t len = 1;
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
-        if (characterLimit && Utf8Length(next) >= characterLimit) break;
-        next += utf8.substr(i, len);
-        i += len;
+    // Append one character at a time so the limit counts characters, not bytes.
+    std::size_t length = Utf8Length(next);
+    for (const std::string& ch : SplitUtf8(utf8)) {
+        if (characterLimit && length >= characterLimit) break;
+        next += ch;
+        ++length;
     }
     SetText(next);
 }

@@ -120,14 +120,6 @@ bool SameList(const DrawList& a, const DrawList& b) {
     return true;
 }
 
-template <class T>
-void FindVisible(const GameObject& o, std::vector<T*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) out.push_back(t);
-    for (auto& ch : o.children()) FindVisible(*ch, out);
-}
-
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Seconds since this process started, from /proc (for the start-up figures).
@@ -212,6 +204,9 @@ private:
     double firstPaintMs_ = -1;
     std::uint64_t stepped_ = 0, drawn_ = 0;
     double workMs_ = 0, workMaxMs_ = 0;
+    double presentMs_ = 0;  // SDL_RenderPresent (with batching, the pixel work), not in the work
+    // Start-up phases, ms since process start: window open, scene built.
+    double openedMs_ = -1, builtMs_ = -1;
 };
 
 App::~App() {
@@ -324,8 +319,10 @@ void App::Draw(bool force) {
     shown_.clear = next_.clear;
     caretOn_ = caretOn;
     renderer_->Draw(shown_, caretOn_);
-    workMs_ += Ms(std::chrono::steady_clock::now() - t0);
+    const auto t1 = std::chrono::steady_clock::now();
+    workMs_ += Ms(t1 - t0);
     SDL_RenderPresent(sdlRenderer_);
+    presentMs_ += Ms(std::chrono::steady_clock::now() - t1);
     ++drawn_;
     if (firstPaintMs_ < 0) {
         firstPaintMs_ = ProcessAgeMs();
@@ -363,77 +360,10 @@ bool App::Screenshot(const std::string& path) {
 }
 
 bool App::ScriptLine(const std::string& raw) {
-    std::string line = raw.substr(0, raw.find('#'));
-    std::istringstream in(line);
-    std::string cmd;
-    if (!(in >> cmd)) return true;
-    if (cmd == "frames") {
-        int n = 0;
-        if (!(in >> n)) return false;
-        Frames(n);
-    } else if (cmd == "wait") {
-        float s = 0;
-        if (!(in >> s)) return false;
-        Frames(static_cast<int>(std::lround(s * 60)));
-    } else if (cmd == "press" || cmd == "move" || cmd == "release") {
-        float x, y;
-        if (!(in >> x >> y)) return false;
-        Pointer(cmd == "press" ? PointerPhase::Down : cmd == "move" ? PointerPhase::Move : PointerPhase::Up, {x, y});
-    } else if (cmd == "focus") {
-        std::string v;
-        in >> v;
-        if (v != "on" && v != "off") return false;
-        scene_->PushFocus(v == "on");
-        Step(kScriptDt);
-    } else if (cmd == "tap") {
-        std::string name;
-        if (!(in >> name)) return false;
-        std::vector<Button*> buttons;
-        for (auto& r : scene_->roots()) FindVisible(*r, buttons);
-        BuildDrawList(*scene_, drawW_, drawH_, next_);
-        for (Button* b : buttons) {
-            const std::string& op = b->operation;
-            const bool match = op == name || (op.size() > name.size() && op.compare(op.size() - name.size(), name.size(), name) == 0 &&
-                                              op[op.size() - name.size() - 1] == '.');
-            if (!match) continue;
-            for (auto& item : next_.items)
-                if (item.source == &b->gameObject()) {
-                    const Vec2 v = ToVirtual(item.center);
-                    Pointer(PointerPhase::Down, v);
-                    Pointer(PointerPhase::Up, v);
-                    return true;
-                }
-        }
-        std::fprintf(stderr, "zellora: script: no visible control bound to %s\n", name.c_str());
-    } else if (cmd == "type") {
-        std::string text;
-        std::getline(in, text);
-        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        std::vector<InputField*> fields;
-        for (auto& r : scene_->roots()) FindVisible(*r, fields);
-        BuildDrawList(*scene_, drawW_, drawH_, next_);
-        if (!fields.empty() && !fields.front()->isFocused())
-            for (auto& item : next_.items)
-                if (item.source == &fields.front()->gameObject()) {
-                    const Vec2 v = ToVirtual(item.center);
-                    Pointer(PointerPhase::Down, v);
-                    Pointer(PointerPhase::Up, v);
-                    break;
-                }
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t len = 1;
-            const unsigned char lead = static_cast<unsigned char>(text[i]);
-            if (lead >= 0xF0) len = 4;
-            else if (lead >= 0xE0) len = 3;
-            else if (lead >= 0xC0) len = 2;
-            scene_->PushText(text.substr(i, len));
-            Step(kScriptDt);
-            i += len;
-        }
-    } else {
-        return opts_.scriptCommand && opts_.scriptCommand(line, *this);
-    }
-    return true;
+    const std::string line = raw.substr(0, raw.find('#'));
+    if (line.find_first_not_of(" \t\r") == std::string::npos) return true;
+    // The program supplies the script commands (the same as the headless mode's).
+    return opts_.scriptCommand && opts_.scriptCommand(line, *this);
 }
 
 void App::RunScript(const std::string& path) {
@@ -500,6 +430,7 @@ int App::Run() {
     });
     if (!Open()) return 1;
     UpdateSize();
+    if (stats_) openedMs_ = ProcessAgeMs();
 
     const std::string dataDir = DataDir(opts_.dataDir, log_);
     const std::string config = FindConfig(opts_.configPath);
@@ -528,6 +459,7 @@ int App::Run() {
     renderer_->SetOutputSize(drawW_, drawH_);
     refs_ = BuildGameScene(*scene_, *art_, deployment_);
     if (opts_.onSceneBuilt) opts_.onSceneBuilt(*scene_, refs_);
+    if (stats_) builtMs_ = ProcessAgeMs();
 
     // "-" (standard input) is the headless mode's default; the window never waits on it.
     const bool hasScript = !opts_.scriptPath.empty() && opts_.scriptPath != "-";
@@ -544,9 +476,12 @@ int App::Run() {
     if (!opts_.screenshotPath.empty() && !Screenshot(opts_.screenshotPath)) status = 1;
     if (prefs_) prefs_->Save();
     if (stats_)
-        std::fprintf(stderr, "stats: first_paint_ms=%.1f frames=%llu drawn=%llu work_mean_ms=%.3f work_max_ms=%.3f\n",
+        std::fprintf(stderr,
+                     "stats: first_paint_ms=%.1f frames=%llu drawn=%llu work_mean_ms=%.3f work_max_ms=%.3f "
+                     "present_mean_ms=%.3f opened_ms=%.1f built_ms=%.1f\n",
                      firstPaintMs_, static_cast<unsigned long long>(stepped_), static_cast<unsigned long long>(drawn_),
-                     stepped_ ? workMs_ / stepped_ : 0.0, workMaxMs_);
+                     stepped_ ? workMs_ / stepped_ : 0.0, workMaxMs_, drawn_ ? presentMs_ / drawn_ : 0.0, openedMs_,
+                     builtMs_);
     return status;
 }
 

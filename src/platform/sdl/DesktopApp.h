@@ -28,8 +28,8 @@ struct DesktopOptions {
     bool stats = false;             // print frame timings at exit (also env ZELLORA_DESKTOP_STATS=1)
     // Called once the scene is built and awake, before the first frame.
     std::function<void(Scene&, GameSceneRefs&)> onSceneBuilt;
-    // Script commands beyond the built-in ones (frames, wait, press, move, release, tap,
-    // type, focus). Answers false for a command it does not know either.
+    // Runs one script line (docs/scripted-runs.md); answers false for a line it can't run.
+    // Without it the window ignores its script.
     std::function<bool(const std::string& line, DesktopScript& run)> scriptCommand;
 };
 

@@ -1,0 +1,495 @@
+// Script commands and the state dump (docs/scripted-runs.md), shared by the headless
+// mode and the window.
+#include "app/ScriptDriver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/scene.h"
+#include "engine/utf8.h"
+#include "game/config/AdmobManager.h"
+#include "game/config/GameSettings.h"
+#include "game/grid/Grid.h"
+#include "game/grid/GridSquare.h"
+#include "game/home/AudioManager.h"
+#include "game/home/GameOver.h"
+#include "game/home/NoSpace.h"
+#include "game/instruction/GridInstruc.h"
+#include "game/instruction/GridSquareInstr.h"
+#include "game/instruction/ShapeInstr.h"
+#include "game/instruction/ShapeStorageInstr.h"
+#include "game/score/CountUpScore.h"
+#include "game/score/CheerFulText.h"
+#include "game/score/ComboText.h"
+#include "game/score/NumberCombo.h"
+#include "game/score/ScoreCompleted.h"
+#include "game/score/ScoreManager.h"
+#include "game/shape/Shape.h"
+#include "game/shape/ShapeStorage.h"
+#include "platform/headless/HeadlessDevices.h"
+#include "scene/GameScene.h"
+
+namespace zel {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kScreenW = 1080, kScreenH = 1920;  // the virtual screen of scripts
+
+}  // namespace
+
+class ScriptDriver::Impl {
+public:
+    Impl(ScriptHost& host, std::ostream& out, bool flushEach, RecordingAudioDevice* sounds, RecordingUrlOpener* opened)
+        : host_(host), out_(out), flushEach_(flushEach), sounds_(sounds), opened_(opened) {
+        RecordHomes();
+    }
+
+    void Run(const std::string& line) {
+        std::istringstream in(line);
+        std::string cmd;
+        in >> cmd;
+        if (cmd == "frames") Frames(Int(in, "a frame count", 0));
+        else if (cmd == "wait") Frames(static_cast<int>(std::lround(Float(in, "seconds") * 60)));
+        else if (cmd == "press" || cmd == "move" || cmd == "release") {
+            const float x = Float(in, "X"), y = Float(in, "Y");
+            End(in);
+            host_.Pointer(cmd == "press" ? PointerPhase::Down : cmd == "move" ? PointerPhase::Move : PointerPhase::Up,
+                                {x, y});
+        } else if (cmd == "place") {
+            const int slot = Int(in, "a slot 1-3", 1), row = Int(in, "a row", -99), col = Int(in, "a column", -99);
+            End(in);
+            Place(slot, row, col);
+        } else if (cmd == "tap") {
+            std::string name;
+            in >> name;
+            if (name.empty()) throw ScriptError{"tap needs an operation name"};
+            End(in);
+            Tap(name);
+        } else if (cmd == "type") {
+            std::string rest;
+            std::getline(in, rest);
+            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+            Type(rest);
+        } else if (cmd == "focus") {
+            std::string v;
+            in >> v;
+            if (v != "on" && v != "off") throw ScriptError{"focus wants on or off"};
+            End(in);
+            scene().PushFocus(v == "on");
+            Frames(1);
+        } else if (cmd == "shape") {
+            const int slot = Int(in, "a slot 1-3", 1);
+            std::string pattern;
+            in >> pattern;
+            int colour = -1;
+            if (in >> std::ws, !in.eof()) colour = Int(in, "a colour 0-7", 0);
+            End(in);
+            SetShape(slot, pattern, colour);
+        } else if (cmd == "cells") {
+            const int colour = Int(in, "a colour 0-7", 0);
+            if (colour > 7) throw ScriptError{"colour must be 0-7"};
+            std::vector<int> cells;
+            while (in >> std::ws, !in.eof()) {
+                const int c = Int(in, "a cell index 0-63", 0);
+                if (c > 63) throw ScriptError{"cell index must be 0-63"};
+                cells.push_back(c);
+            }
+            if (cells.empty()) throw ScriptError{"cells needs at least one cell index"};
+            PlaceCells(colour, cells);
+        } else if (cmd == "dump") {
+            End(in);
+            Print(Dump());
+        } else {
+            throw ScriptError{"unknown command \"" + cmd + "\""};
+        }
+    }
+
+private:
+    // ---- parsing helpers ----
+    static int Int(std::istringstream& in, const char* what, int min) {
+        long v;
+        if (!(in >> v) || v < min) throw ScriptError{std::string("expected ") + what};
+        return static_cast<int>(v);
+    }
+    static float Float(std::istringstream& in, const char* what) {
+        double v;
+        if (!(in >> v) || !std::isfinite(v)) throw ScriptError{std::string("expected a number for ") + what};
+        return static_cast<float>(v);
+    }
+    static void End(std::istringstream& in) {
+        std::string extra;
+        if (in >> extra) throw ScriptError{"unexpected \"" + extra + "\""};
+    }
+    void Print(const json& j) {
+        out_ << j.dump() << '\n';
+        if (flushEach_) out_.flush();
+    }
+    void Frames(int n) { host_.Frames(n); }
+
+    // ---- geometry ----
+    bool MainShown() const { return refs().mainGame->activeInHierarchy(); }
+    Vec2 ScreenOf(Vec3 world) const { return refs().uiCamera->WorldToScreen(world, kScreenW, kScreenH); }
+    Vec2 ScreenOfCanvasLocal(Vec2 local) const {
+        const Vec2 w = refs().canvas->WorldMatrix().Apply(local);
+        return ScreenOf({w.x, w.y, 0});
+    }
+    Vec2 CanvasLocalOf(Vec3 world) const { return refs().canvas->WorldMatrix().Inverse().Apply({world.x, world.y}); }
+
+    // A board cell of either area, seen through what the script needs of it.
+    struct Cell {
+        GameObject* object;
+        bool occupied;
+        const Image *hover, *active, *preview;
+        std::function<void(const Sprite*)> place;
+    };
+    template <class C>
+    static Cell ViewCell(GameObject& o, C* c) {
+        return {&o, c->SquareOccupied, c->hoverImage, c->activeImage, c->canCompletedImage,
+                [c](const Sprite* s) { c->ActivateSquare(s); }};
+    }
+    std::vector<Cell> BoardCells() const {
+        std::vector<Cell> cells;
+        const bool main = MainShown();
+        GameObject* board = main ? &refs().grid->gameObject() : (refs().gridInstruc ? &refs().gridInstruc->gameObject() : nullptr);
+        if (!board) return cells;
+        for (auto& ch : board->children()) {
+            if (auto* c = ch->GetComponent<GridSquare>()) cells.push_back(ViewCell(*ch, c));
+            else if (auto* t = ch->GetComponent<GridSquareInstr>()) cells.push_back(ViewCell(*ch, t));
+        }
+        return cells;
+    }
+    // A tray piece of either area, seen through what the script needs of it.
+    struct Piece {
+        GameObject* object;
+        const ShapeData* data;
+        Vec2 offset;
+        bool home, anyActive;
+        std::function<void(const ShapeData&, const Sprite*)> rebuild;
+    };
+    template <class P>
+    static Piece View(P* p) {
+        return {&p->gameObject(), &p->CurrentShapeData, p->offset, p->IsOnStartPosition(), p->IsAnyOfShapeSquareActive(),
+                [p](const ShapeData& d, const Sprite* s) { p->RequesNewShape(d, s); }};
+    }
+    std::vector<Piece> TrayPieces() const {
+        std::vector<Piece> out;
+        if (MainShown()) {
+            for (auto* p : refs().shapeStorage->shapeList) out.push_back(View(p));
+        } else if (refs().shapeStorageInstr) {
+            for (auto* p : refs().shapeStorageInstr->shapeList) out.push_back(View(p));
+        }
+        return out;
+    }
+    Vec2 HomeOf(const GameObject* o) const {
+        for (auto& [obj, pos] : homes_)
+            if (obj == o) return pos;
+        return {};
+    }
+    void RecordHomes() {
+        auto note = [&](GameObject& o) { homes_.push_back({&o, CanvasLocalOf(o.WorldPosition())}); };
+        for (auto* p : refs().shapeStorage->shapeList) note(p->gameObject());
+        if (refs().shapeStorageInstr)
+            for (auto* p : refs().shapeStorageInstr->shapeList) note(p->gameObject());
+    }
+
+    void Place(int slot, int row, int col) {
+        auto pieces = TrayPieces();
+        if (slot < 1 || slot > static_cast<int>(pieces.size())) throw ScriptError{"no tray slot " + std::to_string(slot)};
+        const Piece& piece = pieces[slot - 1];
+        const auto cells = BoardCells();
+        if (cells.size() != 64) throw ScriptError{"the board is not built yet"};
+        const ShapeData& data = *piece.data;
+        // Board cell (row, col) in canvas coordinates, extrapolated past the edges.
+        const Vec2 c0 = CanvasLocalOf(cells[0].object->WorldPosition());
+        const Vec2 stepX = CanvasLocalOf(cells[1].object->WorldPosition()) - c0;
+        const Vec2 stepY = CanvasLocalOf(cells[8].object->WorldPosition()) - c0;
+        auto cellAt = [&](float r, float c) { return c0 + stepX * c + stepY * r; };
+        // The held piece's rectangle is centred on the piece: its centre lies halfway
+        // between the board cells under its top-left and bottom-right cells.
+        const Vec2 topLeft = cellAt(static_cast<float>(row), static_cast<float>(col));
+        const Vec2 bottomRight = cellAt(static_cast<float>(row - data.rows + 1), static_cast<float>(col + data.columns - 1));
+        const Vec2 centre = (topLeft + bottomRight) * 0.5f;
+        const Vec2 pointerLocal = centre - piece.offset;
+        const Vec2 home = HomeOf(piece.object);
+        host_.Pointer(PointerPhase::Down, ScreenOfCanvasLocal(home));
+        const Vec2 from = home;
+        for (int k = 1; k <= 4; ++k) {
+            const Vec2 p = from + (pointerLocal - from) * (k / 4.f);
+            host_.Pointer(PointerPhase::Move, ScreenOfCanvasLocal(p));
+        }
+        for (int k = 0; k < 6; ++k) {
+            // Hold still; the camera may be shaking, so keep the pointer where the board is.
+            host_.Pointer(PointerPhase::Move, ScreenOfCanvasLocal(pointerLocal));
+        }
+        host_.Pointer(PointerPhase::Up, ScreenOfCanvasLocal(pointerLocal));
+    }
+
+    Button* FindButton(const std::string& name) const {
+        Button* found = nullptr;
+        std::vector<std::string> classes;
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (auto* b = o.GetComponent<Button>()) {
+                const std::string& op = b->operation;
+                const auto dot = op.find('.');
+                const bool match = op == name || (dot != std::string::npos && op.substr(dot + 1) == name);
+                if (match) {
+                    found = b;
+                    const std::string cls = op.substr(0, dot);
+                    bool seen = false;
+                    for (auto& c : classes) seen |= c == cls;
+                    if (!seen) classes.push_back(cls);
+                }
+            }
+            for (auto& ch : o.children()) walk(*ch);
+        };
+        walk(*refs().canvas);
+        if (classes.size() > 1) return nullptr;
+        return found;
+    }
+
+    Vec2 CentreOf(const GameObject& o) const {
+        float x0, y0, x1, y1;
+        o.LocalRect(x0, y0, x1, y1);
+        const Vec2 w = o.WorldMatrix().Apply({(x0 + x1) / 2, (y0 + y1) / 2});
+        return ScreenOf({w.x, w.y, 0});
+    }
+
+    void Tap(const std::string& name) {
+        Button* b = FindButton(name);
+        if (!b) {
+            Print(json{{"error", "no visible control is bound to " + name}});
+            return;
+        }
+        const Vec2 p = CentreOf(b->gameObject());
+        host_.Pointer(PointerPhase::Down, p);
+        host_.Pointer(PointerPhase::Up, p);
+    }
+
+    void Type(const std::string& text) {
+        InputField* field = nullptr;
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (auto* f = o.GetComponent<InputField>()) field = f;
+            for (auto& ch : o.children()) walk(*ch);
+        };
+        walk(*refs().canvas);
+        if (!field) {
+            Print(json{{"error", "no visible name field"}});
+            return;
+        }
+        if (!field->isFocused()) {
+            const Vec2 p = CentreOf(field->gameObject());
+            host_.Pointer(PointerPhase::Down, p);
+            host_.Pointer(PointerPhase::Up, p);
+        }
+        for (const std::string& ch : SplitUtf8(text)) {
+            scene().PushText(ch);
+            Frames(1);
+        }
+    }
+
+    void SetShape(int slot, const std::string& pattern, int colour) {
+        auto pieces = TrayPieces();
+        if (slot < 1 || slot > static_cast<int>(pieces.size())) throw ScriptError{"no tray slot " + std::to_string(slot)};
+        if (colour > 7) throw ScriptError{"colour must be 0-7"};
+        ShapeData data;
+        std::vector<std::string> rows;
+        std::stringstream ss(pattern);
+        for (std::string r; std::getline(ss, r, '/');) rows.push_back(r);
+        if (rows.empty() || rows.size() > 5) throw ScriptError{"a pattern has 1 to 5 rows"};
+        data.rows = static_cast<int>(rows.size());
+        data.columns = static_cast<int>(rows[0].size());
+        if (data.columns < 1 || data.columns > 5) throw ScriptError{"a pattern has 1 to 5 columns"};
+        bool any = false;
+        for (auto& r : rows) {
+            if (static_cast<int>(r.size()) != data.columns) throw ScriptError{"pattern rows must be equally long"};
+            ShapeData::Row row;
+            for (char ch : r) {
+                if (ch != '0' && ch != '1') throw ScriptError{"a pattern holds only 0, 1 and /"};
+                row.column.push_back(ch == '1');
+                any |= ch == '1';
+            }
+            data.board.push_back(row);
+        }
+        if (!any) throw ScriptError{"a pattern needs at least one square"};
+        shapes_.push_back(data);
+        const Piece& piece = pieces[slot - 1];
+        const Sprite* sprite = colour >= 0 ? art().Palette(colour) : PieceSprite(*piece.object);
+        piece.rebuild(shapes_.back(), sprite);
+    }
+
+    void PlaceCells(int colour, const std::vector<int>& indices) {
+        const auto cells = BoardCells();
+        if (cells.size() != 64) throw ScriptError{"the board is not built yet"};
+        for (int i : indices) cells[static_cast<std::size_t>(i)].place(art().Palette(colour));
+    }
+
+    const Sprite* PieceSprite(const GameObject& piece) const {
+        for (auto& ch : piece.children())
+            if (auto* img = ch->GetComponentInChildren<Image>(); img && art().PaletteIndex(img->sprite) >= 0)
+                return img->sprite;
+        return art().Palette(0);
+    }
+
+    // ---- the state ----
+    json Dump() {
+        json j;
+        j["frame"] = scene().time().frameCount;
+        j["time"] = std::round(scene().time().time * 1000) / 1000;
+        j["area"] = MainShown() ? "main" : "tutorial";
+        ScoreManager* sm = refs().scoreManager;
+        j["score"] = sm->score;
+        j["bestScore"] = sm->bestScore;
+        j["totalCombo"] = sm->totalCombo;
+        j["normal"] = sm->normal;
+        j["scoreCombo"] = sm->scoreCombo;
+        j["completedLines"] = sm->completedLines;
+        j["labels"] = Labels();
+        json board = json::array(), hover = json::array(), preview = json::array();
+        const auto cells = BoardCells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Cell& sq = cells[i];
+            if (sq.occupied && sq.active->gameObject().activeInHierarchy())
+                board.push_back(art().PaletteIndex(sq.active->sprite));
+            else
+                board.push_back(nullptr);
+            if (sq.hover->gameObject().activeInHierarchy()) hover.push_back(i);
+            if (sq.preview->gameObject().activeInHierarchy()) preview.push_back(i);
+        }
+        j["board"] = board;
+        j["hover"] = hover;
+        j["preview"] = preview;
+        json tray = json::array();
+        for (const Piece& p : TrayPieces()) {
+            json t;
+            const ShapeData* d = p.data;
+            t["rows"] = d ? d->rows : 0;
+            t["columns"] = d ? d->columns : 0;
+            json rows = json::array();
+            if (d)
+                for (auto& r : d->board) {
+                    std::string s;
+                    for (bool b : r.column) s += b ? '1' : '0';
+                    rows.push_back(s);
+                }
+            t["cells"] = rows;
+            t["colour"] = art().PaletteIndex(PieceSprite(*p.object));
+            t["waiting"] = p.object->activeInHierarchy() && p.home && p.anyActive;
+            t["home"] = p.home;
+            tray.push_back(t);
+        }
+        j["tray"] = tray;
+        j["shown"] = Shown();
+        json sounds = json::array();
+        if (sounds_)
+            for (auto& s : sounds_->TakeNew())
+            if (!s.loop) sounds.push_back(s.clip);
+        j["sounds"] = sounds;
+        AudioManager* am = refs().audioManager;
+        j["music"] = am->musicSource->isPlaying() ? "playing" : "stopped";
+        j["sfxVolume"] = am->SFXSource->volume();
+        j["popups"] = Popups();
+        const PreferenceStore& prefs = *scene().services().prefs;
+        json stored;
+        stored["HighScore"] = prefs.HasKey("HighScore") ? json(prefs.GetInt("HighScore")) : json(nullptr);
+        stored["zellora_settings"] =
+            prefs.HasKey(GameSettings::SAVE_KEY) ? json(prefs.GetString(GameSettings::SAVE_KEY)) : json(nullptr);
+        j["prefs"] = stored;
+        json log = json::array();
+        for (auto& l : scene().services().log->TakeNew())
+            log.push_back(json{{"level", l.level == LogLevel::Info ? "info" : "error"}, {"text", l.text}});
+        j["log"] = log;
+        json ads;
+        ads["countShowAd"] = AdmobManager::instance ? AdmobManager::instance->countShowAd : 0;
+        ads["interstitial"] = AdmobManager::instance ? AdmobManager::instance->interstitialsShown : 0;
+        j["ads"] = ads;
+        if (opened_) j["opened"] = opened_->opened;
+        json geo, gcells = json::array(), slots = json::array();
+        for (const Cell& c : cells) {
+            const Vec2 p = ScreenOf(c.object->WorldPosition());
+            gcells.push_back(json::array({std::round(p.x), std::round(p.y)}));
+        }
+        for (const Piece& p : TrayPieces()) {
+            const Vec2 s = ScreenOfCanvasLocal(HomeOf(p.object));
+            slots.push_back(json::array({std::round(s.x), std::round(s.y)}));
+        }
+        geo["cells"] = gcells;
+        geo["slots"] = slots;
+        j["geometry"] = geo;
+        return j;
+    }
+
+    json Labels() const {
+        json l;
+        auto text = [](const Text* t) { return t ? json(t->text) : json(nullptr); };
+        l["score"] = text(refs().scoreManager->gameObject().GetComponent<CountUpScore>()->TextScore);
+        l["best"] = text(refs().scoreManager->highScore);
+        const auto* noSpace = refs().noSpace->GetComponent<NoSpace>();
+        const auto* gameOver = refs().gameOverPanel->GetComponent<GameOver>();
+        l["rankingScore"] = text(noSpace ? noSpace->BestScore : nullptr);
+        l["gameOverBest"] = text(gameOver ? gameOver->bestScore : nullptr);
+        return l;
+    }
+
+    json Shown() const {
+        json s;
+        auto shown = [](const GameObject* o) { return o && o->activeInHierarchy(); };
+        s["Home"] = shown(refs().home);
+        s["Pause"] = shown(refs().pause);
+        s["Ranking"] = shown(refs().ranking);
+        s["InputRanking"] = shown(refs().inputRanking);
+        s["GameOverPanel"] = shown(refs().gameOverPanel);
+        s["NoSpace"] = shown(refs().noSpace);
+        s["Heart"] = shown(refs().heart);
+        s["hand"] = refs().gridInstruc && refs().gridInstruc->hand && shown(&refs().gridInstruc->hand->gameObject());
+        return s;
+    }
+
+    json Popups() const {
+        json out = json::array();
+        for (auto& ch : refs().canvas->children()) {
+            const char* kind = nullptr;
+            if (ch->GetComponent<ScoreCompleted>()) kind = "score";
+            else if (ch->GetComponent<NumberCombo>()) kind = "comboNumber";
+            else if (ch->GetComponent<ComboText>()) kind = "comboWord";
+            else if (ch->GetComponent<CheerFulText>()) kind = "praise";
+            if (!kind || ch->isDestroyed()) continue;
+            const Text* t = ch->GetComponentInChildren<Text>();
+            out.push_back(json{{"kind", kind}, {"text", t ? t->text : ""}});
+        }
+        return out;
+    }
+
+    Scene& scene() const { return host_.scene(); }
+    GameSceneRefs& refs() const { return host_.refs(); }
+    const GameArt& art() const { return host_.art(); }
+
+    ScriptHost& host_;
+    std::ostream& out_;
+    bool flushEach_;
+    RecordingAudioDevice* sounds_;
+    RecordingUrlOpener* opened_;
+    std::deque<ShapeData> shapes_;
+    std::vector<std::pair<const GameObject*, Vec2>> homes_;
+};
+
+ScriptDriver::ScriptDriver(ScriptHost& host, std::ostream& out, bool flushEach, RecordingAudioDevice* sounds,
+                           RecordingUrlOpener* opened)
+    : impl_(std::make_unique<Impl>(host, out, flushEach, sounds, opened)) {}
+ScriptDriver::~ScriptDriver() = default;
+void ScriptDriver::Run(const std::string& line) { impl_->Run(line); }
+
+}  // namespace zel

@@ -1,0 +1,51 @@
+// Runs the commands of a game script (docs/scripted-runs.md) against a built game scene,
+// for the headless mode and for the window alike: the host steps frames and delivers the
+// pointer; the driver knows the commands and prints the state.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/math.h"
+#include "scene/GameScene.h"
+
+namespace zel {
+
+class RecordingAudioDevice;
+class RecordingUrlOpener;
+
+// A script line that can't be run: the message says why.
+struct ScriptError {
+    std::string message;
+};
+
+// What runs the scene for the driver. Pointer positions are pixels of the 1080 x 1920
+// virtual screen that scripts use; each pointer event is followed by one frame.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual Scene& scene() = 0;
+    virtual GameSceneRefs& refs() = 0;
+    virtual const GameArt& art() = 0;
+    virtual void Frames(int count) = 0;
+    virtual void Pointer(PointerPhase phase, Vec2 virtualScreen) = 0;
+};
+
+class ScriptDriver {
+public:
+    // `sounds` and `opened` are the recording devices when the host has them; without
+    // them the dump leaves their fields empty.
+    ScriptDriver(ScriptHost& host, std::ostream& out, bool flushEach, RecordingAudioDevice* sounds = nullptr,
+                 RecordingUrlOpener* opened = nullptr);
+    ~ScriptDriver();
+    // Runs one command line (comments already removed); throws ScriptError.
+    void Run(const std::string& line);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zel
