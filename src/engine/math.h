@@ -49,6 +49,7 @@ struct Affine2 {
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
     static Affine2 Trs(Vec2 t, float degrees, Vec2 s) {
+        if (degrees == 0) return {s.x, 0, 0, s.y, t.x, t.y};  // most objects: no trigonometry
         const float rad = degrees * 3.14159265358979f / 180.f;
         const float cs = std::cos(rad), sn = std::sin(rad);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};

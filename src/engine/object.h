@@ -103,6 +103,8 @@ public:
 
     // Pointer events; a component says which it takes so the event system can route them.
     virtual unsigned PointerEventMask() const { return kPointerNone; }
+    // A picture or label the pointer can hit (and so block what lies beneath it).
+    virtual bool IsRaycastTarget() const { return false; }
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}

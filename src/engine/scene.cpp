@@ -95,7 +95,10 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
     return raw;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+    components_.push_back(c);
+    startsPending_ = true;
+}
 
 void Scene::EndLoad() {
     loading_ = false;
@@ -141,6 +144,7 @@ void Scene::Deactivate(GameObject& o) {
 void Scene::CallEnable(Component& c) {
     if (c.enabledCalled_ || c.dead_) return;
     c.enabledCalled_ = true;
+    startsPending_ = true;
     c.OnEnable();
 }
 
@@ -237,6 +241,9 @@ GameObject* Scene::FindWithTag(const std::string& tag) const {
 // ---- frame loop -----------------------------------------------------------------------
 
 void Scene::RunStarts() {
+    // Only a registration, an activation or an enable can make a component startable.
+    if (!startsPending_) return;
+    startsPending_ = false;
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -442,14 +449,11 @@ void Scene::ColliderGone(BoxCollider2D& c, bool destroyed) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
     // The box is going away now: tell the other side at once.
     std::vector<std::pair<BoxCollider2D*, BoxCollider2D*>> ended;
-    for (auto it = contacts_.begin(); it != contacts_.end();) {
-        if (it->second.first == &c || it->second.second == &c) {
-            ended.push_back(it->second);
-            it = contacts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (const Contact& k : contacts_)
+        if (k.a == &c || k.b == &c) ended.push_back({k.a, k.b});
+    contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                   [&](const Contact& k) { return k.a == &c || k.b == &c; }),
+                    contacts_.end());
     if (tearingDown_) return;
     for (auto& [a, b] : ended) {
         BoxCollider2D* other = a == &c ? b : a;
@@ -472,8 +476,7 @@ void Scene::PhysicsStep() {
         c->WorldBounds(b.x0, b.y0, b.x1, b.y1);
         live.push_back(b);
     }
-    using Key = std::pair<std::uint64_t, std::uint64_t>;
-    std::map<Key, std::pair<BoxCollider2D*, BoxCollider2D*>> now;
+    touching_.clear();
     for (std::size_t i = 0; i < live.size(); ++i) {
         for (std::size_t j = i + 1; j < live.size(); ++j) {
             const Box& a = live[i];
@@ -483,15 +486,27 @@ void Scene::PhysicsStep() {
                 const bool aFirst = a.c->serial() < b.c->serial();
                 BoxCollider2D* lo = aFirst ? a.c : b.c;
                 BoxCollider2D* hi = aFirst ? b.c : a.c;
-                now.emplace(Key{lo->serial(), hi->serial()}, std::make_pair(lo, hi));
+                touching_.push_back({lo->serial(), hi->serial(), lo, hi});
             }
         }
     }
+    std::sort(touching_.begin(), touching_.end());
+    // Both lists are sorted: one merge sorts the pairs into ended, started and kept.
     std::vector<std::pair<BoxCollider2D*, BoxCollider2D*>> exits, enters, stays;
-    for (auto& [k, pair] : contacts_)
-        if (!now.count(k)) exits.push_back(pair);
-    for (auto& [k, pair] : now) (contacts_.count(k) ? stays : enters).push_back(pair);
-    contacts_ = std::move(now);
+    std::size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < touching_.size()) {
+        if (j == touching_.size() || (i < contacts_.size() && contacts_[i] < touching_[j])) {
+            exits.push_back({contacts_[i].a, contacts_[i].b});
+            ++i;
+        } else if (i == contacts_.size() || touching_[j] < contacts_[i]) {
+            enters.push_back({touching_[j].a, touching_[j].b});
+            ++j;
+        } else {
+            stays.push_back({touching_[j].a, touching_[j].b});
+            ++i, ++j;
+        }
+    }
+    contacts_.swap(touching_);
 
     auto deliver = [](BoxCollider2D* self, BoxCollider2D* other, int kind) {
         GameObject& go = self->gameObject();
@@ -543,13 +558,22 @@ static const Camera* FindCamera(const std::vector<std::unique_ptr<GameObject>>& 
 }
 
 static bool TakesPointer(const GameObject& o) {
-    for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
-        if (c->PointerEventMask() != kPointerNone) return true;
-        if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget) return true;
-        if (auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->raycastTarget) return true;
-    }
+    for (auto& c : o.components())
+        if (c->enabled() && (c->PointerEventMask() != kPointerNone || c->IsRaycastTarget())) return true;
     return false;
+}
+
+// Depth first in draw order, so the last hit is the topmost.
+static void RaycastTree(GameObject& o, Vec2 world, const Affine2& parentWorld, GameObject*& hit) {
+    if (!o.activeInHierarchy()) return;
+    const Affine2 m = parentWorld * o.LocalMatrix();
+    if (TakesPointer(o)) {
+        const Vec2 local = m.Inverse().Apply(world);
+        float x0, y0, x1, y1;
+        o.LocalRect(x0, y0, x1, y1);
+        if (local.x >= x0 && local.x <= x1 && local.y >= y0 && local.y <= y1) hit = &o;
+    }
+    for (auto& ch : o.children()) RaycastTree(*ch, world, m, hit);
 }
 
 GameObject* Scene::RaycastPointer(Vec2 screen) const {
@@ -557,17 +581,7 @@ GameObject* Scene::RaycastPointer(Vec2 screen) const {
     if (!cam) return nullptr;
     const Vec3 w = cam->ScreenToWorld(screen, screenW_, screenH_);
     GameObject* hit = nullptr;
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (TakesPointer(o)) {
-            const Vec2 local = o.WorldMatrix().Inverse().Apply({w.x, w.y});
-            float x0, y0, x1, y1;
-            o.LocalRect(x0, y0, x1, y1);
-            if (local.x >= x0 && local.x <= x1 && local.y >= y0 && local.y <= y1) hit = &o;
-        }
-        for (auto& ch : o.children()) walk(*ch);
-    };
-    for (auto& r : roots_) walk(*r);
+    for (auto& r : roots_) RaycastTree(*r, {w.x, w.y}, Affine2{}, hit);
     return hit;
 }
 

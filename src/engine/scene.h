@@ -154,7 +154,15 @@ private:
     // Physics.
     double physicsAccumulator_ = 0;
     std::uint64_t nextColliderSerial_ = 1;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<BoxCollider2D*, BoxCollider2D*>> contacts_;
+    struct Contact {
+        std::uint64_t lo, hi;  // serials of the two boxes, lower first: the report order
+        BoxCollider2D* a;
+        BoxCollider2D* b;
+        bool operator<(const Contact& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+        bool operator==(const Contact& o) const { return lo == o.lo && hi == o.hi; }
+    };
+    std::vector<Contact> contacts_;  // sorted
+    std::vector<Contact> touching_;  // scratch for the step, kept to reuse its memory
     std::vector<BoxCollider2D*> colliders_;
 
     // Pointer state.
@@ -166,6 +174,7 @@ private:
     bool pointerDown_ = false;
     InputField* focusedField_ = nullptr;
     bool tearingDown_ = false;
+    bool startsPending_ = false;
 };
 
 }  // namespace zel

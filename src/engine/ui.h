@@ -23,6 +23,7 @@ public:
     const Sprite* sprite = nullptr;
     Color color{};
     bool raycastTarget = true;
+    bool IsRaycastTarget() const override { return raycastTarget; }
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -36,6 +37,7 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = true;
     bool raycastTarget = false;
+    bool IsRaycastTarget() const override { return raycastTarget; }
 };
 
 // A rich-text label: the same data, drawn by the rich-text renderer.
