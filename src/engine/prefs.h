@@ -29,6 +29,7 @@ protected:
     std::map<std::string, Value> values_;
 };
 
+// The base store keeps its values in memory only, which is all tests need.
 using MemoryPreferenceStore = PreferenceStore;
 
 // Keeps the store as one JSON file. Writes go to a temporary file that is flushed and
@@ -37,6 +38,9 @@ class FilePreferenceStore : public PreferenceStore {
 public:
     FilePreferenceStore(std::string path, Log* log);
     ~FilePreferenceStore() override;
+    void SetInt(const std::string& key, int value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
     void Save() override;
     const std::string& path() const { return path_; }
 
@@ -44,11 +48,7 @@ private:
     void Load();
     std::string path_;
     Log* log_;
-    bool dirty_ = false;
-public:
-    void SetInt(const std::string& key, int value) override;
-    void SetString(const std::string& key, const std::string& value) override;
-    void DeleteKey(const std::string& key) override;
+    bool dirty_ = false;  // changes not yet on disk; written when the store closes
 };
 
 }  // namespace zel
