@@ -3,8 +3,9 @@
 // trigger box can touch only one cell.
 #include "scene/MainArea.h"
 
+#include "scene/BoardTemplates.h"
+
 #include "engine/particles.h"
-#include "engine/physics.h"
 #include "game/common/CameraShake.h"
 #include "game/grid/Grid.h"
 #include "game/grid/GridSquare.h"
@@ -16,7 +17,6 @@
 #include "game/score/ScoreCompleted.h"
 #include "game/score/ScoreManager.h"
 #include "game/shape/Shape.h"
-#include "game/shape/ShapeSquare.h"
 #include "game/shape/ShapeStorage.h"
 
 namespace zel {
@@ -25,56 +25,14 @@ using namespace main_area;
 
 namespace {
 
-// Cell step on the board, and the piece square template whose step matches it when held
-// at scale 1: (size - 13) x 1 = 116.
+// Cell step on the board; the piece square template matches it when held at scale 1.
 constexpr float kCellStep = kCellTemplateSize * kCellScale + kCellGap;
-constexpr float kSquareTemplateSize = kCellStep + 13;
-constexpr float kBlockSize = kCellTemplateSize * kCellScale;
+static_assert(kCellTemplateSize == kCellTemplateSide && kCellTemplateSize * kCellScale == kSquareBlockSide);
 // Trigger boxes: a cell's half-width plus a square's half-width is half a step, so a
 // square over the board always touches exactly one cell (never two at once).
 constexpr float kCellBox = 80;     // design units
 constexpr float kSquareBox = 36;   // design units
 static_assert(kCellBox / 2 + kSquareBox / 2 <= kCellStep / 2);
-
-GameObject* Child(Scene& scene, GameObject* parent, const std::string& name, Vec2 size, const Sprite* sprite, bool active) {
-    GameObject* o = MakeRect(scene, name, parent, {0, 0}, size);
-    AddImage(o, sprite);
-    o->SetActive(active);
-    return o;
-}
-
-GameObject* MakeCellTemplate(Scene& scene, const GameArt& art) {
-    GameObject* cell = scene.CreateTemplate("GridSquare");
-    cell->transform.sizeDelta = {kCellTemplateSize, kCellTemplateSize};
-    const Vec2 size{kCellTemplateSize, kCellTemplateSize};
-    auto* sq = cell->AddComponent<GridSquare>();
-    sq->normalImage = Child(scene, cell, "Normal", size, art.Get("cell"), true)->GetComponent<Image>();
-    sq->activeImage = Child(scene, cell, "Active", size, art.Palette(0), false)->GetComponent<Image>();
-    sq->hoverImage = Child(scene, cell, "Hover", size, art.Palette(0), false)->GetComponent<Image>();
-    GameObject* preview = Child(scene, cell, "CanCompleted", size, art.Get("preview"), false);
-    sq->canCompletedImage = preview->GetComponent<Image>();
-    sq->canCompletedImage->color = {1, 1, 1, 0.6f};  // a glow in the piece's colour over the cell
-    sq->normalImages = {sq->normalImage};
-    GameObject* burst = MakeRect(scene, "Burst", cell, {0, 0}, {0, 0});
-    sq->ps = burst->AddComponent<ParticleSystem>();
-    sq->ps->startSize = 3;
-    sq->ps->startSpeed = 45;
-    auto* box = cell->AddComponent<BoxCollider2D>();
-    box->size = {kCellBox / kCellScale, kCellBox / kCellScale};
-    box->isStatic = true;
-    return cell;
-}
-
-GameObject* MakeSquareTemplate(Scene& scene, const GameArt& art) {
-    GameObject* square = scene.CreateTemplate("ShapeSquare");
-    square->transform.sizeDelta = {kSquareTemplateSize, kSquareTemplateSize};
-    auto* box = square->AddComponent<BoxCollider2D>();
-    box->size = {kSquareBox, kSquareBox};
-    auto* ss = square->AddComponent<ShapeSquare>();
-    GameObject* block = MakeRect(scene, "Block", square, {0, 0}, {kBlockSize, kBlockSize});
-    ss->occupiedImage = AddImage(block, art.Palette(0));
-    return square;
-}
 
 GameObject* MakePopUp(Scene& scene, const std::string& name, const std::string& text, float fontSize, Color color,
                       float startScale) {
@@ -100,7 +58,7 @@ void BuildBoard(GameSceneRefs& refs, ShapeStorage* storage) {
     grid->columns = 8;
     grid->rows = 8;
     grid->squareGap = kCellGap;
-    grid->gridSquare = MakeCellTemplate(scene, *refs.art);
+    grid->gridSquare = MakeCellTemplate<GridSquare>(scene, *refs.art, "GridSquare", kCellBox / kCellScale);
     grid->startPosition = {-3.5f * kCellStep, -3.5f * kCellStep};
     grid->squareScale = kCellScale;
     grid->everySquareOffset = kCellGap;
@@ -111,7 +69,7 @@ void BuildBoard(GameSceneRefs& refs, ShapeStorage* storage) {
 
 void BuildTray(GameSceneRefs& refs, ShapeStorage* storage) {
     Scene& scene = *refs.scene;
-    GameObject* squareTemplate = MakeSquareTemplate(scene, *refs.art);
+    GameObject* squareTemplate = MakeSquareTemplate(scene, *refs.art, "ShapeSquare", kCellStep, kSquareBox);
     for (int k = 0; k < 3; ++k) {
         GameObject* slot = MakeRect(scene, "Shape" + std::to_string(k + 1), refs.mainGame, {kTraySlotX[k], kTrayY}, {0, 0});
         slot->transform.localScale = {kTrayScale, kTrayScale, 1};
@@ -126,14 +84,7 @@ void BuildTray(GameSceneRefs& refs, ShapeStorage* storage) {
         piece->spawn->gravity = 0;
         storage->shapeList.push_back(piece);
     }
-    storage->red = refs.art->Palette(0);
-    storage->green = refs.art->Palette(1);
-    storage->blue = refs.art->Palette(2);
-    storage->yellow = refs.art->Palette(3);
-    storage->purple = refs.art->Palette(4);
-    storage->orange = refs.art->Palette(5);
-    storage->pink = refs.art->Palette(6);
-    storage->jade = refs.art->Palette(7);
+    SetPalette(*storage, *refs.art);
     for (int i = 0; i < 8; ++i) storage->spriteList.push_back(refs.art->Palette(i));
 }
 

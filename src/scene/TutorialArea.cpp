@@ -1,9 +1,7 @@
-// Scene assembly of the tutorial: board and cell template, tray with its one piece and
-// square template, the tutorial shapes, and the hand.
+// Scene assembly of the tutorial: board, tray with its one piece, the tutorial shapes,
+// and the hand; cells and piece squares come from the main area's templates.
 #include "scene/TutorialArea.h"
 
-#include "engine/particles.h"
-#include "engine/physics.h"
 #include "game/grid/LineIndicator.h"
 #include "game/home/GameManager.h"
 #include "game/instruction/GridInstruc.h"
@@ -12,7 +10,7 @@
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
 #include "game/shape/ShapeData.h"
-#include "game/shape/ShapeSquare.h"
+#include "scene/BoardTemplates.h"
 
 namespace zel {
 
@@ -28,53 +26,6 @@ ShapeData MakeShape(std::initializer_list<std::initializer_list<bool>> rows) {
         s.board.push_back(row);
     }
     return s;
-}
-
-template <class Palette>
-void SetPalette(Palette& p, const GameArt& art) {
-    p.red = art.Palette(0);
-    p.green = art.Palette(1);
-    p.blue = art.Palette(2);
-    p.yellow = art.Palette(3);
-    p.purple = art.Palette(4);
-    p.orange = art.Palette(5);
-    p.pink = art.Palette(6);
-    p.jade = art.Palette(7);
-}
-
-Image* Layer(Scene& scene, GameObject* parent, const std::string& name, const Sprite* sprite, Vec2 size, bool shown) {
-    GameObject* o = MakeRect(scene, name, parent, {0, 0}, size);
-    Image* img = AddImage(o, sprite);
-    o->SetActive(shown);
-    return img;
-}
-
-GameObject* MakeCellTemplate(Scene& scene, const GameArt& art) {
-    GameObject* cell = scene.CreateTemplate("GridSquareInstr");
-    cell->transform.sizeDelta = {220, 220};
-    auto* box = cell->AddComponent<BoxCollider2D>();
-    box->size = {220, 220};
-    box->isStatic = true;
-    auto* ps = cell->AddComponent<ParticleSystem>();
-    auto* sq = cell->AddComponent<GridSquareInstr>();
-    sq->normalImage = Layer(scene, cell, "Normal", art.Get("cell"), {216, 216}, true);
-    sq->hoverImage = Layer(scene, cell, "Hover", art.Palette(0), {208, 208}, false);
-    sq->activeImage = Layer(scene, cell, "Active", art.Palette(0), {208, 208}, false);
-    sq->canCompletedImage = Layer(scene, cell, "CanCompleted", art.Get("preview"), {216, 216}, false);
-    sq->normalImages = {art.Get("cell"), art.Get("board")};
-    sq->ps = ps;
-    return cell;
-}
-
-GameObject* MakeSquareTemplate(Scene& scene, const GameArt& art) {
-    GameObject* sq = scene.CreateTemplate("ShapeSquareInstr");
-    sq->transform.sizeDelta = {kTutorialCellStep + 13, kTutorialCellStep + 13};
-    AddImage(sq, art.Palette(0));
-    auto* box = sq->AddComponent<BoxCollider2D>();
-    box->size = {40, 40};  // small, so each square lies over one cell only
-    auto* s = sq->AddComponent<ShapeSquare>();
-    s->occupiedImage = sq->GetComponent<Image>();
-    return sq;
 }
 
 }  // namespace
@@ -95,7 +46,9 @@ void BuildTutorialArea(GameSceneRefs& refs) {
     GameObject* boardObj = MakeRect(scene, "GridInstruc", area, {0, 0}, {kDesignWidth, kDesignHeight});
     boardObj->AddComponent<LineIndicator>();
     auto* board = boardObj->AddComponent<GridInstruc>();
-    board->gridSquare = MakeCellTemplate(scene, art);
+    // Boxes wider than the main board's: a square touches every cell it lies partly over, so
+    // a drop must sit squarely on the gap.
+    board->gridSquare = MakeCellTemplate<GridSquareInstr>(scene, art, "GridSquareInstr", kCellTemplateSide);
     board->startPosition = kTutorialBoardOrigin;
     board->squareScale = 0.5f;
     board->everySquareOffset = kTutorialCellStep - 110;
@@ -113,7 +66,7 @@ void BuildTutorialArea(GameSceneRefs& refs) {
     GameObject* pieceObj = MakeRect(scene, "ShapeInstr", trayObj, kTutorialTraySlot, {600, 600});
     pieceObj->transform.localScale = {0.7f, 0.7f, 1};
     auto* piece = pieceObj->AddComponent<ShapeInstr>();
-    piece->squareShapeImage = MakeSquareTemplate(scene, art);
+    piece->squareShapeImage = MakeSquareTemplate(scene, art, "ShapeSquareInstr", kTutorialCellStep, 40);
     piece->ShapeSelectedScale = {1, 1, 1};
     tray->shapeList = {piece};
     board->shapeStorage = tray;

@@ -3,70 +3,40 @@
 // pattern, advances the steps and shows the pointing hand.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
-#include "engine/object.h"
 #include "engine/routine.h"
-#include "engine/ui.h"
+#include "game/grid/BoardBase.h"
+#include "game/instruction/GridSquareInstr.h"
+#include "game/instruction/ShapeInstr.h"
+#include "game/instruction/ShapeStorageInstr.h"
+#include "game/shape/Palette.h"
 
 namespace zel {
 
-class ShapeStorageInstr;
-class ShapeInstr;
-class CameraShake;
-class GridSquareInstr;
-class LineIndicator;
-
-class GridInstruc : public Behaviour<GridInstruc> {
+class GridInstruc : public BoardBase<GridInstruc, GridSquareInstr, ShapeStorageInstr, ShapeInstr>,
+                    public PaletteColours {
 public:
-    static inline GridInstruc* Ins = nullptr;
-
-    ShapeStorageInstr* shapeStorage = nullptr;
-    int columns = 8;
-    int rows = 8;
-    float squareGap = 0;
-    GameObject* gridSquare = nullptr;  // cell template
-    Vec2 startPosition{0, 0};
-    float squareScale = 0.5f;
-    float everySquareOffset = 0;
-    CameraShake* cameraShake = nullptr;
-    const Sprite* lineCanCompleted = nullptr;
-    std::vector<const Sprite*> spriteList;
-    const Sprite* red = nullptr;
-    const Sprite* green = nullptr;
-    const Sprite* blue = nullptr;
-    const Sprite* yellow = nullptr;
-    const Sprite* purple = nullptr;
-    const Sprite* orange = nullptr;
-    const Sprite* pink = nullptr;
-    const Sprite* jade = nullptr;
+    std::vector<const Sprite*> spriteList;  // the fixed cells' colours, painted by index
     Image* hand = nullptr;
-    bool checkInstr1 = false;
+    bool checkInstr1 = false;  // the current step waits for its drop
     GameObject* gameOverPanel = nullptr;
-    Camera* UiCamera = nullptr;
 
-    void Awake() override;
+    GridInstruc() {
+        shakeDuration_ = 0.2f;
+        shakeMagnitude_ = 1.5f;
+    }
+
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void OnDestroy() override;
 
-    void CreateGrid();
-    void ResetGrid();
-    bool CheckIsActivateHover();
-    void CheckIfShapeCanBePlaceInstr();
-    void CheckIfAnyLineCanCompleted();
-    bool CheckIfShapeCanBePlacedOnGrid(const ShapeInstr& currentShape) const;
-    bool CheckSpawnShape(ShapeInstr& shapeIndex);
-
-    using Line = std::vector<int>;
-    std::pair<std::vector<Line>, std::vector<Line>> ListLines() const;
+    void CheckIfShapeCanBePlaceInstr() { PlaceHeldPiece(); }
 
     // The tutorial script.
-    std::vector<Line> GetSquareInstruction(int column1, int row1, int column2, int row2) const;
+    using Rows = std::vector<std::vector<int>>;
+    Rows GetSquareInstruction(int column1, int row1, int column2, int row2) const;
     void Instruction1();
     void Instruction2();
     void Instruction3();
@@ -79,23 +49,22 @@ public:
     // The gap of the step that the score stands for; empty when no drop is accepted.
     static std::vector<int> TargetCells(int score);
 
+protected:
+    bool CellTakesPiece(int index) const override;
+    // Between two steps the board is empty and nothing may be placed on it.
+    bool TakesDrop() const override { return checkInstr1; }
+    void OnThreePlainPlacements(ScoreManager& sm) override;
+    void AfterScoring() override;
+    void OnNoPieceFits() override;
+    bool PreviewNeedsAcceptedHover() const override { return false; }
+
 private:
-    Vec2 _offset{0, 0};
-    std::vector<GridSquareInstr*> _gridSquare;
-    LineIndicator* _lineIndicator = nullptr;
-    GameObject* ownRect_ = nullptr;
     std::uint64_t pendingStep_ = 0;
 
-    void SpawnGridSquares();
-    void SetGridSquarePositon();
-    int CheckIfSquareAreCompleted(const std::vector<Line>& data_rows, const std::vector<Line>& data_columns);
-    void CheckIfAnyLineIsCompleted();
-    void CheckCanCompleted(const std::vector<Line>& data1, const std::vector<Line>& data2);
-    void CheckIfPlayerLost();
-    void CheckStep();
-    std::vector<std::vector<int>> GetAllSquareCombination(int columns, int rows) const;
     void Paint(int cellIndex, int colourIndex);
     void StartStep(Routine routine);
+    // A second after a finished step: paint the next one and take drops again.
+    Routine PaintStepAfterPause(void (GridInstruc::*paint)());
 };
 
 }  // namespace zel

@@ -3,51 +3,24 @@
 // draws the first tutorial step on its first frame.
 #pragma once
 
-#include <utility>
-#include <vector>
-
-#include "engine/object.h"
-#include "engine/particles.h"
-#include "engine/ui.h"
+#include "game/grid/CellBase.h"
 
 namespace zel {
 
-class GridSquareInstr : public Behaviour<GridSquareInstr> {
+class GridSquareInstr : public CellBase<GridSquareInstr> {
 public:
-    Image* hoverImage = nullptr;
-    Image* activeImage = nullptr;
-    Image* normalImage = nullptr;
-    Image* canCompletedImage = nullptr;
-    std::vector<const Sprite*> normalImages;
-    ParticleSystem* ps = nullptr;
-
-    bool Selected = false;
-    int SquareIndex = 0;
-    bool SquareOccupied = false;
-    bool isCheck = false;
-    bool stateSelect = false;
+    GridSquareInstr() {
+        rotation_row = {100, 0, 0};
+        keepsRefusedHover_ = true;
+    }
 
     void Start() override;
-    void OnTriggerEnter2D(BoxCollider2D& other) override;
-    void OnTriggerStay2D(BoxCollider2D& other) override;
-    void OnTriggerExit2D(BoxCollider2D& other) override;
-    void RemapReferences(const CloneMap& m) override;
-
-    // Whether the hover look is shown, and its picture.
-    std::pair<bool, const Sprite*> CanWeUseThisSquare() const;
-    void PlaceShapeOnBoard(const Sprite* spriteActiveImage);
-    void ActivateSquare(const Sprite* spriteActiveImage);
-    void Deactivate();
-    void clearOccupied();
-    void SpawnEmit_row();
-    void SpawnEmit_column();
+    // Shows the second empty look when true, the first when false.
     void SetImage(bool SetFirstImage);
 
-private:
-    Vec3 rotation_row{100, 0, 0};
-    Vec3 rotation_column{100, 90, 0};
-    void TakeHoverPicture(BoxCollider2D& other);
-    void SpawnEmit(Vec3 rotation);
+protected:
+    bool HoverAccepted() const override;
+    void RefreshPreview() const override;
 };
 
 }  // namespace zel

@@ -3,36 +3,18 @@
 
 #include "engine/random.h"
 #include "engine/scene.h"
-#include "game/events/GameEvents.h"
 #include "game/home/GameManager.h"
-#include "game/instruction/ShapeInstr.h"
 
 namespace zel {
 
 void ShapeStorageInstr::Start() {
     if (!Ins) Ins = this;
-    spriteList.clear();
-    spriteList.reserve(8);
-    for (const Sprite* s : {red, green, blue, yellow, purple, orange, pink, jade}) spriteList.push_back(s);
+    FillSpriteList(spriteList);
     RequestNewShape();
 }
 
 void ShapeStorageInstr::OnDestroy() {
     if (Ins == this) Ins = nullptr;
-}
-
-void ShapeStorageInstr::OnEnable() {
-    GameEvents::RequestNewShape.Subscribe(this, &ShapeStorageInstr::RequestNewShape);
-}
-
-void ShapeStorageInstr::OnDisable() {
-    GameEvents::RequestNewShape.Unsubscribe(this, &ShapeStorageInstr::RequestNewShape);
-}
-
-ShapeInstr* ShapeStorageInstr::GetCurrentSelectedShape() const {
-    for (ShapeInstr* piece : shapeList)
-        if (!piece->IsOnStartPosition() && piece->IsAnyOfShapeSquareActive()) return piece;
-    return nullptr;
 }
 
 void ShapeStorageInstr::RequestNewShape() {

@@ -5,14 +5,10 @@
 
 #include "engine/random.h"
 #include "engine/scene.h"
-#include "game/events/GameEvents.h"
 #include "game/grid/Grid.h"
 #include "game/shape/Shape.h"
 
 namespace zel {
-
-void ShapeStorage::OnEnable() { GameEvents::RequestNewShape.Subscribe(this, &ShapeStorage::RequestNewShape); }
-void ShapeStorage::OnDisable() { GameEvents::RequestNewShape.Unsubscribe(this, &ShapeStorage::RequestNewShape); }
 
 void ShapeStorage::Draw(int& shapeIndex, int& colourIndex) {
     Random& random = *scene().services().random;
@@ -21,19 +17,13 @@ void ShapeStorage::Draw(int& shapeIndex, int& colourIndex) {
 }
 
 void ShapeStorage::Start() {
-    spriteList = {red, green, blue, yellow, purple, orange, pink, jade};
+    FillSpriteList(spriteList);
     for (Shape* piece : shapeList) {
         if (piece->spawn) piece->spawn->Emit(20);
         int shapeIndex = 0, colourIndex = 0;
         Draw(shapeIndex, colourIndex);
         piece->CreateShape(shapeData[static_cast<std::size_t>(shapeIndex)], spriteList[static_cast<std::size_t>(colourIndex)]);
     }
-}
-
-Shape* ShapeStorage::GetCurrentSelectedShape() const {
-    for (Shape* piece : shapeList)
-        if (!piece->IsOnStartPosition() && piece->IsAnyOfShapeSquareActive()) return piece;
-    return nullptr;
 }
 
 void ShapeStorage::RequestNewShape() {

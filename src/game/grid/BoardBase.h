@@ -1,0 +1,375 @@
+// What the main board and the tutorial board share: making and laying out the 64 cells,
+// the all-or-nothing hover count, placing the held piece, clearing full rows and columns
+// with the streak scoring, the completion preview and the fit test. Each board supplies
+// which cells take a piece, whether it takes drops now, and its own reactions (sound on
+// placement, the end of a plain run, the end of the fit test).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "game/common/CameraShake.h"
+#include "game/events/GameEvents.h"
+#include "game/grid/LineIndicator.h"
+#include "game/home/AudioManager.h"
+#include "game/home/GameManager.h"
+#include "game/score/ScoreManager.h"
+#include "game/shape/ShapeData.h"
+
+namespace zel {
+
+template <class Derived, class Cell, class Tray, class Piece>
+class BoardBase : public Behaviour<Derived> {
+public:
+    using Line = std::array<int, 8>;
+    using Lines = std::vector<Line>;
+
+    // The board; set when the first one wakes.
+    static inline Derived* Ins = nullptr;
+
+    Tray* shapeStorage = nullptr;
+    CameraShake* cameraShake = nullptr;
+    int columns = 8;
+    int rows = 8;
+    float squareGap = 0;  // kept for the scene; the layout does not use it
+    GameObject* gridSquare = nullptr;  // cell template
+    Vec2 startPosition{};
+    float squareScale = 0.5f;
+    float everySquareOffset = 0;
+    Camera* UiCamera = nullptr;
+    const Sprite* lineCanCompleted = nullptr;  // the picture the completion preview shows
+
+    void CreateGrid() {
+        SpawnGridSquares();
+        SetGridSquarePositon();
+    }
+    void ResetGrid() {
+        for (Cell* sq : _gridSquare) {
+            sq->Deactivate();
+            sq->clearOccupied();
+        }
+    }
+    // True when the held piece covers exactly as many free cells that take it as it has squares.
+    bool CheckIsActivateHover() const {
+        if (!TakesDrop()) return false;
+        int selected = 0;
+        for (const Cell* sq : _gridSquare)
+            if (sq->Selected && !sq->SquareOccupied && CellTakesPiece(sq->SquareIndex)) ++selected;
+        const Piece* held = shapeStorage ? shapeStorage->GetCurrentSelectedShape() : nullptr;
+        return held && held->TotalSquareNumber == selected;
+    }
+    void CheckIfAnyLineCanCompleted() {
+        const auto lines = ListLines();
+        CheckCanCompleted(lines.first, lines.second);
+    }
+    // Rows bottom to top, then columns left to right; fresh lists on every call.
+    std::pair<Lines, Lines> ListLines() const {
+        Lines rowLines, columnLines;
+        for (const auto& row : _lineIndicator->line_data) rowLines.push_back(row);
+        for (int c : _lineIndicator->columnIndexes) columnLines.push_back(_lineIndicator->GetVerticalLine(c));
+        return {rowLines, columnLines};
+    }
+    bool CheckIfShapeCanBePlacedOnGrid(const Piece& currentShape) const;
+    // True, after reactivating the piece, when it is waiting and fits somewhere.
+    bool CheckSpawnShape(Piece* shapeIndex) {
+        const bool waiting = shapeIndex->IsAnyOfShapeSquareActive();
+        const bool fits = CheckIfShapeCanBePlacedOnGrid(*shapeIndex);
+        if (waiting && fits) shapeIndex->ActivateShape();
+        return waiting && fits;
+    }
+
+    // The cell with `index` (8 * row + column), row 0 at the bottom.
+    Cell& cell(int index) const { return *_gridSquare[static_cast<std::size_t>(index)]; }
+    Vec2 step() const { return _offset; }
+
+    void Awake() override {
+        if (!Ins) Ins = static_cast<Derived*>(this);
+    }
+    void OnDestroy() override {
+        if (Ins == this) Ins = nullptr;
+    }
+
+protected:
+    Vec2 _offset{};
+    std::vector<Cell*> _gridSquare;
+    std::vector<GameObject*> cellObjects_;  // the same cells' objects, in the same order
+    LineIndicator* _lineIndicator = nullptr;
+    GameObject* ownRect_ = nullptr;
+    float shakeDuration_ = 0.4f;  // camera shake for a streak of three or more
+    float shakeMagnitude_ = 3;
+
+    // Whether the cell with `index` can take a square of the held piece.
+    virtual bool CellTakesPiece(int) const { return true; }
+    // Whether a drop can be taken at all just now.
+    virtual bool TakesDrop() const { return true; }
+    // Just before an accepted drop is scored.
+    virtual void OnPlacing() {}
+    // Three placements in a row without a clear.
+    virtual void OnThreePlainPlacements(ScoreManager& sm) = 0;
+    // After the clear has been scored, before the fit test.
+    virtual void AfterScoring() {}
+    // No waiting piece fits anywhere.
+    virtual void OnNoPieceFits() = 0;
+    // Whether the preview also needs the held piece's hover to be accepted.
+    virtual bool PreviewNeedsAcceptedHover() const { return true; }
+
+    // The board's own rectangle and index tables, then the cells, made and laid out.
+    void StartBoard() {
+        ownRect_ = &this->gameObject();
+        _lineIndicator = this->gameObject().template GetComponent<LineIndicator>();
+        SpawnGridSquares();
+        SetGridSquarePositon();
+    }
+    // The held piece let go over the board.
+    void PlaceHeldPiece();
+    std::vector<std::vector<int>> GetAllSquareCombination(int columns, int rows) const;
+
+private:
+    void SpawnGridSquares();
+    void SetGridSquarePositon();
+    int CheckIfSquareAreCompleted(const Lines& data_rows, const Lines& data_columns);
+    void CheckIfAnyLineIsCompleted();
+    void CheckCanCompleted(const Lines& data1, const Lines& data2);
+    void CheckIfPlayerLost();
+    // Every cell bursts and loses its looks, then every cell is freed.
+    void ClearLine(const Line& line, void (Cell::*burst)()) {
+        for (int index : line) {
+            (cell(index).*burst)();
+            cell(index).Deactivate();
+        }
+        for (int index : line) cell(index).clearOccupied();
+    }
+    bool LineIs(const Line& line, bool Cell::*flag) const {
+        for (int index : line)
+            if (!(cell(index).*flag)) return false;
+        return true;
+    }
+};
+
+// ---- layout ------------------------------------------------------------------------------
+
+template <class D, class C, class T, class P>
+void BoardBase<D, C, T, P>::SpawnGridSquares() {
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            GameObject* copy = this->scene().Instantiate(*gridSquare);
+            C* sq = copy->GetComponent<C>();
+            cellObjects_.push_back(copy);
+            _gridSquare.push_back(sq);
+            sq->SquareIndex = r * columns + c;
+            copy->SetParent(&this->gameObject(), true);
+            copy->transform.localScale = {squareScale, squareScale, squareScale};
+        }
+    }
+}
+
+template <class D, class C, class T, class P>
+void BoardBase<D, C, T, P>::SetGridSquarePositon() {
+    if (cellObjects_.empty()) return;
+    const GameObject& first = *cellObjects_.front();
+    _offset.x = first.RectSize().x * first.transform.localScale.x + everySquareOffset;
+    _offset.y = first.RectSize().y * first.transform.localScale.y + everySquareOffset;
+    int c = 0, r = 0;
+    for (GameObject* square : cellObjects_) {
+        if (c + 1 > columns) {
+            ++r;
+            c = 0;
+        }
+        const Vec2 p{startPosition.x + static_cast<float>(c) * _offset.x, startPosition.y + static_cast<float>(r) * _offset.y};
+        square->SetAnchoredPosition(p);
+        square->transform.localPosition = {p.x, p.y, 0};
+        ++c;
+    }
+}
+
+// ---- placement ---------------------------------------------------------------------------
+
+template <class D, class C, class T, class P>
+void BoardBase<D, C, T, P>::PlaceHeldPiece() {
+    std::vector<int> shown;
+    for (C* sq : _gridSquare) {
+        if (sq->CanWeUseThisSquare().first && CellTakesPiece(sq->SquareIndex)) {
+            shown.push_back(sq->SquareIndex);
+            sq->Selected = false;
+        }
+    }
+    P* piece = shapeStorage ? shapeStorage->GetCurrentSelectedShape() : nullptr;
+    if (!piece) return;
+    if (!TakesDrop() || piece->TotalSquareNumber != static_cast<int>(shown.size())) {
+        GameEvents::MoveShapeToStartPosition.Raise();
+        return;
+    }
+
+    OnPlacing();
+    ScoreManager& sm = *ScoreManager::Ins;
+    sm.normal += 1;
+    sm.score += piece->TotalSquareNumber;
+    sm.ShowScore(sm.score);
+    for (int index : shown) {
+        C& sq = cell(index);
+        sq.ActivateSquare(sq.CanWeUseThisSquare().second);
+    }
+
+    int waiting = 0;
+    for (P* s : shapeStorage->shapeList)
+        if (s->IsOnStartPosition() && s->IsAnyOfShapeSquareActive()) ++waiting;
+    // The tray refills (with its fit tests) before any line is cleared.
+    if (waiting > 0)
+        GameEvents::SetShapeInactivate.Raise();
+    else
+        GameEvents::RequestNewShape.Raise();
+    CheckIfAnyLineIsCompleted();
+}
+
+// ---- line clearing and scoring -----------------------------------------------------------
+
+template <class D, class C, class T, class P>
+int BoardBase<D, C, T, P>::CheckIfSquareAreCompleted(const Lines& data_rows, const Lines& data_columns) {
+    // Both collections are made first, so a cell where a full row and column cross
+    // belongs to both and bursts twice.
+    Lines fullRows, fullColumns;
+    for (const Line& line : data_rows)
+        if (LineIs(line, &C::SquareOccupied)) fullRows.push_back(line);
+    for (const Line& line : data_columns)
+        if (LineIs(line, &C::SquareOccupied)) fullColumns.push_back(line);
+
+    for (const Line& line : fullRows) ClearLine(line, &C::SpawnEmit_row);
+    for (const Line& line : fullColumns) ClearLine(line, &C::SpawnEmit_column);
+    return static_cast<int>(fullRows.size() + fullColumns.size());
+}
+
+template <class D, class C, class T, class P>
+void BoardBase<D, C, T, P>::CheckIfAnyLineIsCompleted() {
+    Vec2 release{};
+    if (UiCamera && ownRect_ && ownRect_->parent())
+        release = ScreenPointToLocalPointInRectangle(*ownRect_->parent(), this->scene().input().pointerPosition, *UiCamera);
+
+    const auto lines = ListLines();
+    const int n = CheckIfSquareAreCompleted(lines.first, lines.second);
+    ScoreManager& sm = *ScoreManager::Ins;
+    sm.completedLines = n;
+
+    if (n >= 1) {
+        sm.totalCombo += 1;
+        sm.normal = 0;
+        if (AudioManager::Ins && !AudioManager::Ins->AudioCombo.empty()) {
+            const auto& clips = AudioManager::Ins->AudioCombo;
+            const int i = std::min(sm.totalCombo - 1, std::min(14, static_cast<int>(clips.size()) - 1));
+            AudioManager::Ins->PlaySFX(clips[static_cast<std::size_t>(i)]);
+        }
+        if (sm.totalCombo == 3 && GameManager::Ins && GameManager::Ins->Heart)
+            GameManager::Ins->Heart->gameObject().SetActive(true);
+        if (sm.totalCombo >= 3 && cameraShake) this->StartCoroutine(cameraShake->Shake(shakeDuration_, shakeMagnitude_));
+    }
+    if (sm.normal == 3) OnThreePlainPlacements(sm);
+
+    if (n > 0) {
+        const int m = (n >= 3 && n <= 6) ? n - 1 : 1;
+        const int p = n * m * 10;
+        if (sm.totalCombo == 1) {
+            sm.scoreCombo = p;
+            sm.score += p;
+            sm.ShowScore(sm.score);
+            sm.ShowScoreTextPro(p, {release.x, release.y + 100, 0});
+        } else {
+            sm.scoreCombo = sm.totalCombo * p;
+            sm.score += sm.scoreCombo;
+            sm.ShowScore(sm.score);
+            sm.ShowComboTextPro(sm.totalCombo >= 3 ? std::to_string(sm.totalCombo - 1) : std::string(" "));
+        }
+    }
+    AfterScoring();
+    CheckIfPlayerLost();
+}
+
+// ---- completion preview ------------------------------------------------------------------
+
+template <class D, class C, class T, class P>
+void BoardBase<D, C, T, P>::CheckCanCompleted(const Lines& data1, const Lines& data2) {
+    Lines all = data1;
+    all.insert(all.end(), data2.begin(), data2.end());
+    Lines completable;
+    for (const Line& line : all)
+        if (LineIs(line, &C::isCheck)) completable.push_back(line);
+
+    if (completable.empty() || (PreviewNeedsAcceptedHover() && !CheckIsActivateHover())) {
+        for (const Line& line : all)
+            for (int index : line) cell(index).canCompletedImage->gameObject().SetActive(false);
+        return;
+    }
+    for (const Line& line : completable) {
+        for (int index : line) {
+            const C& sq = cell(index);
+            if (sq.Selected && !sq.SquareOccupied) {
+                lineCanCompleted = sq.hoverImage->sprite;
+                break;
+            }
+        }
+        for (int index : line) {
+            Image* overlay = cell(index).canCompletedImage;
+            overlay->sprite = lineCanCompleted;
+            overlay->gameObject().SetActive(true);
+        }
+    }
+}
+
+// ---- fit test ----------------------------------------------------------------------------
+
+template <class D, class C, class T, class P>
+std::vector<std::vector<int>> BoardBase<D, C, T, P>::GetAllSquareCombination(int columns_, int rows_) const {
+    std::vector<std::vector<int>> windows;
+    int r0 = 0, c0 = 0, count = 0;
+    while (r0 + rows_ <= 8) {
+        std::vector<int> window;
+        for (int r = r0; r < r0 + rows_; ++r)
+            for (int c = c0; c < c0 + columns_; ++c)
+                window.push_back(_lineIndicator->line_data_check[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+        windows.push_back(std::move(window));
+        if (c0 + columns_ >= 8) {
+            ++r0;
+            c0 = 0;
+        } else {
+            ++c0;
+        }
+        if (++count >= 101) break;
+    }
+    return windows;
+}
+
+template <class D, class C, class T, class P>
+bool BoardBase<D, C, T, P>::CheckIfShapeCanBePlacedOnGrid(const P& currentShape) const {
+    const ShapeData& data = currentShape.CurrentShapeData;
+    std::vector<int> filled;
+    for (int r = 0; r < data.rows; ++r)
+        for (int c = 0; c < data.columns; ++c)
+            if (data.board[static_cast<std::size_t>(r)].column[static_cast<std::size_t>(c)]) filled.push_back(r * data.columns + c);
+
+    bool fits = false;
+    for (const auto& window : GetAllSquareCombination(data.columns, data.rows)) {
+        bool free = true;
+        for (int f : filled)
+            if (cell(window[static_cast<std::size_t>(f)]).SquareOccupied) free = false;
+        if (free) fits = true;
+    }
+    return fits;
+}
+
+template <class D, class C, class T, class P>
+void BoardBase<D, C, T, P>::CheckIfPlayerLost() {
+    int fitting = 0;
+    for (P* piece : shapeStorage->shapeList) {
+        if (piece->IsAnyOfShapeSquareActive() && CheckIfShapeCanBePlacedOnGrid(*piece)) {
+            piece->ActivateShape();
+            ++fitting;
+        }
+    }
+    if (fitting == 0) OnNoPieceFits();
+}
+
+}  // namespace zel

@@ -1,0 +1,225 @@
+// What every draggable piece does, in the main tray and in the tutorial: shows a shape
+// definition as coloured squares from a growing pool, follows the finger while held,
+// goes home or hides when the board answers. What letting go does is the piece's own.
+#pragma once
+
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "game/events/GameEvents.h"
+#include "game/home/AudioManager.h"
+#include "game/shape/ShapeData.h"
+#include "game/shape/ShapeSquare.h"
+
+namespace zel {
+
+template <class Derived>
+class PieceBase : public Behaviour<Derived> {
+public:
+    // The first piece of this kind that woke.
+    static inline Derived* Ins = nullptr;
+
+    GameObject* squareShapeImage = nullptr;  // template: image + trigger box + ShapeSquare
+    Vec3 ShapeSelectedScale{1, 1, 1};
+    Vec2 offset{};  // lift above the finger; y follows the row count
+    ShapeData CurrentShapeData;
+    int TotalSquareNumber = 0;
+
+    // Back home, then rebuilt with the new definition and colour.
+    void RequesNewShape(const ShapeData& shapeData, const Sprite* spriteIndex) {
+        ReturnHome();
+        CreateShape(shapeData, spriteIndex);
+    }
+    void CreateShape(const ShapeData& shapeData, const Sprite* spriteIndex);
+    bool IsOnStartPosition() const {
+        return (this->transform().localPosition - _startPosition).SqrMagnitude() < 9.99999944e-11f;
+    }
+    bool IsAnyOfShapeSquareActive() const {
+        for (const GameObject* square : _currentShape)
+            if (square->activeSelf()) return true;
+        return false;
+    }
+    void ActivateShape() {
+        if (_shapeActive) return;
+        for (GameObject* square : _currentShape)
+            if (auto* s = square->GetComponent<ShapeSquare>()) s->ActivateShape();
+        _shapeActive = true;
+    }
+    void DeactivateShape() {
+        if (_shapeActive)
+            for (GameObject* square : _currentShape)
+                if (auto* s = square->GetComponent<ShapeSquare>()) s->DeactivateShape();
+        _shapeActive = false;
+    }
+    void MoveShapeToStartPosition() {
+        if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->back);
+        ReturnHome();
+    }
+
+    // The square objects of the pool; the first TotalSquareNumber show the shape.
+    const std::vector<GameObject*>& squares() const { return _currentShape; }
+
+    void Awake() override {
+        if (!Ins) Ins = static_cast<Derived*>(this);
+        _shapeStartScale = this->transform().localScale;
+        ownRect_ = &this->gameObject();
+        if (auto* canvas = this->gameObject().template GetComponentInParent<Canvas>()) canvas_ = &canvas->gameObject();
+        _startPosition = this->transform().localPosition;
+    }
+    void OnDestroy() override {
+        if (Ins == this) Ins = nullptr;
+    }
+    void OnEnable() override {
+        GameEvents::MoveShapeToStartPosition.Subscribe(this, &PieceBase::MoveShapeToStartPosition);
+        GameEvents::SetShapeInactivate.Subscribe(this, &PieceBase::SetShapeInactivate);
+    }
+    void OnDisable() override {
+        GameEvents::MoveShapeToStartPosition.Unsubscribe(this, &PieceBase::MoveShapeToStartPosition);
+        GameEvents::SetShapeInactivate.Unsubscribe(this, &PieceBase::SetShapeInactivate);
+    }
+
+    unsigned PointerEventMask() const override {
+        return kPointerDown | kPointerUp | kPointerClick | kBeginDrag | kDrag | kEndDrag;
+    }
+    void OnPointerDown(const PointerEventData& e) override {
+        if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->whoosh);
+        this->transform().localScale = ShapeSelectedScale;
+        FollowPointer(e);
+        WhileHeld();
+    }
+    void OnBeginDrag(const PointerEventData& e) override {
+        this->transform().localScale = ShapeSelectedScale;
+        FollowPointer(e);
+        WhileHeld();
+    }
+    void OnDrag(const PointerEventData& e) override {
+        FollowPointer(e);
+        WhileHeld();
+    }
+    void OnPointerUp(const PointerEventData&) override { this->transform().localScale = _shapeStartScale; }
+    // A gesture asks for a placement once: at the end of the drag, or on the tap.
+    void OnEndDrag(const PointerEventData&) override { LetGo(); }
+    void OnPointerClick(const PointerEventData&) override { LetGo(); }
+
+protected:
+    // Raises the board's placement channel after the piece was let go.
+    virtual void RequestPlacement() = 0;
+    // Runs after every press and drag step.
+    virtual void WhileHeld() {}
+    // Runs after the placement request.
+    virtual void AfterPlacementRequest() {}
+
+private:
+    std::vector<GameObject*> _currentShape;
+    Vec3 _shapeStartScale{1, 1, 1};
+    GameObject* ownRect_ = nullptr;
+    GameObject* canvas_ = nullptr;
+    Vec3 _startPosition{};
+    bool _shapeActive = true;
+
+    void LetGo() {
+        this->transform().localScale = _shapeStartScale;
+        RequestPlacement();
+        AfterPlacementRequest();
+    }
+    void ReturnHome() {
+        Transform& t = ownRect_->transform;
+        t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
+        ownRect_->SetAnchoredPosition({_startPosition.x, _startPosition.y});
+        t.localPosition = _startPosition;
+    }
+    void SetShapeInactivate() {
+        // Only the piece that was just dropped is away from home with squares showing.
+        if (IsOnStartPosition() || !IsAnyOfShapeSquareActive()) return;
+        for (GameObject* square : _currentShape) square->SetActive(false);
+    }
+    void FollowPointer(const PointerEventData& e);
+    void ConfixOffset(int rows, int set);
+    static int GetNumberOfSquares(const ShapeData& shapedata);
+    static float GetXPositionForShapeSquare(const ShapeData& shapeData, int column, Vec2 moveDistance) {
+        return SquareOffset(shapeData.columns, column, moveDistance.x, 1.f);
+    }
+    static float GetYPositionForShapeSquare(const ShapeData& shapeData, int row, Vec2 moveDistance) {
+        return SquareOffset(shapeData.rows, row, moveDistance.y, -1.f);
+    }
+    // Centres `count` squares on the pivot; rows count downwards from the top, so they
+    // take `sign` -1.
+    static float SquareOffset(int count, int index, float step, float sign) {
+        if (count <= 1) return 0;
+        if (count % 2 == 1) return sign * (static_cast<float>(index) - static_cast<float>((count - 1) / 2)) * step;
+        const int a = count / 2, m = a - 1;
+        if (index < m) return sign * -1.5f * step;
+        if (index == m) return sign * -0.5f * step;
+        if (index == a) return sign * 0.5f * step;
+        return sign * 1.5f * step;
+    }
+};
+
+template <class Derived>
+void PieceBase<Derived>::CreateShape(const ShapeData& shapeData, const Sprite* spriteIndex) {
+    ownRect_->transform.sizeDelta = {static_cast<float>((shapeData.columns + 2) * 120),
+                                     static_cast<float>((shapeData.rows + 2) * 120)};
+    ConfixOffset(shapeData.rows, 50);
+    CurrentShapeData = shapeData;
+    TotalSquareNumber = GetNumberOfSquares(shapeData);
+
+    while (static_cast<int>(_currentShape.size()) < TotalSquareNumber)
+        _currentShape.push_back(this->scene().Instantiate(*squareShapeImage, &this->gameObject(), false));
+
+    for (GameObject* square : _currentShape) {
+        if (auto* img = square->GetComponentInChildren<Image>()) img->sprite = spriteIndex;
+        square->SetActive(false);
+    }
+
+    // Steps come from the template, so neighbouring squares overlap by 13 units of its size.
+    const Transform& tpl = squareShapeImage->transform;
+    const Vec2 moveDistance{(squareShapeImage->RectSize().x - 13) * tpl.localScale.x,
+                            (squareShapeImage->RectSize().y - 13) * tpl.localScale.y};
+    std::size_t k = 0;
+    for (int r = 0; r < shapeData.rows; ++r) {
+        const auto& row = shapeData.board[static_cast<std::size_t>(r)].column;
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            if (!row[static_cast<std::size_t>(c)]) continue;
+            GameObject* square = _currentShape[k++];
+            square->SetActive(true);
+            square->transform.localPosition = {GetXPositionForShapeSquare(shapeData, c, moveDistance),
+                                               GetYPositionForShapeSquare(shapeData, r, moveDistance), 0};
+        }
+    }
+}
+
+template <class Derived>
+void PieceBase<Derived>::FollowPointer(const PointerEventData& e) {
+    const Camera* cam = nullptr;
+    for (auto& root : this->scene().roots())
+        if (root->activeInHierarchy() && (cam = root->template GetComponentInChildren<Camera>())) break;
+    if (!cam || !canvas_) return;
+    const Vec2 p = ScreenPointToLocalPointInRectangle(*canvas_, e.position, *cam);
+    this->transform().localPosition = {p.x + offset.x, p.y + offset.y, 0};
+}
+
+template <class Derived>
+void PieceBase<Derived>::ConfixOffset(int rows, int set) {
+    const float s = static_cast<float>(set);
+    switch (rows) {
+        case 1: offset.y = 100; break;
+        case 2: offset.y = 110; break;
+        case 3: offset.y = s * 2.4f; break;
+        case 4: offset.y = s * 3.f; break;
+        case 5: offset.y = s * 3.4f; break;
+        default: break;
+    }
+}
+
+template <class Derived>
+int PieceBase<Derived>::GetNumberOfSquares(const ShapeData& shapedata) {
+    int n = 0;
+    for (const auto& row : shapedata.board)
+        for (bool cell : row.column)
+            if (cell) ++n;
+    return n;
+}
+
+}  // namespace zel
