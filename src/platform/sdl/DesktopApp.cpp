@@ -221,6 +221,9 @@ App::~App() {
 bool App::Open() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as touch events only
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Drawing commands are queued and run in SDL_RenderPresent in every renderer (SDL turns
+    // batching off when SDL_RENDER_DRIVER names one), so a frame's pixels are one pass.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "zellora: cannot start SDL video: %s\n", SDL_GetError());
         return false;

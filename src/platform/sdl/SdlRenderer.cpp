@@ -1,11 +1,15 @@
-// Turns the draw list into SDL_Renderer calls. Pictures are painted on first use at the
-// window's scale and repainted larger when something is drawn bigger than they are.
+// Turns the draw list into SDL_Renderer calls. Pictures are painted at the size they are
+// drawn (a frame's new ones in parallel), plain rectangles are filled, not copied.
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -17,16 +21,37 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::min(1.f, std::max(0.f, v)) * 255)); }
 
-SDL_Texture* Upload(SDL_Renderer* r, const ArtImage& img) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(img.pixels.data()), img.width,
-                                                        img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
+// Textures in the window's own layout (ARGB) with the tint painted in: SDL's software
+// renderer then blends them with its fast copy instead of its per-pixel colour modulation.
+SDL_Texture* Upload(SDL_Renderer* r, const ArtImage& img, Color tint) {
+    std::vector<std::uint32_t> argb(img.pixels.size());
+    const std::uint32_t tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint32_t p = img.pixels[i];
+        const std::uint32_t red = (p & 255) * tr / 255, green = (p >> 8 & 255) * tg / 255, blue = (p >> 16 & 255) * tb / 255;
+        argb[i] = (p >> 24) << 24 | red << 16 | green << 8 | blue;
+    }
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, argb.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+// "block|ff8040": the block painted in that colour.
+std::string BakedName(const std::string& art, Color c) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02x%02x%02x", Byte(c.r), Byte(c.g), Byte(c.b));
+    return art + "|" + hex;
+}
+void SplitBaked(const std::string& name, std::string& art, Color& tint) {
+    const std::size_t bar = name.find('|');
+    art = name.substr(0, bar);
+    tint = Color{1, 1, 1, 1};
+    if (bar == std::string::npos) return;
+    const unsigned long v = std::strtoul(name.c_str() + bar + 1, nullptr, 16);
+    tint = Color{(v >> 16 & 255) / 255.f, (v >> 8 & 255) / 255.f, (v & 255) / 255.f, 1};
 }
 
 // Text sizes are rounded to a few steps so a label that grows in a tween reuses textures.
@@ -50,66 +75,195 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir, Lo
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, a] : arts_) Release(a);
-}
-
-void SdlRenderer::Release(ArtTexture& a) {
-    if (a.texture) SDL_DestroyTexture(a.texture);
-    if (a.overlay) SDL_DestroyTexture(a.overlay);
-    a = ArtTexture{};
+    for (auto& [key, a] : arts_) {
+        if (a.texture) SDL_DestroyTexture(a.texture);
+        if (a.overlay) SDL_DestroyTexture(a.overlay);
+    }
 }
 
 void SdlRenderer::SetOutputSize(int w, int h) {
     const float ds = std::min(w / 1080.f, h / 1920.f);
-    if (ds <= 0) return;
-    if (std::fabs(ds - designScale_) > designScale_ * 0.1f)
-        for (auto& [key, a] : arts_) Release(a);
-    designScale_ = ds;
+    if (ds > 0) designScale_ = ds;
 }
 
-SdlRenderer::ArtTexture* SdlRenderer::Art(const std::string& key, float neededPixels) {
-    ArtTexture& a = arts_[key];
-    if (a.texture && (key == "flat" || neededPixels <= a.size * 1.25f)) return &a;
-    ArtSpec spec;
-    FindArtSpec(key, spec);
-    const float base = spec.fit == ArtFit::Stretch ? spec.designSize : (spec.cornerDesign < 0 ? 70.f : spec.cornerDesign);
-    const int cap = spec.fit == ArtFit::Stretch ? 1024 : 256;
-    int want = static_cast<int>(std::lround(base * designScale_));
-    if (a.texture) want = static_cast<int>(std::ceil(neededPixels * 1.1f));  // drawn bigger than painted
-    want = std::min(cap, std::max({want, static_cast<int>(std::ceil(neededPixels)), 8}));
-    Release(a);
-    const ArtImage img = PaintArt(key, want);
-    if (!img.valid()) return nullptr;
-    a.spec = spec;
-    a.fit = img.fit;
-    a.size = want;
-    a.tex = img.width;
-    a.corner = img.corner;
-    a.texture = Upload(renderer_, img);
-    if (spec.hasOverlay) a.overlay = Upload(renderer_, PaintArt(key + "#overlay", want));
-    return a.texture ? &a : nullptr;
+bool SdlRenderer::Resolve(const DrawItem& item, Need& out) {
+    if (item.size.x < 0.05f || item.size.y < 0.05f) return false;
+    out.key = item.sprite ? item.sprite->art : "flat";
+    if (!FindArtSpec(out.key, out.spec)) {
+        if (unknownArts_.insert(out.key).second && log_)
+            log_->Error("renderer: no drawing for art \"" + out.key + "\"; drawn flat");
+        out.key = "flat";
+        FindArtSpec(out.key, out.spec);
+    }
+    out.item = item;
+    if (out.spec.keepAspect && std::fabs(item.size.x - item.size.y) > 0.5f)
+        out.item.size.x = out.item.size.y = std::min(item.size.x, item.size.y);
+    // A picture's own colour, tinted by the image's colour. Particles carry theirs already.
+    out.tint = item.color;
+    if (item.sprite && !IsParticle(item)) {
+        const Color& c = item.sprite->color;
+        out.tint = Color{c.r * out.tint.r, c.g * out.tint.g, c.b * out.tint.b, c.a * out.tint.a};
+    }
+    out.baked.clear();
+    if (out.tint.a >= 0.999f && out.key != "flat") out.baked = BakedName(out.key, out.tint);
+    if (out.spec.fit == ArtFit::NineSlice) {
+        const float half = std::min(out.item.size.x, out.item.size.y) / 2;
+        out.radius = out.spec.cornerDesign < 0 ? half : std::min(half, out.spec.cornerDesign * designScale_);
+        out.size = std::min(256, std::max(2, static_cast<int>(std::lround(out.radius))));
+    } else {
+        const int cap = 1024;
+        out.size = std::min(cap, std::max(4, static_cast<int>(std::lround(std::max(out.item.size.x, out.item.size.y)))));
+    }
+    return true;
 }
 
-void SdlRenderer::Copy(SDL_Texture* t, const DrawItem& item, Color tint) {
+// The texture to draw `key` at `size` with: the exact one when there is one or the size
+// held since the last frame (then it is painted, when allowed), else the nearest painted one.
+SdlRenderer::ArtTexture* SdlRenderer::Pick(const std::string& key, int size, bool mayPaint) {
+    const ArtKey want{key, size};
+    wantedNow_.insert(want);
+    auto exact = arts_.find(want);
+    if (exact != arts_.end()) return exact->second.used = frame_, &exact->second;
+    ArtTexture* best = nullptr;
+    int bestSize = 0;
+    for (auto it = arts_.lower_bound({key, 0}); it != arts_.end() && it->first.first == key; ++it) {
+        const int s = it->first.second;
+        // Prefer the smallest one at least as big; else the biggest smaller one.
+        if (!best || (bestSize < size && s > bestSize) || (s >= size && s < bestSize)) best = &it->second, bestSize = s;
+    }
+    const bool stable = wantedLast_.count(want) > 0;
+    const bool tooSmall = best && bestSize * 1.25f < size;
+    if (best && !(mayPaint && (stable || tooSmall))) return best->used = frame_, best;
+    return nullptr;
+}
+
+void SdlRenderer::PaintMissing(const DrawList& list) {
+    // Everything this frame lacks is painted together, on all cores: opening a screen
+    // then costs the slowest picture, not the sum of them.
+    std::vector<ArtKey> missing;
+    std::set<ArtKey> seen;
+    for (const DrawItem& item : list.items) {
+        Need n;
+        if (item.kind != DrawItem::Quad || !Resolve(item, n) || n.key == "flat") continue;
+        std::string name = n.key;
+        if (!n.baked.empty()) {
+            // Painted in its colour once the colour holds; meanwhile the white one tinted.
+            if (Pick(n.baked, n.size, true)) continue;
+            const bool held = wantedLast_.count({n.baked, n.size}) > 0;
+            if (held || !Pick(n.key, n.size, false)) name = n.baked;
+        }
+        if (Pick(name, n.size, true) || !seen.insert({name, n.size}).second) continue;
+        missing.push_back({name, n.size});
+    }
+    wantedNow_.clear();
+    if (missing.empty()) return;
+    struct Job {
+        ArtKey key;
+        bool overlay;
+        ArtImage img;
+    };
+    std::vector<Job> jobs;
+    for (auto& k : missing) {
+        ArtSpec spec;
+        std::string art;
+        Color tint;
+        SplitBaked(k.first, art, tint);
+        FindArtSpec(art, spec);
+        jobs.push_back({k, false, {}});
+        if (spec.hasOverlay) jobs.push_back({k, true, {}});
+    }
+    // Biggest first, so the long ones start at once.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.key.second > b.key.second; });
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            std::string art;
+            Color tint;
+            SplitBaked(jobs[i].key.first, art, tint);
+            jobs[i].img = PaintArt(jobs[i].overlay ? art + "#overlay" : art, jobs[i].key.second);
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (Job& j : jobs) {
+        if (!j.img.valid()) continue;
+        ArtTexture& a = arts_[j.key];
+        a.used = frame_;
+        std::string art;
+        Color tint;
+        SplitBaked(j.key.first, art, tint);
+        SDL_Texture* t = Upload(renderer_, j.img, j.overlay ? Color{1, 1, 1, 1} : tint);
+        if (!t) continue;
+        if (j.overlay) {
+            a.overlay = t;
+            continue;
+        }
+        a.texture = t;
+        a.fit = j.img.fit;
+        a.tex = j.img.width;
+        a.corner = j.img.corner;
+        // Nine-slice corners meet the screen one to one; the stretched middles are even.
+        if (a.fit == ArtFit::NineSlice) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    for (auto it = arts_.begin(); it != arts_.end();)
+        if (!it->second.texture) {
+            if (it->second.overlay) SDL_DestroyTexture(it->second.overlay);
+            it = arts_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+void SdlRenderer::Evict() {
+    constexpr std::size_t kKeep = 400;
+    constexpr std::uint64_t kIdleFrames = 600;
+    if (arts_.size() <= kKeep) return;
+    for (auto it = arts_.begin(); it != arts_.end();)
+        if (it->second.used + kIdleFrames < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.overlay) SDL_DestroyTexture(it->second.overlay);
+            it = arts_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+void SdlRenderer::Copy(SDL_Texture* t, const DrawItem& item, Color tint, int texW, int texH) {
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(t, Byte(tint.a));
-    const SDL_FRect dst{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x, item.size.y};
-    if (std::fabs(item.rotation) < 0.01f)
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    else
+    SDL_FRect dst{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x, item.size.y};
+    if (std::fabs(item.rotation) >= 0.01f) {
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    // Drawn at its own size: whole pixels, so the copy is a plain blit.
+    if (texW > 0 && std::lround(item.size.x) == texW && std::lround(item.size.y) == texH) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+        dst.w = static_cast<float>(texW);
+        dst.h = static_cast<float>(texH);
+    }
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
-void SdlRenderer::CopyNineSlice(SDL_Texture* t, const ArtTexture& a, const DrawItem& item, float radius, Color tint) {
+void SdlRenderer::CopyNineSlice(const ArtTexture& a, const DrawItem& item, float radius, Color tint) {
+    SDL_Texture* t = a.texture;
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(t, Byte(tint.a));
     const float w = item.size.x, h = item.size.y;
-    const float c = std::min({radius, w / 2, h / 2});
-    const float x0 = item.center.x - w / 2, y0 = item.center.y - h / 2;
+    // The corner as painted when it fits, so corners are copied one to one.
+    float c = std::min({radius, w / 2, h / 2});
+    if (std::fabs(c - a.corner) < 0.75f && a.corner * 2 <= std::round(w) && a.corner * 2 <= std::round(h)) c = a.corner;
+    const float x0 = std::round(item.center.x - w / 2), y0 = std::round(item.center.y - h / 2);
+    const float x3 = x0 + std::round(w), y3 = y0 + std::round(h);
+    const float ci = std::round(c);
     // Whole pixels, so the nine pieces meet without seams.
-    auto px = [](float v) { return std::round(v); };
-    const float dx[4] = {px(x0), px(x0 + c), px(x0 + w - c), px(x0 + w)};
-    const float dy[4] = {px(y0), px(y0 + c), px(y0 + h - c), px(y0 + h)};
+    const float dx[4] = {x0, x0 + ci, x3 - ci, x3};
+    const float dy[4] = {y0, y0 + ci, y3 - ci, y3};
     const int k = a.corner, T = a.tex;
     const int sx[4] = {0, k, T - k, T};
     for (int j = 0; j < 3; ++j)
@@ -121,45 +275,63 @@ void SdlRenderer::CopyNineSlice(SDL_Texture* t, const ArtTexture& a, const DrawI
         }
 }
 
+void SdlRenderer::DrawFlat(const DrawItem& item, Color tint) {
+    const Uint8 r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b), al = Byte(tint.a);
+    if (std::fabs(item.rotation) < 0.01f) {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, al);
+        const SDL_FRect rect{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x, item.size.y};
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    const float rad = item.rotation * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const float hx = item.size.x / 2, hy = item.size.y / 2;
+    SDL_Vertex v[4];
+    const float corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    for (int i = 0; i < 4; ++i) {
+        // Screen y points down: a positive angle turns counter-clockwise on screen.
+        const float x = corners[i][0], y = corners[i][1];
+        v[i].position = {item.center.x + x * cs + y * sn, item.center.y - x * sn + y * cs};
+        v[i].color = {r, g, b, al};
+        v[i].tex_coord = {0, 0};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
 void SdlRenderer::DrawQuad(const DrawItem& item) {
-    if (item.size.x < 0.05f || item.size.y < 0.05f) return;
-    std::string key = item.sprite ? item.sprite->art : "flat";
-    ArtSpec spec;
-    if (!FindArtSpec(key, spec)) {
-        if (unknownArts_.insert(key).second && log_) log_->Error("renderer: no drawing for art \"" + key + "\"; drawn flat");
-        key = "flat";
-        FindArtSpec(key, spec);
+    Need n;
+    if (!Resolve(item, n)) return;
+    if (n.key == "flat") return DrawFlat(n.item, n.tint);
+    ArtTexture* a = n.baked.empty() ? nullptr : Pick(n.baked, n.size, false);
+    std::string name = n.baked;
+    if (a) {
+        n.tint = Color{1, 1, 1, 1};
+    } else {
+        a = Pick(n.key, n.size, false);
+        name = n.key;
     }
-    DrawItem fitted;
-    if (spec.keepAspect && std::fabs(item.size.x - item.size.y) > 0.5f) {
-        fitted = item;
-        fitted.size.x = fitted.size.y = std::min(item.size.x, item.size.y);
-        return DrawQuad(fitted);
-    }
-    // A picture's own colour, tinted by the image's colour. Particles carry theirs already.
-    Color tint = item.color;
-    if (item.sprite && !IsParticle(item)) {
-        const Color& s = item.sprite->color;
-        tint = Color{s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a};
-    }
-    float radius = 0, needed = std::max(item.size.x, item.size.y);
-    if (spec.fit == ArtFit::NineSlice) {
-        const float half = std::min(item.size.x, item.size.y) / 2;
-        radius = spec.cornerDesign < 0 ? half : std::min(half, spec.cornerDesign * designScale_);
-        needed = radius;
-    }
-    ArtTexture* a = Art(key, needed);
     if (!a) return;
-    if (a->fit == ArtFit::NineSlice && std::fabs(item.rotation) < 0.01f)
-        CopyNineSlice(a->texture, *a, item, radius, tint);
+    auto own = arts_.find({name, n.size});
+    const int exact = own != arts_.end() && a == &own->second ? a->tex : 0;
+    if (a->fit == ArtFit::NineSlice && std::fabs(n.item.rotation) < 0.01f)
+        CopyNineSlice(*a, n.item, n.radius, n.tint);
     else
-        Copy(a->texture, item, tint);
-    if (a->overlay) Copy(a->overlay, item, Color{1, 1, 1, tint.a});
+        Copy(a->texture, n.item, n.tint, exact, exact);
+    if (a->overlay) Copy(a->overlay, n.item, Color{1, 1, 1, n.tint.a}, exact, exact);
+}
+
+int SdlRenderer::LabelPixels(const std::string& text, float px) {
+    // A label that keeps its size gets its own; one growing in a tween uses size steps.
+    const int exact = std::max(1, static_cast<int>(std::lround(px)));
+    const ArtKey key{text, exact};
+    labelsNow_.insert(key);
+    if (labelsLast_.count(key)) return exact;
+    return QuantizeFontPixels(px);
 }
 
 void SdlRenderer::DrawLabel(const DrawItem& item) {
     if (item.fontPixels < 1 || item.color.a <= 0) return;
-    const int q = QuantizeFontPixels(item.fontPixels);
+    const int q = LabelPixels(item.text, item.fontPixels);
     const float scale = item.fontPixels / q;
     const std::vector<TextLine> lines = ParseRichText(item.text, item.bold);
     const float skip = text_->LineSkip(q, item.bold) * scale;
@@ -186,7 +358,7 @@ void SdlRenderer::DrawLabel(const DrawItem& item) {
             piece.size = {w, h};
             Color tint = item.color;
             if (line[i].hasColor) tint = Color{line[i].color.r, line[i].color.g, line[i].color.b, line[i].color.a * item.color.a};
-            Copy(e->texture, piece, tint);
+            Copy(e->texture, piece, tint, e->width, e->height);
             x += w;
         }
         y += skip;
@@ -205,11 +377,12 @@ void SdlRenderer::DrawCaret(const DrawItem& item) {
     bar.center = {x + cw, item.center.y};
     bar.size = {cw, ch};
     bar.rotation = 0;
-    ArtTexture* a = Art("flat", 4);
-    if (a) Copy(a->texture, bar, item.color);
+    DrawFlat(bar, item.color);
 }
 
 void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
+    ++frame_;
+    PaintMissing(list);
     SDL_SetRenderDrawColor(renderer_, Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255);
     SDL_RenderClear(renderer_);
     hadCaret_ = false;
@@ -223,6 +396,11 @@ void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
                 break;
         }
     }
+    wantedLast_.swap(wantedNow_);
+    wantedNow_.clear();
+    labelsLast_.swap(labelsNow_);
+    labelsNow_.clear();
+    Evict();
 }
 
 }  // namespace zel::sdl

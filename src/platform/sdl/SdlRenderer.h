@@ -1,11 +1,16 @@
 // Draws a frame's draw list with SDL_Renderer: the painted pictures (tinted, nine-sliced
 // where corners must stay round), labels with rich-text colours, the text caret.
+// Pictures and labels that stay one size are painted at exactly that size, so the copy is
+// a plain blit; ones whose size changes every frame (a tween) reuse the nearest texture.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/draw.h"
 #include "platform/sdl/ArtPainter.h"
@@ -39,26 +44,44 @@ private:
     struct ArtTexture {
         SDL_Texture* texture = nullptr;
         SDL_Texture* overlay = nullptr;
-        ArtSpec spec;
         ArtFit fit = ArtFit::Stretch;
-        int size = 0;    // requested paint size (edge or corner radius, pixels)
         int tex = 0;     // texture edge in pixels
         int corner = 0;  // NineSlice: corner region in texture pixels
+        std::uint64_t used = 0;
+    };
+    using ArtKey = std::pair<std::string, int>;  // art and its paint size (edge or corner, pixels)
+    // What one quad needs: its art, the size it shows at, the on-screen corner radius.
+    struct Need {
+        std::string key;
+        std::string baked;  // key with its colour painted in (opaque tints only)
+        ArtSpec spec;
+        DrawItem item;  // fitted to the picture's aspect
+        Color tint;
+        float radius = 0;
+        int size = 0;
     };
 
-    ArtTexture* Art(const std::string& key, float neededPixels);
-    void Release(ArtTexture& a);
+    bool Resolve(const DrawItem& item, Need& out);
+    ArtTexture* Pick(const std::string& key, int size, bool mayPaint);
+    void PaintMissing(const DrawList& list);
+    void Evict();
     void DrawQuad(const DrawItem& item);
+    void DrawFlat(const DrawItem& item, Color tint);
     void DrawLabel(const DrawItem& item);
     void DrawCaret(const DrawItem& item);
-    void Copy(SDL_Texture* t, const DrawItem& item, Color tint);
-    void CopyNineSlice(SDL_Texture* t, const ArtTexture& a, const DrawItem& item, float radius, Color tint);
+    // texW x texH: the texture's size, to copy it one to one when drawn at that size (0: never).
+    void Copy(SDL_Texture* t, const DrawItem& item, Color tint, int texW = 0, int texH = 0);
+    void CopyNineSlice(const ArtTexture& a, const DrawItem& item, float radius, Color tint);
+    int LabelPixels(const std::string& text, float px);
 
     SDL_Renderer* renderer_;
     Log* log_;
     std::unique_ptr<TextCache> text_;
-    std::map<std::string, ArtTexture> arts_;
+    std::map<ArtKey, ArtTexture> arts_;
     std::set<std::string> unknownArts_;
+    std::uint64_t frame_ = 0;
+    std::set<ArtKey> wantedNow_, wantedLast_;    // exact sizes asked for this and last frame
+    std::set<ArtKey> labelsNow_, labelsLast_;    // label sizes likewise
     float designScale_ = 0.5f;  // pixels per design unit
     bool hadCaret_ = false;
 };
