@@ -37,13 +37,13 @@ struct Builder {
         b->operation = operation;
         b->onClick = std::move(onClick);
         const float iconSide = size.y * 0.6f;
-        if (icon) {
-            const float x = label.empty() ? 0 : -size.x / 2 + size.y * 0.55f;
-            AddImage(MakeRect(scene, "Icon", o, {x, 0}, {iconSide, iconSide}), art.Get(icon));
-        }
+        const float iconX = label.empty() ? 0 : -size.x / 2 + size.y * 0.5f;
+        if (icon) AddImage(MakeRect(scene, "Icon", o, {iconX, 0}, {iconSide, iconSide}), art.Get(icon));
         if (!label.empty()) {
-            const float shift = icon ? size.y * 0.3f : 0;
-            AddLabel(scene, o, "Label", {shift, 0}, {size.x - 2 * shift, size.y}, label, fontSize, false, kWhite);
+            // The label is centred in the room right of the icon, clear of it.
+            const float left = icon ? iconX + iconSide / 2 + size.y * 0.08f : -size.x / 2;
+            const float right = size.x / 2 - (icon ? size.y * 0.2f : 0);
+            AddLabel(scene, o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize, false, kWhite);
         }
         return b;
     }
@@ -67,8 +67,8 @@ struct Builder {
                     const char* offIcon, const std::string& label, Button*& on, Button*& off,
                     const std::string& offOperation, std::function<void()> callOff, const std::string& onOperation,
                     std::function<void()> callOn) {
-        on = MakeButton(parent, name + "On", pos, size, "button", onIcon, label, 52, offOperation, std::move(callOff));
-        off = MakeButton(parent, name + "Off", pos, size, "buttonGrey", offIcon, label, 52, onOperation,
+        on = MakeButton(parent, name + "On", pos, size, "button", onIcon, label, 46, offOperation, std::move(callOff));
+        off = MakeButton(parent, name + "Off", pos, size, "buttonGrey", offIcon, label, 46, onOperation,
                          std::move(callOn));
         off->gameObject().SetActive(false);
     }
@@ -112,10 +112,10 @@ void BuildScreens(GameSceneRefs& refs) {
         if (refs.deployment) rate->storeBaseUrl = refs.deployment->storeBaseUrl;
         b.MakeButton(home, "RateButton", {170, -170}, {300, 140}, "button", "iconStar", "Rate", 56,
                      "Rate.OpenAppOnGooglePlay", [rate] { rate->OpenAppOnGooglePlay(); });
-        b.SwitchPair(home, "MusicHome", {-170, -350}, {300, 140}, "iconMusicOn", "iconMusicOff", "Music",
+        b.SwitchPair(home, "MusicHome", {-170, -350}, {320, 140}, "iconMusicOn", "iconMusicOff", "Music",
                      gm->MusicOnHome, gm->MusicOffHome, "GameManager.OffMusicHome", [gm] { gm->OffMusicHome(); },
                      "GameManager.OnMusicHome", [gm] { gm->OnMusicHome(); });
-        b.SwitchPair(home, "SoundHome", {170, -350}, {300, 140}, "iconSoundOn", "iconSoundOff", "Sound",
+        b.SwitchPair(home, "SoundHome", {170, -350}, {320, 140}, "iconSoundOn", "iconSoundOff", "Sound",
                      gm->SoundOnHome, gm->SoundOffHome, "GameManager.OffSoundHome", [gm] { gm->OffSoundHome(); },
                      "GameManager.OnSoundHome", [gm] { gm->OnSoundHome(); });
     }
@@ -134,10 +134,10 @@ void BuildScreens(GameSceneRefs& refs) {
                      "GameManager.Repaly", [gm] { gm->Repaly(); });
         b.MakeButton(panel, "HomeButton", {0, -140}, {520, 150}, "button", "iconHome", "Home", 64,
                      "GameManager.HomeBtn", [gm] { gm->HomeBtn(); });
-        b.SwitchPair(panel, "Music", {-165, -360}, {300, 140}, "iconMusicOn", "iconMusicOff", "Music", gm->MusicOn,
+        b.SwitchPair(panel, "Music", {-165, -360}, {316, 140}, "iconMusicOn", "iconMusicOff", "Music", gm->MusicOn,
                      gm->MusicOff, "GameManager.OffMusic", [gm] { gm->OffMusic(); }, "GameManager.OnMusic",
                      [gm] { gm->OnMusic(); });
-        b.SwitchPair(panel, "Sound", {165, -360}, {300, 140}, "iconSoundOn", "iconSoundOff", "Sound", gm->SoundOn,
+        b.SwitchPair(panel, "Sound", {165, -360}, {316, 140}, "iconSoundOn", "iconSoundOff", "Sound", gm->SoundOn,
                      gm->SoundOff, "GameManager.OffSound", [gm] { gm->OffSound(); }, "GameManager.OnSound",
                      [gm] { gm->OnSound(); });
     }
