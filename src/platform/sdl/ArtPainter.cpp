@@ -61,16 +61,28 @@ struct Canvas {
     P origin;    // shape coordinates of pixel (0, 0)'s centre
     std::vector<float> px;
 
-    Canvas(int w_, int h_, float unit_, P origin_) : w(w_), h(h_), unit(unit_), origin(origin_), px(w_ * h_ * 4, 0.f) {}
+    Canvas(int w_, int h_, float unit_, P origin_)
+        : w(w_), h(h_), unit(unit_), origin(origin_), px(w_ * h_ * 4, 0.f), x1(w_), y1(h_) {}
 
     P At(int x, int y) const { return {origin.x + x * unit, origin.y + y * unit}; }
+
+    // Limits the following layers to the pixels of a shape-space box (a small shape on a
+    // large picture need not visit every pixel); ClipAll() lifts the limit.
+    void ClipTo(P lo, P hi) {
+        x0 = std::max(0, static_cast<int>(std::floor((lo.x - origin.x) / unit)) - 1);
+        y0 = std::max(0, static_cast<int>(std::floor((lo.y - origin.y) / unit)) - 1);
+        x1 = std::min(w, static_cast<int>(std::ceil((hi.x - origin.x) / unit)) + 2);
+        y1 = std::min(h, static_cast<int>(std::ceil((hi.y - origin.y) / unit)) + 2);
+    }
+    void ClipAll() { x0 = y0 = 0, x1 = w, y1 = h; }
+    int x0 = 0, y0 = 0, x1, y1;
 
     // Paints a shape whose colour may vary per point. `soft` widens the edge (pixels).
     template <class Sd, class Shade>
     void Layer(Sd sd, Shade shade, float alpha = 1, float soft = 1) {
         const float edge = unit * soft;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
                 const P p = At(x, y);
                 const float d = sd(p);
                 const float cov = Clamp01(0.5f - d / edge) * alpha;
@@ -351,6 +363,7 @@ ArtImage Spinner(int s) {
 // Paints one shaded block in a colour into a canvas, for the logo.
 void LogoBlock(Canvas& c, P centre, float half, float r, float g, float b) {
     auto sd = [=](P p) { return Box(p, centre, {half, half}, half * 0.3f); };
+    c.ClipTo({centre.x - half, centre.y - half}, {centre.x + half, centre.y + half});
     c.Layer(sd, [&](P p, float d, float& ro, float& go, float& bo) {
         const float rim = 1 - Smooth(0.f, half * 0.22f, -d);
         const float lit = Dot(Normal(sd, p), kLight);
@@ -358,6 +371,7 @@ void LogoBlock(Canvas& c, P centre, float half, float r, float g, float b) {
         ro = r * v, go = g * v, bo = b * v;
     });
     c.Fill([=](P p) { return Circle(p, {centre.x - half * 0.55f, centre.y - half * 0.55f}, half * 0.13f); }, 1.f, 0.85f);
+    c.ClipAll();
 }
 
 ArtImage Logo(int s) {

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Checks that the portable core (runtime, game rules, scene assembly) still compiles for
+# the browser with Debian's emscripten (clang 14, libc++ 13), and runs a short game under
+# node. Needs: apt-get install emscripten nodejs. Usage: tools/check_browser.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v em++ >/dev/null || { echo "check_browser: em++ not found (apt-get install emscripten)" >&2; exit 1; }
+export NODE_PATH=/usr/share/nodejs
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+# nlohmann-json is header-only; give emscripten its headers without the rest of /usr/include.
+mkdir -p "$out/inc" && cp -r /usr/include/nlohmann "$out/inc/"
+sources=$(ls src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp)
+flags=(-std=c++20 -Wall -Wextra -Wpedantic -Isrc -isystem "$out/inc" -DZELLORA_ASSET_DIR='"assets"')
+cat > "$out/smoke.cpp" <<'CPP'
+// Ten seconds of the real game on the headless devices: it must build, run and start the music.
+#include <cstdio>
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "game/config/DeploymentSettings.h"
+#include "platform/headless/HeadlessDevices.h"
+#include "scene/GameScene.h"
+using namespace zel;
+int main() {
+    Log log;
+    Random random(3);
+    RecordingAudioDevice audio;
+    MemoryPreferenceStore prefs;
+    Services s;
+    s.audio = &audio, s.prefs = &prefs, s.log = &log, s.random = &random;
+    GameArt art("assets");
+    DeploymentSettings deployment;
+    Scene scene(s);
+    GameSceneRefs refs = BuildGameScene(scene, art, deployment);
+    for (int i = 0; i < 600; ++i) scene.Frame(1.f / 60);
+    const bool ok = !audio.started().empty() && audio.started()[0].clip == "backGround" && refs.instructionGame->activeInHierarchy();
+    std::printf("browser build: %llu frames, %s\n", static_cast<unsigned long long>(scene.time().frameCount), ok ? "ok" : "WRONG");
+    return ok ? 0 : 1;
+}
+CPP
+em++ "${flags[@]}" -O1 $sources "$out/smoke.cpp" -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 \
+  -fexceptions -Wno-deprecated-experimental-coroutine -o "$out/smoke.js"
+node "$out/smoke.js"
