@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything Zellora needs to build, run and test, from Debian's packages.
 # Idempotent: packages already present are skipped. Run as root (or with sudo).
+#   ./setup.sh            what building, playing and testing need
+#   ./setup.sh --browser  also the browser toolchain (emscripten) for tools/check_browser.sh
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +13,8 @@ PACKAGES=(
   xvfb xauth
   python3
 )
+
+if [ "${1:-}" = "--browser" ]; then PACKAGES+=(emscripten nodejs); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -36,7 +36,8 @@ int main() {
     GameSceneRefs refs = BuildGameScene(scene, art, deployment);
     for (int i = 0; i < 600; ++i) scene.Frame(1.f / 60);
     const bool ok = !audio.started().empty() && audio.started()[0].clip == "backGround" && refs.instructionGame->activeInHierarchy();
-    std::printf("browser build: %llu frames, %s\n", static_cast<unsigned long long>(scene.time().frameCount), ok ? "ok" : "WRONG");
+    std::printf("browser build ran %llu frames\n", static_cast<unsigned long long>(scene.time().frameCount));
+    std::printf("browser: %d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
     return ok ? 0 : 1;
 }
 CPP
