@@ -72,7 +72,8 @@ struct Walker {
                     item.color = ps->startFrame ? ps->startFrame->color : Color{};
                     item.color.a = 1 - p.age / p.life;
                     item.center = cam.WorldToScreen({p.position.x, p.position.y, 0}, w, h);
-                    item.size = {p.size * ppu, p.size * ppu};
+                    const float shrink = 1 - 0.6f * p.age / p.life;  // bursts fade and shrink away
+                    item.size = {p.size * shrink * ppu, p.size * shrink * ppu};
                     item.rotation = p.rotation;
                     item.source = &o;
                     out.items.push_back(item);

@@ -15,13 +15,20 @@ float ParticleSystem::NextUnit() {
 
 void ParticleSystem::Emit(int count) {
     const Vec3 origin = gameObject().WorldPosition();
-    // The emitter cone points along the shape's rotation: x tilts it, y turns it sideways.
-    const float base = (90.f - shapeRotation.x + shapeRotation.y) * 3.14159265f / 180.f;
+    // The emitter cone points along its shape's forward axis turned by shapeRotation (x
+    // first, then y, in degrees), seen from the camera: a cone tilted past the board's
+    // plane sprays down the screen, one facing the camera sprays all round.
+    const float rx = shapeRotation.x * 3.14159265f / 180.f, ry = shapeRotation.y * 3.14159265f / 180.f;
+    const float fy = -std::sin(rx), fz = std::cos(rx);
+    const float dx = fz * std::sin(ry), dy = fy;
+    const float reach = std::sqrt(dx * dx + dy * dy);
+    const float base = std::atan2(dy, dx);
+    const float cone = reach < 0.3f ? 360.f : spread;
     for (int i = 0; i < count; ++i) {
         Particle p;
         p.position = {origin.x, origin.y};
-        const float a = base + (NextUnit() - 0.5f) * spread * 3.14159265f / 180.f;
-        const float speed = startSpeed * (0.6f + 0.8f * NextUnit());
+        const float a = base + (NextUnit() - 0.5f) * cone * 3.14159265f / 180.f;
+        const float speed = startSpeed * std::max(reach, 0.3f) * (0.4f + 1.2f * NextUnit());
         p.velocity = {std::cos(a) * speed, std::sin(a) * speed};
         p.life = startLifetime * (0.7f + 0.6f * NextUnit());
         p.size = startSize * (0.7f + 0.6f * NextUnit());

@@ -35,6 +35,7 @@ GameObject* MakeCellTemplate(Scene& scene, const GameArt& art, const std::string
     sq->ps = burst->AddComponent<ParticleSystem>();
     sq->ps->startSize = 3;
     sq->ps->startSpeed = 45;
+    sq->ps->spread = 110;
     auto* box = cell->AddComponent<BoxCollider2D>();
     box->size = {boxSide, boxSide};
     box->isStatic = true;
