@@ -6,6 +6,7 @@
 #include "game/home/GameManager.h"
 #include "game/instruction/GridInstruc.h"
 #include "game/instruction/GridSquareInstr.h"
+#include "engine/bob.h"
 #include "game/instruction/Hand.h"
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
@@ -75,6 +76,7 @@ void BuildTutorialArea(GameSceneRefs& refs) {
     const Vec2 cell28{kTutorialBoardOrigin.x + 4 * kTutorialCellStep, kTutorialBoardOrigin.y + 3 * kTutorialCellStep};
     GameObject* handObj = MakeRect(scene, "Hand", area, {cell28.x + 40, cell28.y - 70}, {130, 160});
     handObj->AddComponent<Hand>();
+    handObj->AddComponent<Bob>()->lift = {-12, 24};  // a tapping motion towards the gap
     board->hand = AddImage(handObj, art.Get("hand"));
 
     refs.gridInstruc = board;
