@@ -9,9 +9,9 @@ PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev
   nlohmann-json3-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   xvfb xauth
-  python3
+  python3 python3-pil
 )
 
 if [ "${1:-}" = "--browser" ]; then PACKAGES+=(emscripten nodejs); fi

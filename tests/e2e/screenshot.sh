@@ -27,35 +27,19 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
   --screenshot "$WORK/shot.png" 2> "$WORK/stderr.txt" || { cat "$WORK/stderr.txt" >&2; exit 1; }
 if grep -q "built without the desktop" "$WORK/stderr.txt"; then echo "skipped: no desktop front end"; exit 0; fi
 
-python3 - "$WORK/shot.png" "$WORK/dumps.json" <<'PY'
-import json, struct, sys, zlib
+# Pillow comes from Debian's python3-pil; a python3 earlier on PATH (pyenv, a venv) may lack it.
+PYTHON=python3
+if ! python3 -c 'import PIL' 2>/dev/null && [ -x /usr/bin/python3 ]; then PYTHON=/usr/bin/python3; fi
+"$PYTHON" - "$WORK/shot.png" "$WORK/dumps.json" <<'PY'
+import json, os, sys
+from PIL import Image
 
 def read_png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
-    pos, idat = 8, b""
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if zlib.crc32(kind + body) != struct.unpack(">I", data[pos + 8 + n:pos + 12 + n])[0]:
-            raise AssertionError(f"bad CRC in {kind}")
-        if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-            assert (depth, ctype) == (8, 6), f"expected 8-bit RGBA, got depth {depth} type {ctype}"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
-            b, c = prev[i], prev[i - 4] if i >= 4 else 0
-            p = [0, a, b, (a + b) // 2, min((a, b, c), key=lambda v: abs(a + b - c - v))][f]
-            line[i] = (line[i] + p) & 255
-        rows.append(line)
-        prev = line
-    return w, h, lambda x, y: tuple(rows[int(y)][int(x) * 4:int(x) * 4 + 3])
+    image = Image.open(path)
+    assert image.format == "PNG", f"expected a PNG file, got {image.format}"
+    image = image.convert("RGB")
+    w, h = image.size
+    return w, h, lambda x, y: image.getpixel((int(x), int(y)))
 
 w, h, px = read_png(sys.argv[1])
 dump = [json.loads(l) for l in open(sys.argv[2]) if l.strip()][-1]
@@ -63,6 +47,8 @@ failures = []
 def expect(ok, what):
     if not ok: failures.append(what)
 
+size = os.path.getsize(sys.argv[1])
+expect(size < 400_000, f"expected a compressed picture (tens of kilobytes), got {size} bytes")
 expect((w, h) == (540, 960), f"expected a 540x960 picture, got {w}x{h}")
 s = min(w / 1080, h / 1920)
 to_px = lambda v: ((w - 1080 * s) / 2 + v[0] * s, (h - 1920 * s) / 2 + v[1] * s)

@@ -355,8 +355,9 @@ bool App::Screenshot(const std::string& path) {
     }
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     SDL_RenderPresent(sdlRenderer_);
-    if (!sdl::WritePng(path, drawW_, drawH_, pixels)) {
-        std::fprintf(stderr, "zellora: cannot write %s\n", path.c_str());
+    std::string why;
+    if (!sdl::WritePng(path, drawW_, drawH_, pixels, &why)) {
+        std::fprintf(stderr, "zellora: cannot write %s: %s\n", path.c_str(), why.c_str());
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
-// Writes the screenshot mode's pictures: an RGBA image as a PNG file, uncompressed
-// ("stored" deflate blocks), so it needs no compression library.
+// Writes the screenshot mode's pictures: an RGBA image as a compressed PNG file, through
+// SDL_image's encoder.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,9 @@
 
 namespace zel::sdl {
 
-// `rgba` holds width*height pixels as R, G, B, A bytes, top row first. False on a write error.
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+// `rgba` holds width*height pixels as R, G, B, A bytes, top row first. False on a write
+// error, with SDL's reason in `error` when one is given.
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string* error = nullptr);
 
 }  // namespace zel::sdl

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Takes the pictures in docs/screenshots with the window's screenshot mode, without a
+# display: each screen is reached by a short window script (docs/scripted-runs.md).
+#   tools/screenshots.sh [path/to/zellora] [output folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ZELLORA=${1:-build/zellora}
+OUT=${2:-docs/screenshots}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+
+# shot NAME SEED FRAMES FIRST_RUN: the script comes on standard input; FIRST_RUN=1 starts
+# from an empty data folder (the tutorial), otherwise from a returning player's.
+shot() {
+  local name=$1 seed=$2 frames=$3 first=${4:-0}
+  local data="$WORK/$name"
+  mkdir -p "$data"
+  [ "$first" = 1 ] || printf '{"HighScore": 120}\n' > "$data/prefs.json"
+  cat > "$WORK/$name.txt"
+  "$ZELLORA" --data-dir "$data" --seed "$seed" --script "$WORK/$name.txt" --frames "$frames" \
+    --screenshot "$OUT/$name.png"
+  echo "$OUT/$name.png: $(stat -c %s "$OUT/$name.png") bytes"
+}
+
+shot home 7 30 </dev/null
+
+shot game 7 30 <<'S'
+frames 5
+tap Play
+frames 20
+place 1 0 0
+frames 20
+place 2 3 4
+S
+
+shot game-preview 7 10 <<'S'
+frames 5
+tap Play
+frames 20
+shape 1 111 3
+cells 1 0 1 2 3 4
+press 190 1520
+move 400 1420
+move 650 1350
+move 830 1300
+frames 10
+S
+
+shot clear-popups 3 8 <<'S'
+frames 5
+tap Play
+frames 20
+shape 1 11111 0
+shape 2 111 3
+cells 2 8 9 10 11 12 13 14
+place 1 0 0
+place 2 0 5
+S
+
+shot combo 3 12 <<'S'
+frames 5
+tap Play
+frames 20
+cells 2 0 1 2 3 4
+cells 1 8 9 10 11 12
+cells 4 16 17 18 19 20
+shape 1 111 0
+shape 2 111 3
+shape 3 111 5
+place 1 0 5
+frames 40
+place 2 1 5
+frames 40
+place 3 2 5
+S
+
+shot tutorial 7 30 1 <<'S'
+frames 5
+tap Play
+S
+
+shot pause 7 40 <<'S'
+frames 5
+tap Play
+frames 20
+tap ShowPause
+S
+
+no_space='frames 5
+tap Play
+frames 20
+shape 1 1 0
+shape 2 11 2
+shape 3 1/1 4
+cells 5 1 2 4 5 7 8 10 11 13 14 16 17 19 20 22 23 25 26 28 29 31 32 34 35 37 38 40 41 43 44 46 47 49 50 52 53 55 56 58 59 61 62
+place 1 0 0'
+shot no-space 7 90 <<<"$no_space"
+shot game-over 7 60 <<<"$no_space
+frames 90
+frames 60
+tap CloseRankPanel"
+
+shot ranking 7 40 <<'S'
+frames 5
+tap ShowRankPanel
+S
+du -ch "$OUT"/*.png | tail -1
