@@ -13,6 +13,9 @@ struct PointerEventData {
     Vec2 pressPosition;  // where the press started
     Vec2 delta;
     bool dragging = false;
+    // The gesture was broken off rather than let go: the app lost the focus, or the
+    // button came up where the window could not see it. No tap follows.
+    bool cancelled = false;
 };
 
 struct InputState {
@@ -21,6 +24,6 @@ struct InputState {
     bool pointerHeld = false;
 };
 
-enum class PointerPhase { Down, Move, Up };
+enum class PointerPhase { Down, Move, Up, Cancel };
 
 }  // namespace zel

@@ -1,4 +1,5 @@
-// 2D trigger boxes. At every physics step (fixed, 50 per second of game time by default)
+// 2D trigger boxes. At every physics step (fixed, 50 per second of game time by default,
+// and also around each pointer event, so a drag is seen where it is: Scene::SyncTriggers)
 // the scene finds the overlapping pairs of enabled boxes on active objects and reports,
 // to the enabled components of both objects, in a fixed order:
 //   ends first (pairs no longer overlapping, or whose box was disabled or whose object

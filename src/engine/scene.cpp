@@ -463,7 +463,13 @@ void Scene::ColliderGone(BoxCollider2D& c, bool destroyed) {
     }
 }
 
-void Scene::PhysicsStep() {
+void Scene::SyncTriggers() {
+    // A box that started overlapping was told so before the rest of its step's starts
+    // were known; one more step lets every pair report against the settled set.
+    if (PhysicsStep()) PhysicsStep();
+}
+
+bool Scene::PhysicsStep() {
     struct Box {
         BoxCollider2D* c;
         float x0, y0, x1, y1;
@@ -521,6 +527,7 @@ void Scene::PhysicsStep() {
     for (auto& [a, b] : exits) deliver(a, b, 0), deliver(b, a, 0);
     for (auto& [a, b] : enters) deliver(a, b, 1), deliver(b, a, 1);
     for (auto& [a, b] : stays) deliver(a, b, 2), deliver(b, a, 2);
+    return !enters.empty();
 }
 
 // ---- input ----------------------------------------------------------------------------
@@ -536,18 +543,33 @@ void Scene::PushFocus(bool focused) { pending_.push_back({PendingInput::Focus, {
 void Scene::HandleInput() {
     std::vector<PendingInput> batch;
     batch.swap(pending_);
+    bool pointerHandled = false;
     for (auto& in : batch) {
         switch (in.kind) {
-            case PendingInput::Pointer: HandlePointer(in.phase, in.pos); break;
+            case PendingInput::Pointer:
+                SyncTriggers();
+                HandlePointer(in.phase, in.pos);
+                pointerHandled = true;
+                break;
             case PendingInput::Text:
                 if (focusedField_) focusedField_->TypeText(in.text);
                 break;
             case PendingInput::Backspace:
                 if (focusedField_) focusedField_->Backspace();
                 break;
-            case PendingInput::Focus: focus_ = in.flag; break;
+            case PendingInput::Focus:
+                focus_ = in.flag;
+                // A held piece must not float on after the window went away.
+                if (!focus_ && pointerDown_) {
+                    SyncTriggers();
+                    HandlePointer(PointerPhase::Cancel, {});
+                    pointerHandled = true;
+                }
+                break;
         }
     }
+    // What the last event moved is seen before the frame is drawn.
+    if (pointerHandled) SyncTriggers();
 }
 
 static const Camera* FindCamera(const std::vector<std::unique_ptr<GameObject>>& roots) {
@@ -602,6 +624,7 @@ static void SendPointer(GameObject* target, unsigned mask, Fn fn) {
 }
 
 void Scene::HandlePointer(PointerPhase phase, Vec2 pos) {
+    if (phase == PointerPhase::Cancel) pos = pointer_.position;  // broken off where it was
     input_.pointerPosition = pos;
     pointer_.delta = pos - pointer_.position;
     pointer_.position = pos;
@@ -633,12 +656,15 @@ void Scene::HandlePointer(PointerPhase phase, Vec2 pos) {
             if (pointer_.dragging) SendPointer(dragTarget_, kDrag, [&](Component& c) { c.OnDrag(pointer_); });
             break;
         }
-        case PointerPhase::Up: {
+        case PointerPhase::Up:
+        case PointerPhase::Cancel: {
             if (!pointerDown_) break;
             pointerDown_ = false;
             input_.pointerHeld = false;
+            const bool cancelled = phase == PointerPhase::Cancel;
+            pointer_.cancelled = cancelled;
             SendPointer(pressTarget_, kPointerUp, [&](Component& c) { c.OnPointerUp(pointer_); });
-            if (!pointer_.dragging && clickCandidate_) {
+            if (!cancelled && !pointer_.dragging && clickCandidate_) {
                 GameObject* hit = RaycastPointer(pos);
                 if (FindHandler(hit, kPointerClick) == clickCandidate_)
                     SendPointer(clickCandidate_, kPointerClick, [&](Component& c) { c.OnPointerClick(pointer_); });
@@ -646,6 +672,7 @@ void Scene::HandlePointer(PointerPhase phase, Vec2 pos) {
             if (pointer_.dragging)
                 SendPointer(dragTarget_, kEndDrag, [&](Component& c) { c.OnEndDrag(pointer_); });
             pointer_.dragging = false;
+            pointer_.cancelled = false;
             pressTarget_ = dragTarget_ = clickCandidate_ = nullptr;
             break;
         }

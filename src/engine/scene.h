@@ -5,7 +5,9 @@
 //   2. pending Starts run;
 //   3. physics steps at its fixed rate and delivers trigger reports (physics.h);
 //   4. queued input (pointer, text, focus) is handled; pointer events go to the topmost
-//      object under the pointer, in draw order, that takes them;
+//      object under the pointer, in draw order, that takes them; before each pointer
+//      event and after the last one the trigger overlaps are brought up to date with
+//      the objects' places (SyncTriggers), whatever the physics rate;
 //   5. Starts of components enabled by input run, then every Update;
 //   6. timed routines whose wait is over resume;
 //   7. tweens advance;
@@ -70,6 +72,9 @@ public:
     // Running.
     void Frame(float dt);
     void PushPointer(PointerPhase phase, Vec2 screen);
+    // Breaks off a press or drag in progress (the position is ignored); losing the
+    // focus does the same.
+    void PushPointerCancel() { PushPointer(PointerPhase::Cancel, {}); }
     void PushText(const std::string& utf8);
     void PushBackspace();
     void PushFocus(bool focused);
@@ -126,7 +131,13 @@ private:
     void RunTweens();
     void ApplyTween(TweenState& t, float k);
     TweenRef AddTween(GameObject& target, TweenKind kind, Vec3 from, Vec3 to, float duration);
-    void PhysicsStep();
+    // One fixed step: finds the overlapping pairs and delivers their reports; true when
+    // some pair started overlapping.
+    bool PhysicsStep();
+    // Brings the trigger reports up to date with where things are now, outside the fixed
+    // rate: run before and after pointer events, so what a press, drag or release
+    // touches is what the player sees under the finger.
+    void SyncTriggers();
     void HandleInput();
     void HandlePointer(PointerPhase phase, Vec2 pos);
     void ColliderGone(BoxCollider2D& c, bool destroyed);

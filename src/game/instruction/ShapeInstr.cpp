@@ -15,7 +15,7 @@ void ShapeInstr::RequestPlacement() { GameEvents::CheckIfShapeCanBePlaceInstr.Ra
 
 void ShapeInstr::WhileHeld() { SetHand(false); }
 
-void ShapeInstr::AfterPlacementRequest() {
+void ShapeInstr::AfterLetGo() {
     if (GridInstruc::Ins && GridInstruc::Ins->checkInstr1) SetHand(true);
 }
 

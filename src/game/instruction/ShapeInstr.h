@@ -11,7 +11,7 @@ protected:
     void RequestPlacement() override;
     void WhileHeld() override;
     // The hand comes back unless the drop has just finished the step.
-    void AfterPlacementRequest() override;
+    void AfterLetGo() override;
 };
 
 }  // namespace zel

@@ -98,9 +98,18 @@ public:
         FollowPointer(e);
         WhileHeld();
     }
-    void OnPointerUp(const PointerEventData&) override { this->transform().localScale = _shapeStartScale; }
+    void OnPointerUp(const PointerEventData& e) override {
+        this->transform().localScale = _shapeStartScale;
+        // A broken-off gesture is a release off the board: the piece goes home.
+        if (e.cancelled && !IsOnStartPosition()) {
+            MoveShapeToStartPosition();
+            AfterLetGo();
+        }
+    }
     // A gesture asks for a placement once: at the end of the drag, or on the tap.
-    void OnEndDrag(const PointerEventData&) override { LetGo(); }
+    void OnEndDrag(const PointerEventData& e) override {
+        if (!e.cancelled) LetGo();
+    }
     void OnPointerClick(const PointerEventData&) override { LetGo(); }
 
 protected:
@@ -108,8 +117,9 @@ protected:
     virtual void RequestPlacement() = 0;
     // Runs after every press and drag step.
     virtual void WhileHeld() {}
-    // Runs after the placement request.
-    virtual void AfterPlacementRequest() {}
+    // Runs after the piece was let go: after its placement request, or after a
+    // broken-off gesture sent it home.
+    virtual void AfterLetGo() {}
 
 private:
     std::vector<GameObject*> _currentShape;
@@ -122,7 +132,7 @@ private:
     void LetGo() {
         this->transform().localScale = _shapeStartScale;
         RequestPlacement();
-        AfterPlacementRequest();
+        AfterLetGo();
     }
     void ReturnHome() {
         Transform& t = ownRect_->transform;
