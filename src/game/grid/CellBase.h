@@ -74,7 +74,7 @@ public:
         if (HoverAccepted()) {
             isCheck = true;
             Show(hoverImage, true);
-        } else if (!keepsRefusedHover_) {
+        } else {
             Show(hoverImage, false);
         }
         RefreshPreview();
@@ -97,9 +97,6 @@ public:
 protected:
     Vec3 rotation_row{107, 0, 0};
     Vec3 rotation_column{100, 90, 0};
-    // While a piece square stays over the cell and its board refuses the hover, the
-    // shown hover look stays as it is instead of being hidden.
-    bool keepsRefusedHover_ = false;
 
     // The board's answers: is the held piece's hover accepted, and repaint the preview.
     virtual bool HoverAccepted() const = 0;

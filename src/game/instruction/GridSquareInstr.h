@@ -1,6 +1,7 @@
 // One cell of the tutorial board: the main board's cell looks and flags, but it consults
-// the tutorial board, keeps its hover while a piece that does not fit stays over it, and
-// draws the first tutorial step on its first frame.
+// the tutorial board and draws the first tutorial step on its first frame. Like a main
+// cell it hides a hover its board would refuse, so a new player never drops on a look
+// of a fit that is not one.
 #pragma once
 
 #include "game/grid/CellBase.h"
@@ -11,7 +12,6 @@ class GridSquareInstr : public CellBase<GridSquareInstr> {
 public:
     GridSquareInstr() {
         rotation_row = {100, 0, 0};
-        keepsRefusedHover_ = true;
     }
 
     void Start() override;

@@ -159,6 +159,63 @@ TEST_F(TutorialTest, ADropBesideTheGapIsRefusedAndTheHandComesBack) {
     EXPECT_EQ(score(), 63);
 }
 
+// A hover the drop would refuse is never drawn: sliding off the gap hides every hover.
+TEST_F(TutorialTest, SlidingFromTheGapToBesideItShowsNoHoverAndTheDropIsRefused) {
+    s->Tap("GameManager.Play");
+    // `cells` to the right of the centre of cell `index`.
+    auto pointerOn = [&](int index, float cells = 0) {
+        const Vec2 c = CellCentre(index);
+        return s->ScreenOfDesign({c.x + cells * kTutorialCellStep - piece().offset.x, c.y - piece().offset.y});
+    };
+    auto shownHovers = [&] {
+        std::vector<int> out;
+        for (const GridSquareInstr* c : board().cells())
+            if (c->CanWeUseThisSquare().first) out.push_back(c->SquareIndex);
+        return out;
+    };
+    s->scene->PushPointer(PointerPhase::Down, s->ScreenOf(piece().gameObject()));
+    s->Frames(1);
+    s->scene->PushPointer(PointerPhase::Move, pointerOn(28));
+    s->Frames(3);
+    EXPECT_EQ(shownHovers(), (std::vector<int>{27, 28, 29}));
+    // Over the seams the squares touch the gap's three cells and their right neighbours.
+    s->scene->PushPointer(PointerPhase::Move, pointerOn(28, 0.6f));
+    s->Frames(3);
+    EXPECT_EQ(shownHovers(), (std::vector<int>{27, 28, 29, 30}));
+    // A little further the left square has left the gap; the other two stay on their cells.
+    s->scene->PushPointer(PointerPhase::Move, pointerOn(28, 0.8f));
+    s->Frames(3);
+    EXPECT_TRUE(shownHovers().empty()) << ::testing::PrintToString(shownHovers());
+    s->scene->PushPointer(PointerPhase::Up, pointerOn(28, 0.8f));
+    s->Frames(1);
+    EXPECT_EQ(score(), 0);
+    EXPECT_TRUE(piece().IsOnStartPosition());
+    EXPECT_TRUE(shownHovers().empty());
+}
+
+// A player's flick: two motion events and the release in the same frame.
+TEST_F(TutorialTest, AFlickOntoEachStepsGapIsPlaced) {
+    s->Tap("GameManager.Play");
+    const int scores[] = {63, 186, 550};
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step + 1);
+        Vec2 centre = CellCentre(28);
+        if (step == 2) {
+            const Vec2 a = CellCentre(27), b = CellCentre(36);
+            centre = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+        }
+        const Vec2 from = s->ScreenOf(piece().gameObject());
+        const Vec2 to = s->ScreenOfDesign({centre.x - piece().offset.x, centre.y - piece().offset.y});
+        s->scene->PushPointer(PointerPhase::Down, from);
+        s->scene->PushPointer(PointerPhase::Move, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+        s->scene->PushPointer(PointerPhase::Move, to);
+        s->scene->PushPointer(PointerPhase::Up, to);
+        s->Frames(1);
+        EXPECT_EQ(score(), scores[step]);
+        s->Seconds(1.1);
+    }
+}
+
 TEST_F(TutorialTest, APlayDuringTheFirstStepBringsTheFirstStepBack) {
     // Without the restart flag off at launch, Play would empty the board and deal the
     // second step's piece onto it.
