@@ -1,29 +1,80 @@
+// The start-up both modes share: assets, deployment settings, data folder, seed, the
+// services and the scene built on them, and the reading of a script's lines.
 #include "app/AppSetup.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "app/ScriptDriver.h"
+#include "engine/prefs.h"
+#include "game/config/GameSettings.h"
+#include "game/shape/ShapeCatalogue.h"
 
 namespace zel {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool HoldsGameData(const fs::path& dir) {
+    std::error_code ec;
+    return fs::exists(fs::path(DefaultShapeCataloguePath(dir.string())), ec);
+}
+
+fs::path ProgramFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+}  // namespace
+
 std::string FindAssetDir() {
-    if (const char* env = std::getenv("ZELLORA_ASSETS")) return env;
-    if (fs::exists("assets/shapes/catalogue.json")) return "assets";
-    return ZELLORA_ASSET_DIR;
+    if (const char* env = std::getenv("ZELLORA_ASSETS")) {
+        if (!HoldsGameData(env))
+            throw SetupError{std::string("ZELLORA_ASSETS is ") + env + ", which holds no shapes/catalogue.json"};
+        return env;
+    }
+    std::vector<fs::path> candidates{"assets"};
+    if (const fs::path here = ProgramFolder(); !here.empty()) {
+        candidates.push_back(here / "assets");
+        candidates.push_back(here.parent_path() / "assets");
+    }
+    candidates.push_back(ZELLORA_ASSET_DIR);
+    std::string tried;
+    for (const fs::path& c : candidates) {
+        if (HoldsGameData(c)) return c.string();
+        tried += (tried.empty() ? "" : ", ") + c.string();
+    }
+    throw SetupError{"no assets folder with shapes/catalogue.json (looked in " + tried +
+                     "); set ZELLORA_ASSETS to the game's assets folder"};
 }
 
 DeploymentSettings LoadDeployment(const std::string& given, Log& log) {
     if (!given.empty()) return LoadDeploymentSettings(given, log);
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    for (const fs::path& p : {ec ? fs::path() : exe.parent_path() / "zellora.config.json", fs::path("zellora.config.json")})
+    const fs::path here = ProgramFolder();
+    for (const fs::path& p : {here.empty() ? fs::path() : here / "zellora.config.json", fs::path("zellora.config.json")})
         if (!p.empty() && fs::exists(p)) return LoadDeploymentSettings(p.string(), log);
     return DeploymentSettings{};
+}
+
+LocalDateTime LocalNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::istream* OpenScript(const std::string& path, std::ifstream& file) {
+    if (path.empty() || path == "-") return nullptr;
+    file.open(path);
+    if (!file) throw SetupError{"cannot read script " + path};
+    return &file;
 }
 
 int RunScriptLines(std::istream& in, ScriptDriver& driver) {
@@ -43,6 +94,59 @@ int RunScriptLines(std::istream& in, ScriptDriver& driver) {
     }
     std::cout.flush();
     return 0;
+}
+
+AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
+    : random(opts.seedGiven || mode.replays ? opts.seed : static_cast<std::uint32_t>(std::time(nullptr))),
+      assetDir(FindAssetDir()) {
+    if (mode.echoLog)
+        log.SetEcho([](const LogLine& l) {
+            std::fprintf(stderr, "%s %s\n", l.level == LogLevel::Error ? "error:" : "info:", l.text.c_str());
+        });
+    dataDir = opts.dataDir.empty() ? mode.defaultDataDir : opts.dataDir;
+    if (dataDir.empty()) {
+        char tmpl[] = "/tmp/zellora-run-XXXXXX";
+        if (!mkdtemp(tmpl)) throw SetupError{"cannot make a temporary data folder"};
+        dataDir = tmpl;
+        ownsDataDir_ = true;
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) log.Error("cannot create the data folder " + dataDir + ": " + ec.message());
+    prefs = std::make_unique<FilePreferenceStore>((fs::path(dataDir) / "prefs.json").string(), &log);
+    deployment = LoadDeployment(opts.configPath, log);
+    art = std::make_unique<GameArt>(assetDir);
+    GameConfig::Reset();
+}
+
+AppSetup::~AppSetup() {
+    prefs.reset();
+    GameConfig::Reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+}
+
+Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDevice& text, LocalDateTime clock) {
+    Services s;
+    s.audio = &audio;
+    s.prefs = prefs.get();
+    s.log = &log;
+    s.random = &random;
+    s.url = &url;
+    s.textInput = &text;
+    s.startClock = clock;
+    s.appIdentifier = deployment.appIdentifier;
+    return s;
+}
+
+GameSceneRefs AppSetup::Build(Scene& scene) {
+    try {
+        return BuildGameScene(scene, *art, deployment);
+    } catch (const ShapeCatalogueError& e) {
+        throw SetupError{e.what()};
+    }
 }
 
 }  // namespace zel

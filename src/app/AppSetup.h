@@ -1,24 +1,94 @@
-// Start-up pieces the headless mode and the window share: where the assets are, which
-// deployment settings apply, and how a script's lines are read.
+// Start-up the headless mode and the window share, so both find the same assets,
+// settings and data folder, seed the game alike and read a script's lines alike: the
+// command line's options, the services every front end builds the same way, and the
+// building of the game scene on them.
 #pragma once
 
+#include <cstdint>
+#include <fstream>
 #include <istream>
+#include <memory>
 #include <string>
 
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/services.h"
 #include "game/config/DeploymentSettings.h"
+#include "scene/ArtPainter.h"
+#include "scene/GameArt.h"
+#include "scene/GameScene.h"
 
 namespace zel {
 
-class Log;
+class FilePreferenceStore;
+class Scene;
 class ScriptDriver;
 
-// ZELLORA_ASSETS, else ./assets when it holds the game's data, else the source tree's.
+// The command line of both modes (see Usage in main.cpp).
+struct AppOptions {
+    std::string dataDir;     // empty: the mode's default (headless: a fresh temporary folder)
+    std::string configPath;  // empty: zellora.config.json beside the program or here
+    std::uint32_t seed = 1;
+    bool seedGiven = false;
+    LocalDateTime clock{};
+    bool clockGiven = false;
+    std::string scriptPath;  // empty or "-": headless reads standard input, the window none
+    int frames = 0;          // window: run this many frames (after the script) and quit
+    std::string screenshotPath;  // window: with frames, a PNG of the last frame
+};
+
+// A start-up that cannot go on; the runners print it and exit with status 2.
+struct SetupError {
+    std::string message;
+};
+
+// ZELLORA_ASSETS when set, else the first of ./assets, the program's folder's assets (or
+// ../assets) and the source tree's that holds the shape catalogue. Throws SetupError
+// naming the folder(s) when none holds the game's data.
 std::string FindAssetDir();
 // The file given, else zellora.config.json beside the program or in the working folder,
 // else the built-in defaults.
 DeploymentSettings LoadDeployment(const std::string& given, Log& log);
+// The local date and time now (the window's clock when none is given).
+LocalDateTime LocalNow();
+// The script file to run: null when there is none (empty or "-"). Throws SetupError when
+// it can't be read.
+std::istream* OpenScript(const std::string& path, std::ifstream& file);
 // Feeds every line to the driver, skipping comments and blank lines. Answers 0, or 2
 // after printing the line number and the reason of the first line that can't be run.
 int RunScriptLines(std::istream& in, ScriptDriver& driver);
+
+// What every front end owns the same way: log, random generator, data folder with its
+// preference store, deployment settings, assets and the game's pictures.
+class AppSetup {
+public:
+    // Where the front ends differ.
+    struct Mode {
+        std::string defaultDataDir;  // used without --data-dir; empty: a fresh temporary folder, removed at the end
+        bool replays = true;         // false: without --seed the generator starts from the clock
+        bool echoLog = false;        // log lines also go to standard error as they come
+    };
+    // Throws SetupError.
+    AppSetup(const AppOptions& opts, const Mode& mode);
+    ~AppSetup();
+    AppSetup(const AppSetup&) = delete;
+    AppSetup& operator=(const AppSetup&) = delete;
+
+    // The services for a scene on these devices, starting at `clock`.
+    Services MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDevice& text, LocalDateTime clock);
+    // Builds the game into `scene`. A broken shape catalogue throws SetupError.
+    GameSceneRefs Build(Scene& scene);
+
+    Log log;
+    Random random;
+    std::string assetDir, dataDir;
+    std::unique_ptr<FilePreferenceStore> prefs;
+    DeploymentSettings deployment;
+    std::unique_ptr<GameArt> art;
+    ArtPainter painter;
+
+private:
+    bool ownsDataDir_ = false;
+};
 
 }  // namespace zel

@@ -2,22 +2,11 @@
 // by a script of commands, its state printed as JSON on request (docs/scripted-runs.md).
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "engine/services.h"
+#include "app/AppSetup.h"
 
 namespace zel {
 
-struct HeadlessOptions {
-    std::string dataDir;     // empty: a fresh temporary folder
-    std::string configPath;  // empty: zellora.config.json beside the program or here
-    std::uint32_t seed = 1;
-    LocalDateTime clock{};
-    bool clockGiven = false;
-    std::string scriptPath = "-";
-};
-
-int RunHeadless(const HeadlessOptions& opts);
+// Answers the exit status: 0 at the end of the script, 2 on a bad line or start-up.
+int RunHeadless(const AppOptions& opts);
 
 }  // namespace zel

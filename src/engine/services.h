@@ -1,12 +1,17 @@
 // Device-facing services the game reaches through its scene, each an interface with
-// backends in src/platform (headless for tests, SDL for the desktop).
+// backends in src/platform (headless for tests, SDL for the desktop), and the window a
+// front end runs the scene in.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "engine/input.h"
+#include "engine/math.h"
+
 namespace zel {
 
+struct DrawList;
 class Log;
 class PreferenceStore;
 class Random;
@@ -40,6 +45,49 @@ public:
     virtual ~TextInputDevice() = default;
     virtual void Begin() = 0;
     virtual void End() = 0;
+};
+
+// Something that happened to the window, as the scene takes it.
+struct WindowEvent {
+    enum class Kind {
+        Pointer,    // the primary pointer (left mouse button or first finger)
+        Text,       // typed text, UTF-8
+        Backspace,
+        Focus,      // the window gained or lost the input focus
+        Resized,    // the drawable size changed
+        Exposed,    // the window must be drawn again
+        Quit,       // the player closed the window
+    };
+    Kind kind = Kind::Quit;
+    PointerPhase phase = PointerPhase::Down;  // Pointer
+    Vec2 position;                            // Pointer: drawable pixels, origin top-left, y down
+    std::string text;                         // Text
+    bool focused = false;                     // Focus
+};
+
+// The window of a front end: its event pump and the surface a frame is drawn on.
+class WindowDevice {
+public:
+    virtual ~WindowDevice() = default;
+    // Takes the next waiting event; false when none waits.
+    virtual bool PollEvent(WindowEvent& out) = 0;
+    // Sleeps until an event waits or `timeoutMs` passed; true when one waits.
+    virtual bool WaitEvent(int timeoutMs) = 0;
+    // The drawable size in pixels (the scene's screen size).
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Draws the list into the next frame; Present shows it (the window becomes visible
+    // with its first frame).
+    virtual void Draw(const DrawList& list, bool caretVisible) = 0;
+    virtual void Present() = 0;
+    // Whether the last frame had a text caret (it blinks, so the window redraws).
+    virtual bool hadCaret() const = 0;
+    // Frames per second the display shows.
+    virtual int refreshRate() const = 0;
+    // Milliseconds since the window opened (the caret's blink).
+    virtual std::uint32_t ticks() const = 0;
+    // Writes the frame drawn since the last Present to `path` as a PNG. False with the reason.
+    virtual bool Screenshot(const std::string& path, std::string& error) = 0;
 };
 
 struct LocalDateTime {

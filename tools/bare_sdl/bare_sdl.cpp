@@ -7,10 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+
+#include "app/ProcessAge.h"  // measured the same way as zellora
 
 #ifndef BARE_SDL_FONT
 #define BARE_SDL_FONT "assets/fonts/DejaVuSans-Bold.ttf"
@@ -18,23 +17,7 @@
 
 namespace {
 
-// Milliseconds since this process started, read from /proc the same way zellora does.
-double ProcessAgeMs() {
-    std::ifstream stat("/proc/self/stat");
-    std::string s((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = s.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(s.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && rest >> field; ++i)
-        if (i == 22) {
-            std::ifstream up("/proc/uptime");
-            double uptime = 0;
-            up >> uptime;
-            return (uptime - std::stod(field) / sysconf(_SC_CLK_TCK)) * 1000;
-        }
-    return -1;
-}
+using zel::ProcessAgeMs;
 
 void Draw(SDL_Renderer* r, SDL_Texture* label, int labelW, int labelH) {
     int w = 540, h = 960;

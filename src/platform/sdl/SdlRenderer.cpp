@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/richtext.h"
 #include "engine/object.h"
 #include "engine/particles.h"
 
@@ -69,8 +70,8 @@ bool IsParticle(const DrawItem& item) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir, Log* log)
-    : renderer_(renderer), log_(log), text_(std::make_unique<TextCache>(renderer, assetDir + "/fonts", log)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const PicturePainter& painter, const std::string& assetDir, Log* log)
+    : renderer_(renderer), painter_(painter), log_(log), text_(std::make_unique<TextCache>(renderer, assetDir + "/fonts", log)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -89,11 +90,11 @@ void SdlRenderer::SetOutputSize(int w, int h) {
 bool SdlRenderer::Resolve(const DrawItem& item, Need& out) {
     if (item.size.x < 0.05f || item.size.y < 0.05f) return false;
     out.key = item.sprite ? item.sprite->art : "flat";
-    if (!FindArtSpec(out.key, out.spec)) {
+    if (!painter_.FindSpec(out.key, out.spec)) {
         if (unknownArts_.insert(out.key).second && log_)
             log_->Error("renderer: no drawing for art \"" + out.key + "\"; drawn flat");
         out.key = "flat";
-        FindArtSpec(out.key, out.spec);
+        painter_.FindSpec(out.key, out.spec);
     }
     out.item = item;
     if (out.spec.keepAspect && std::fabs(item.size.x - item.size.y) > 0.5f)
@@ -168,7 +169,7 @@ void SdlRenderer::PaintMissing(const DrawList& list) {
         std::string art;
         Color tint;
         SplitBaked(k.first, art, tint);
-        FindArtSpec(art, spec);
+        painter_.FindSpec(art, spec);
         jobs.push_back({k, false, {}});
         if (spec.hasOverlay) jobs.push_back({k, true, {}});
     }
@@ -180,7 +181,7 @@ void SdlRenderer::PaintMissing(const DrawList& list) {
             std::string art;
             Color tint;
             SplitBaked(jobs[i].key.first, art, tint);
-            jobs[i].img = PaintArt(jobs[i].overlay ? art + "#overlay" : art, jobs[i].key.second);
+            jobs[i].img = painter_.Paint(jobs[i].overlay ? art + "#overlay" : art, jobs[i].key.second);
         }
     };
     const std::size_t helpers =

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/draw.h"
-#include "platform/sdl/ArtPainter.h"
+#include "engine/picture.h"
 #include "platform/sdl/TextCache.h"
 
 struct SDL_Renderer;
@@ -27,7 +27,8 @@ namespace zel::sdl {
 
 class SdlRenderer {
 public:
-    SdlRenderer(SDL_Renderer* renderer, const std::string& assetDir, Log* log);
+    // Pictures come from `painter`, fonts from `assetDir`/fonts; both outlive the renderer.
+    SdlRenderer(SDL_Renderer* renderer, const PicturePainter& painter, const std::string& assetDir, Log* log);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -75,6 +76,7 @@ private:
     int LabelPixels(const std::string& text, float px);
 
     SDL_Renderer* renderer_;
+    const PicturePainter& painter_;
     Log* log_;
     std::unique_ptr<TextCache> text_;
     std::map<ArtKey, ArtTexture> arts_;

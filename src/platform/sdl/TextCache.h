@@ -1,6 +1,5 @@
 // Labels as textures: the bundled DejaVu fonts rendered through SDL2_ttf, white so the
 // label's colour tints them, kept in a least-recently-used cache by (text, size, weight).
-// Also splits the game's rich-text labels (<b>, <color=#rrggbb>) into coloured runs.
 #pragma once
 
 #include <cstddef>
@@ -20,19 +19,6 @@ class Log;
 }
 
 namespace zel::sdl {
-
-// One stretch of a label drawn in one colour and weight.
-struct TextRun {
-    std::string text;
-    bool hasColor = false;
-    Color color{};
-    bool bold = false;
-};
-using TextLine = std::vector<TextRun>;
-
-// Splits a label into lines of runs. Known tags set colour and weight; any other tag
-// (<size=..>, <i>, ...) is dropped so it never shows as text.
-std::vector<TextLine> ParseRichText(const std::string& text, bool bold);
 
 class TextCache {
 public:

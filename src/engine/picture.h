@@ -1,17 +1,13 @@
-// The game's pictures, painted by code: rounded shaded blocks, board slots, panels,
-// buttons, the heart, the pointing hand, the trophy and the switch icons.
-//
-// Pictures are grey or white so the sprite's tint multiplies them; a picture may have an
-// untinted overlay (the white shine on a block). Sizes are in pixels of the window.
+// Pictures painted by code: what a renderer asks a painter for an art key (a Sprite's
+// `art`), and how it stretches the picture onto a rectangle. The game supplies the painter.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace zel::sdl {
+namespace zel {
 
-// How the renderer stretches a picture onto a rectangle.
 enum class ArtFit {
     Stretch,    // the whole picture scaled to the rectangle
     NineSlice,  // corners kept round: `corner` pixels of the picture map to a radius on screen
@@ -19,7 +15,7 @@ enum class ArtFit {
 
 struct ArtImage {
     int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // RGBA, straight alpha, row-major, top row first
+    std::vector<std::uint32_t> pixels;  // straight alpha, row-major, top row first; bytes R, G, B, A in memory
     ArtFit fit = ArtFit::Stretch;
     int corner = 0;  // NineSlice: corner size in picture pixels
     bool valid() const { return width > 0; }
@@ -35,10 +31,16 @@ struct ArtSpec {
     bool keepAspect = false;   // drawn square, centred in its rectangle (pictures, icons)
 };
 
-bool FindArtSpec(const std::string& art, ArtSpec& out);
+// Pictures are grey or white so the sprite's tint multiplies them. Both calls may run on
+// several threads at once (a renderer paints a new screen's pictures in parallel).
+class PicturePainter {
+public:
+    virtual ~PicturePainter() = default;
+    // False for an art key the painter does not know.
+    virtual bool FindSpec(const std::string& art, ArtSpec& out) const = 0;
+    // Paints `art` (or "<art>#overlay") with an edge of `pixels` (Stretch) or a corner of
+    // `pixels` (NineSlice). Unknown keys give an invalid image.
+    virtual ArtImage Paint(const std::string& art, int pixels) const = 0;
+};
 
-// Paints `art` (or "<art>#overlay") with an edge of `pixels` (Stretch) or a corner of
-// `pixels` (NineSlice). Unknown keys give an invalid image.
-ArtImage PaintArt(const std::string& art, int pixels);
-
-}  // namespace zel::sdl
+}  // namespace zel

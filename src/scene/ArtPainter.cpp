@@ -1,13 +1,13 @@
 // Paints the game's pictures from signed-distance shapes with one pixel of smoothing, so
 // edges stay clean at any window scale. Shapes are described in a square of [-1, 1] with
 // y pointing down; nine-slice pictures (panels, buttons, fields) are described in pixels.
-#include "platform/sdl/ArtPainter.h"
+#include "scene/ArtPainter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-namespace zel::sdl {
+namespace zel {
 
 namespace {
 
@@ -116,7 +116,7 @@ struct Canvas {
             float r = fringe, g = fringe, b = fringe;
             if (a > 1e-4f) r = px[i * 4] / a, g = px[i * 4 + 1] / a, b = px[i * 4 + 2] / a;
             auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255)); };
-            // Bytes in memory: R, G, B, A (SDL_PIXELFORMAT_RGBA32).
+            // Bytes in memory: R, G, B, A.
             img.pixels[i] = byte(r) | byte(g) << 8 | byte(b) << 16 | byte(a) << 24;
         }
         return img;
@@ -499,7 +499,7 @@ ArtImage Icon(const std::string& art, int s) {
 
 }  // namespace
 
-bool FindArtSpec(const std::string& art, ArtSpec& out) {
+bool ArtPainter::FindSpec(const std::string& art, ArtSpec& out) const {
     static const std::map<std::string, ArtSpec> specs = {
         {"block", {ArtFit::Stretch, 128, 0, true}},
         {"cell", {ArtFit::Stretch, 128, 0, false}},
@@ -526,7 +526,7 @@ bool FindArtSpec(const std::string& art, ArtSpec& out) {
     return false;
 }
 
-ArtImage PaintArt(const std::string& art, int pixels) {
+ArtImage ArtPainter::Paint(const std::string& art, int pixels) const {
     const int s = std::max(4, pixels);
     if (art == "block") return Block(s);
     if (art == "block#overlay") return BlockShine(s);
@@ -547,4 +547,4 @@ ArtImage PaintArt(const std::string& art, int pixels) {
     return {};
 }
 
-}  // namespace zel::sdl
+}  // namespace zel

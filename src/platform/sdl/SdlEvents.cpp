@@ -1,0 +1,87 @@
+// SDL's mouse, touch, keyboard and window events as the game's window events. The pointer
+// is one at a time: the left button, or the first finger down until it lifts.
+#include "platform/sdl/SdlEvents.h"
+
+#include <algorithm>
+
+namespace zel::sdl {
+
+namespace {
+
+WindowEvent PointerEvent(PointerPhase phase, Vec2 at) {
+    WindowEvent out;
+    out.kind = WindowEvent::Kind::Pointer;
+    out.phase = phase;
+    out.position = at;
+    return out;
+}
+
+WindowEvent Simple(WindowEvent::Kind kind) {
+    WindowEvent out;
+    out.kind = kind;
+    return out;
+}
+
+}  // namespace
+
+bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, WindowEvent& out) {
+    auto fromPoints = [&](int x, int y) {
+        return Vec2{x * static_cast<float>(size.pixelsW) / std::max(1, size.pointsW),
+                    y * static_cast<float>(size.pixelsH) / std::max(1, size.pointsH)};
+    };
+    auto fromTouch = [&](float x, float y) { return Vec2{x * size.pixelsW, y * size.pixelsH}; };
+    switch (e.type) {
+        case SDL_QUIT: out = Simple(WindowEvent::Kind::Quit); return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: out = Simple(WindowEvent::Kind::Resized); return true;
+                case SDL_WINDOWEVENT_EXPOSED: out = Simple(WindowEvent::Kind::Exposed); return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out = Simple(WindowEvent::Kind::Focus);
+                    out.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    return true;
+                default: return false;
+            }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) return false;
+            mouseDown_ = true;
+            out = PointerEvent(PointerPhase::Down, fromPoints(e.button.x, e.button.y));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
+            out = PointerEvent(PointerPhase::Move, fromPoints(e.motion.x, e.motion.y));
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
+            mouseDown_ = false;
+            out = PointerEvent(PointerPhase::Up, fromPoints(e.button.x, e.button.y));
+            return true;
+        case SDL_FINGERDOWN:
+            if (fingerDown_ || mouseDown_) return false;  // the first finger is the pointer
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            out = PointerEvent(PointerPhase::Down, fromTouch(e.tfinger.x, e.tfinger.y));
+            return true;
+        case SDL_FINGERMOTION:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) return false;
+            out = PointerEvent(PointerPhase::Move, fromTouch(e.tfinger.x, e.tfinger.y));
+            return true;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) return false;
+            fingerDown_ = false;
+            out = PointerEvent(PointerPhase::Up, fromTouch(e.tfinger.x, e.tfinger.y));
+            return true;
+        case SDL_TEXTINPUT:
+            out = Simple(WindowEvent::Kind::Text);
+            out.text = e.text.text;
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym != SDLK_BACKSPACE) return false;
+            out = Simple(WindowEvent::Kind::Backspace);
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace zel::sdl

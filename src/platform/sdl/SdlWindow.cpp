@@ -1,0 +1,111 @@
+// The SDL2 window, its event pump and its frames. Drawing goes through SDL_Renderer with
+// batching on, so a frame's pixel work is one pass in SDL_RenderPresent.
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace zel::sdl {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as touch events only
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Drawing commands are queued and run in SDL_RenderPresent in every renderer (SDL turns
+    // batching off when SDL_RENDER_DRIVER names one), so a frame's pixels are one pass.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow);
+    w->window_ = SDL_CreateWindow("Zellora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->sdlRenderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_StopTextInput();  // on only while the name field has the focus
+    w->UpdateSize();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlWindow::StartDrawing(const PicturePainter& painter, const std::string& assetDir, Log* log) {
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, painter, assetDir, log);
+    renderer_->SetOutputSize(size_.pixelsW, size_.pixelsH);
+}
+
+void SdlWindow::UpdateSize() {
+    SDL_GetWindowSize(window_, &size_.pointsW, &size_.pointsH);
+    SDL_GetRendererOutputSize(sdlRenderer_, &size_.pixelsW, &size_.pixelsH);
+    if (renderer_) renderer_->SetOutputSize(size_.pixelsW, size_.pixelsH);
+}
+
+bool SdlWindow::PollEvent(WindowEvent& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        if (translator_.Translate(e, size_, out)) return true;
+    }
+    return false;
+}
+
+bool SdlWindow::WaitEvent(int timeoutMs) { return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0; }
+
+void SdlWindow::Draw(const DrawList& list, bool caretVisible) {
+    if (renderer_) renderer_->Draw(list, caretVisible);
+}
+
+void SdlWindow::Present() {
+    SDL_RenderPresent(sdlRenderer_);
+    if (!shown_) {
+        shown_ = true;
+        SDL_ShowWindow(window_);
+    }
+}
+
+bool SdlWindow::hadCaret() const { return renderer_ && renderer_->hadCaret(); }
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+std::uint32_t SdlWindow::ticks() const { return SDL_GetTicks(); }
+
+bool SdlWindow::Screenshot(const std::string& path, std::string& error) {
+    const int w = size_.pixelsW, h = size_.pixelsH;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+        return error = std::string("cannot read the frame: ") + SDL_GetError(), false;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return WritePng(path, w, h, pixels, &error);
+}
+
+std::string SdlWindow::UserDataFolder() {
+    char* p = SDL_GetPrefPath("Zellora", "Zellora");
+    std::string s = p ? p : ".";
+    SDL_free(p);
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace zel::sdl

@@ -1,0 +1,61 @@
+// The desktop window over SDL2: opens it (hidden until its first frame), pumps its events
+// through SdlEventTranslator, draws frames with SdlRenderer and writes screenshots.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/picture.h"
+#include "engine/services.h"
+#include "platform/sdl/SdlEvents.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace zel {
+class Log;
+}
+
+namespace zel::sdl {
+
+class SdlRenderer;
+
+class SdlWindow final : public WindowDevice {
+public:
+    // Opens a window of width x height screen points. Null with the reason in `error`.
+    static std::unique_ptr<SdlWindow> Open(int width, int height, std::string& error);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Frames are drawn with `painter`'s pictures and the fonts in `assetDir`/fonts (both outlive
+    // the window). Until this is called nothing is drawn.
+    void StartDrawing(const PicturePainter& painter, const std::string& assetDir, Log* log);
+
+    bool PollEvent(WindowEvent& out) override;
+    bool WaitEvent(int timeoutMs) override;
+    int width() const override { return size_.pixelsW; }
+    int height() const override { return size_.pixelsH; }
+    void Draw(const DrawList& list, bool caretVisible) override;
+    void Present() override;
+    bool hadCaret() const override;
+    int refreshRate() const override;
+    std::uint32_t ticks() const override;
+    bool Screenshot(const std::string& path, std::string& error) override;
+
+    // The per-user folder SDL gives for Zellora's data, without its trailing slash.
+    static std::string UserDataFolder();
+
+private:
+    SdlWindow() = default;
+    void UpdateSize();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    SdlEventTranslator translator_;
+    WindowSize size_;
+    bool shown_ = false;
+};
+
+}  // namespace zel::sdl

@@ -1,0 +1,147 @@
+// The window's input as the game takes it: made-up SDL events through the translator,
+// checked as the pointer, text and focus events the scene would get. No window needed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlEvents.h"
+
+using namespace zel;
+using zel::sdl::SdlEventTranslator;
+using zel::sdl::WindowSize;
+
+namespace {
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y, e.motion.which = which;
+    } else {
+        e.button.x = x, e.button.y = y, e.button.button = button, e.button.which = which;
+    }
+    return e;
+}
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id, e.tfinger.x = x, e.tfinger.y = y;
+    return e;
+}
+SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+SDL_Event Text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+}
+SDL_Event Key(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+// What the scene gets for a sequence, one line per event: "down 100,200", "move ...",
+// "up ...", "text é", "backspace", "focus on|off", "resized", "exposed", "quit".
+std::vector<std::string> Translate(const std::vector<SDL_Event>& events, WindowSize size) {
+    SdlEventTranslator translator;
+    std::vector<std::string> out;
+    for (const SDL_Event& e : events) {
+        WindowEvent w;
+        if (!translator.Translate(e, size, w)) continue;
+        using K = WindowEvent::Kind;
+        switch (w.kind) {
+            case K::Pointer: {
+                const char* phase = w.phase == PointerPhase::Down ? "down" : w.phase == PointerPhase::Move ? "move" : "up";
+                out.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(w.position.x)) + "," +
+                              std::to_string(static_cast<int>(w.position.y)));
+                break;
+            }
+            case K::Text: out.push_back("text " + w.text); break;
+            case K::Backspace: out.push_back("backspace"); break;
+            case K::Focus: out.push_back(w.focused ? "focus on" : "focus off"); break;
+            case K::Resized: out.push_back("resized"); break;
+            case K::Exposed: out.push_back("exposed"); break;
+            case K::Quit: out.push_back("quit"); break;
+        }
+    }
+    return out;
+}
+
+const WindowSize kPlain{540, 960, 540, 960};
+const WindowSize kHighDensity{540, 960, 1080, 1920};  // two pixels per point
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(SdlEvents, LeftButtonDragIsOnePointerInDrawablePixels) {
+    const std::vector<SDL_Event> drag = {
+        Mouse(SDL_MOUSEMOTION, 5, 5),  // hovering with nothing pressed: not a pointer event
+        Mouse(SDL_MOUSEBUTTONDOWN, 95, 760),
+        Mouse(SDL_MOUSEMOTION, 125, 700),
+        Mouse(SDL_MOUSEMOTION, 210, 500),
+        Mouse(SDL_MOUSEBUTTONUP, 210, 500),
+        Mouse(SDL_MOUSEMOTION, 220, 480),  // after the release
+    };
+    EXPECT_EQ(Translate(drag, kPlain), (Lines{"down 95,760", "move 125,700", "move 210,500", "up 210,500"}));
+    EXPECT_EQ(Translate(drag, kHighDensity), (Lines{"down 190,1520", "move 250,1400", "move 420,1000", "up 420,1000"}));
+}
+
+TEST(SdlEvents, OtherButtonsAndTouchMadeMouseEventsAreNotThePointer) {
+    EXPECT_EQ(Translate({Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), Mouse(SDL_MOUSEMOTION, 20, 20),
+                         Mouse(SDL_MOUSEBUTTONUP, 20, 20, SDL_BUTTON_RIGHT)},
+                        kPlain),
+              Lines{});
+    // SDL may also report a touch as a mouse: the finger events already carry it.
+    EXPECT_EQ(Translate({Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+                         Mouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
+                        kPlain),
+              Lines{});
+    // A release with no press before it (pressed outside the window) is dropped.
+    EXPECT_EQ(Translate({Mouse(SDL_MOUSEBUTTONUP, 10, 10)}, kPlain), Lines{});
+}
+
+TEST(SdlEvents, FirstFingerIsThePointerUntilItLifts) {
+    const std::vector<SDL_Event> touches = {
+        Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
+        Finger(SDL_FINGERDOWN, 8, 0.75f, 0.5f),  // a second finger is ignored
+        Finger(SDL_FINGERMOTION, 8, 0.8f, 0.4f),
+        Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f),
+        Finger(SDL_FINGERUP, 8, 0.8f, 0.4f),
+        Finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
+        Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f),  // lifted: the next finger down is the pointer
+        Finger(SDL_FINGERUP, 8, 0.1f, 0.1f),
+    };
+    EXPECT_EQ(Translate(touches, kHighDensity),
+              (Lines{"down 270,960", "move 540,480", "up 540,480", "down 108,192", "up 108,192"}));
+}
+
+TEST(SdlEvents, MouseAndFingerDoNotPressTwice) {
+    EXPECT_EQ(Translate({Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f),
+                         Finger(SDL_FINGERUP, 1, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONUP, 120, 100)},
+                        kPlain),
+              (Lines{"down 100,100", "up 120,100"}));
+    EXPECT_EQ(Translate({Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONDOWN, 100, 100),
+                         Mouse(SDL_MOUSEBUTTONUP, 120, 100), Finger(SDL_FINGERUP, 1, 0.5f, 0.5f)},
+                        kPlain),
+              (Lines{"down 270,480", "up 270,480"}));
+}
+
+TEST(SdlEvents, TextFocusAndWindowEvents) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(Translate({Text("Zoë"), Key(SDLK_BACKSPACE), Key(SDLK_a), Window(SDL_WINDOWEVENT_FOCUS_LOST),
+                         Window(SDL_WINDOWEVENT_FOCUS_GAINED), Window(SDL_WINDOWEVENT_SIZE_CHANGED),
+                         Window(SDL_WINDOWEVENT_EXPOSED), Window(SDL_WINDOWEVENT_MOVED), quit},
+                        kPlain),
+              (Lines{"text Zoë", "backspace", "focus off", "focus on", "resized", "exposed", "quit"}));
+}
