@@ -17,6 +17,8 @@
 #include "engine/prefs.h"
 #include "engine/scene.h"
 #include "engine/utf8.h"
+#include "game/access/FocusRing.h"
+#include "game/access/KeyboardPlay.h"
 #include "game/config/AdmobManager.h"
 #include "game/config/GameSettings.h"
 #include "game/grid/Grid.h"
@@ -88,6 +90,16 @@ public:
             if (v != "on" && v != "off") throw ScriptError{"focus wants on or off"};
             End(in);
             scene().PushFocus(v == "on");
+            Frames(1);
+        } else if (cmd == "key") {
+            std::string name;
+            in >> name;
+            End(in);
+            Key key;
+            if (!KeyFromName(name, key))
+                throw ScriptError{"unknown key \"" + name +
+                                  "\" (keys: 1 2 3 Tab Left Right Up Down Return Space Escape P)"};
+            scene().PushKey(key);
             Frames(1);
         } else if (cmd == "shape") {
             const int slot = Int(in, "a slot 1-3", 1);
@@ -393,6 +405,13 @@ private:
         }
         j["tray"] = tray;
         j["shown"] = Shown();
+        const std::string focus = refs().focusRing ? refs().focusRing->focusedName() : std::string();
+        j["focus"] = focus.empty() ? json(nullptr) : json(focus);
+        json keyboardPiece = nullptr;
+        if (refs().keyboardPlay)
+            if (auto held = refs().keyboardPlay->held())
+                keyboardPiece = json{{"slot", held->slot}, {"row", held->row}, {"column", held->column}};
+        j["keyboardPiece"] = keyboardPiece;
         json sounds = json::array();
         if (sounds_)
             for (auto& s : sounds_->TakeNew())

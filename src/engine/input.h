@@ -1,6 +1,9 @@
-// Pointer input: the primary pointer's events as the event system hands them to the
-// object under the pointer, and the pointer's state for the frame.
+// Pointer and key input: the primary pointer's events as the event system hands them to
+// the object under the pointer, the pointer's state for the frame, and the keys the game
+// can be played with (a keyboard, or a game controller mapped onto the same keys).
 #pragma once
+
+#include <string>
 
 #include "engine/math.h"
 
@@ -25,5 +28,13 @@ struct InputState {
 };
 
 enum class PointerPhase { Down, Move, Up, Cancel };
+
+// The keys the game reacts to. Their names are SDL's key names, which scripts use too.
+enum class Key { Num1, Num2, Num3, Tab, Left, Right, Up, Down, Return, Space, Escape, P };
+
+// The key called `name` ("1", "Tab", "Left", "Return", ...); false for a key the game
+// does not use.
+bool KeyFromName(const std::string& name, Key& out);
+const char* KeyName(Key key);
 
 }  // namespace zel

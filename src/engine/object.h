@@ -29,6 +29,7 @@ class Component;
 class BoxCollider2D;
 class Routine;
 struct PointerEventData;
+enum class Key;
 
 // Placement of an object under its parent: a layout rectangle (size, anchors, pivot)
 // plus position, rotation about z and scale. localPosition is where the pivot sits
@@ -111,6 +112,13 @@ public:
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+
+    // Keys (input.h). A component that takes keys is offered each key pressed while no
+    // pointer is held, in creation order, until one answers true (it used the key).
+    virtual bool TakesKeys() const { return false; }
+    virtual bool OnKeyDown(Key) { return false; }
+    // Called on key takers when a pointer goes down anywhere, before the press is routed.
+    virtual void OnPointerPressed() {}
 
     // Timed routines run on this component's object and end when it is deactivated or
     // destroyed. The first step runs at once, inside StartCoroutine.

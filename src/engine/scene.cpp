@@ -533,12 +533,13 @@ bool Scene::PhysicsStep() {
 // ---- input ----------------------------------------------------------------------------
 
 void Scene::PushPointer(PointerPhase phase, Vec2 screen) {
-    PendingInput in{PendingInput::Pointer, phase, screen, {}, false};
+    PendingInput in{PendingInput::Pointer, phase, {}, screen, {}, false};
     pending_.push_back(std::move(in));
 }
-void Scene::PushText(const std::string& utf8) { pending_.push_back({PendingInput::Text, {}, {}, utf8, false}); }
-void Scene::PushBackspace() { pending_.push_back({PendingInput::Backspace, {}, {}, {}, false}); }
-void Scene::PushFocus(bool focused) { pending_.push_back({PendingInput::Focus, {}, {}, {}, focused}); }
+void Scene::PushText(const std::string& utf8) { pending_.push_back({PendingInput::Text, {}, {}, {}, utf8, false}); }
+void Scene::PushBackspace() { pending_.push_back({PendingInput::Backspace, {}, {}, {}, {}, false}); }
+void Scene::PushFocus(bool focused) { pending_.push_back({PendingInput::Focus, {}, {}, {}, {}, focused}); }
+void Scene::PushKey(Key key) { pending_.push_back({PendingInput::KeyDown, {}, key, {}, {}, false}); }
 
 void Scene::HandleInput() {
     std::vector<PendingInput> batch;
@@ -566,11 +567,30 @@ void Scene::HandleInput() {
                     pointerHandled = true;
                 }
                 break;
+            case PendingInput::KeyDown: HandleKey(in.key); break;
         }
     }
     // What the last event moved is seen before the frame is drawn.
     if (pointerHandled) SyncTriggers();
 }
+
+void Scene::HandleKey(Key key) {
+    if (pointerDown_) return;
+    std::vector<Component*> takers;
+    for (Component* c : components_)
+        if (!c->dead_ && c->isActiveAndEnabled() && c->TakesKeys()) takers.push_back(c);
+    bool used = false;
+    for (Component* c : takers)
+        if (!c->dead_ && c->isActiveAndEnabled() && c->OnKeyDown(key)) {
+            used = true;
+            break;
+        }
+    // A key may have moved a held piece: its overlaps are settled now, not at the next
+    // fixed step, so the hover shown and the drop that follows see where it is.
+    if (used) SyncTriggers();
+}
+
+static GameObject* FindHandler(GameObject* from, unsigned mask);
 
 static const Camera* FindCamera(const std::vector<std::unique_ptr<GameObject>>& roots) {
     for (auto& r : roots)
@@ -596,6 +616,10 @@ static void RaycastTree(GameObject& o, Vec2 world, const Affine2& parentWorld, G
         if (local.x >= x0 && local.x <= x1 && local.y >= y0 && local.y <= y1) hit = &o;
     }
     for (auto& ch : o.children()) RaycastTree(*ch, world, m, hit);
+}
+
+GameObject* Scene::PointerTargetAt(Vec2 screen, unsigned mask) const {
+    return FindHandler(RaycastPointer(screen), mask);
 }
 
 GameObject* Scene::RaycastPointer(Vec2 screen) const {
@@ -630,6 +654,10 @@ void Scene::HandlePointer(PointerPhase phase, Vec2 pos) {
     pointer_.position = pos;
     switch (phase) {
         case PointerPhase::Down: {
+            for (std::size_t i = 0; i < components_.size(); ++i) {
+                Component* c = components_[i];
+                if (!c->dead_ && c->isActiveAndEnabled() && c->TakesKeys()) c->OnPointerPressed();
+            }
             input_.pointerDownThisFrame = true;
             input_.pointerHeld = true;
             pointerDown_ = true;

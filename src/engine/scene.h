@@ -4,10 +4,13 @@
 //   1. the clock advances by dt;
 //   2. pending Starts run;
 //   3. physics steps at its fixed rate and delivers trigger reports (physics.h);
-//   4. queued input (pointer, text, focus) is handled; pointer events go to the topmost
-//      object under the pointer, in draw order, that takes them; before each pointer
+//   4. queued input (pointer, key, text, focus) is handled; pointer events go to the
+//      topmost object under the pointer, in draw order, that takes them; before each pointer
 //      event and after the last one the trigger overlaps are brought up to date with
-//      the objects' places (SyncTriggers), whatever the physics rate;
+//      the objects' places (SyncTriggers), whatever the physics rate; keys go to the
+//      components that take keys, and are dropped while a pointer is held (a drag in
+//      progress ignores the keys); after a key that was used the overlaps are brought up
+//      to date too, so what a key moved is seen, and placed, where it now is;
 //   5. Starts of components enabled by input run, then every Update;
 //   6. timed routines whose wait is over resume;
 //   7. tweens advance;
@@ -78,6 +81,7 @@ public:
     void PushText(const std::string& utf8);
     void PushBackspace();
     void PushFocus(bool focused);
+    void PushKey(Key key);
     float dragThreshold = 10;  // pixels
 
     // Tweens (tween.h).
@@ -91,6 +95,8 @@ public:
 
     // The topmost object under a screen point that takes pointer events, in draw order.
     GameObject* RaycastPointer(Vec2 screen) const;
+    // The object that a press at `screen` would reach with one of the events in `mask`.
+    GameObject* PointerTargetAt(Vec2 screen, unsigned mask) const;
     InputField* focusedField() const { return focusedField_; }
     const SceneClock& clock() const { return clock_; }
 
@@ -106,8 +112,9 @@ private:
         Routine::Handle handle;
     };
     struct PendingInput {
-        enum Kind { Pointer, Text, Backspace, Focus } kind;
+        enum Kind { Pointer, Text, Backspace, Focus, KeyDown } kind;
         PointerPhase phase{};
+        Key key{};
         Vec2 pos{};
         std::string text;
         bool flag = false;
@@ -140,6 +147,7 @@ private:
     void SyncTriggers();
     void HandleInput();
     void HandlePointer(PointerPhase phase, Vec2 pos);
+    void HandleKey(Key key);
     void ColliderGone(BoxCollider2D& c, bool destroyed);
     std::unique_ptr<GameObject> Detach(GameObject& o);
 

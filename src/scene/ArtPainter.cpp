@@ -239,6 +239,17 @@ ArtImage Field(int k) {
     return img;
 }
 
+// The keyboard's focus ring: a bright rounded outline, hollow so the control shows through.
+ArtImage FocusOutline(int k) {
+    Canvas c = SliceCanvas(k);
+    const float thickness = std::max(3.f, k * 0.32f);
+    c.Fill([&](P p) { return Cut(SliceShape(p, k), SliceShape(p, k, thickness)); }, 1.f);
+    ArtImage img = c.Finish();
+    img.fit = ArtFit::NineSlice;
+    img.corner = k;
+    return img;
+}
+
 ArtImage Flat() {
     Canvas c(4, 4, 1, {0, 0});
     std::fill(c.px.begin(), c.px.end(), 1.f);
@@ -507,6 +518,7 @@ bool ArtPainter::FindSpec(const std::string& art, ArtSpec& out) const {
         {"panel", {ArtFit::NineSlice, 0, 44, false}},
         {"button", {ArtFit::NineSlice, 0, -1, false}},
         {"field", {ArtFit::NineSlice, 0, 24, false}},
+        {"ring", {ArtFit::NineSlice, 0, 30, false}},
         {"flat", {ArtFit::Stretch, 4, 0, false}},
         {"heart", {ArtFit::Stretch, 140, 0, true, true}},
         {"hand", {ArtFit::Stretch, 220, 0, false, true}},
@@ -535,6 +547,7 @@ ArtImage ArtPainter::Paint(const std::string& art, int pixels) const {
     if (art == "panel") return Panel(s);
     if (art == "button") return Button(s);
     if (art == "field") return Field(s);
+    if (art == "ring") return FocusOutline(s);
     if (art == "flat") return Flat();
     if (art == "heart") return Heart(s);
     if (art == "heart#overlay") return HeartShine(s);

@@ -29,6 +29,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Add("tab", "button", Color::Rgb(70, 80, 130));
     Add("tabChosen", "button", Color::Rgb(250, 204, 45));
     Add("field", "field", Color::Rgb(245, 245, 250));
+    Add("focusRing", "ring", Color::Rgb(255, 236, 90));
     Add("heart", "heart", Color::Rgb(255, 80, 110));
     Add("hand", "hand", Color::Rgb(255, 230, 200));
     Add("trophy", "trophy", Color::Rgb(250, 204, 45));

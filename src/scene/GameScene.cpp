@@ -19,6 +19,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentS
     BuildMainArea(refs, std::move(catalogue));
     BuildScreens(refs);
     BuildTutorialArea(refs);
+    BuildKeyboardPlay(refs);
     scene.EndLoad();
     return refs;
 }

@@ -21,6 +21,8 @@ class CameraShake;
 class GridInstruc;
 class ShapeStorageInstr;
 class AdmobManager;
+class KeyboardPlay;
+class FocusRing;
 struct ShapeData;
 struct DeploymentSettings;
 
@@ -66,11 +68,19 @@ struct GameSceneRefs {
     GameObject* leaderBoard = nullptr;
     GridInstruc* gridInstruc = nullptr;
     ShapeStorageInstr* shapeStorageInstr = nullptr;
+
+    // Keyboard play (BuildKeyboardPlay).
+    KeyboardPlay* keyboardPlay = nullptr;
+    FocusRing* focusRing = nullptr;
 };
 
 // Camera, canvas, the empty area and panel objects in draw order, and the audio manager
 // with its two players and every clip.
 void BuildBase(Scene& scene, const GameArt& art, GameSceneRefs& refs);
+
+// The keyboard's piece play and focus ring over every screen's controls; after the areas
+// and screens, so the ring is drawn over them.
+void BuildKeyboardPlay(GameSceneRefs& refs);
 
 // The whole game, loaded and awake; the first frame starts it.
 GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentSettings& deployment);

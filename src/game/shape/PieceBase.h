@@ -58,6 +58,25 @@ public:
         ReturnHome();
     }
 
+    // Keyboard play: the same steps as a press, a drag and a let-go, at a place given in
+    // the piece's parent's coordinates instead of under a finger.
+    void PickUpAt(Vec3 localPosition) {
+        if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->whoosh);
+        this->transform().localScale = ShapeSelectedScale;
+        HoldAt(localPosition);
+    }
+    void HoldAt(Vec3 localPosition) {
+        this->transform().localPosition = localPosition;
+        WhileHeld();
+    }
+    void LetGoHere() { LetGo(); }
+    // Back to the tray without asking the board, as the answer to a refused drop does.
+    void PutBack() {
+        this->transform().localScale = _shapeStartScale;
+        MoveShapeToStartPosition();
+        AfterPlacementRequest();
+    }
+
     // The square objects of the pool; the first TotalSquareNumber show the shape.
     const std::vector<GameObject*>& squares() const { return _currentShape; }
 

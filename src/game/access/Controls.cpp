@@ -1,0 +1,61 @@
+// Finding the controls a press could reach, and pressing one as a tap would.
+#include "game/access/Controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace zel {
+
+Vec2 ScreenCentreOf(const GameObject& o, const Camera& camera, int screenW, int screenH) {
+    float x0, y0, x1, y1;
+    o.LocalRect(x0, y0, x1, y1);
+    const Vec2 w = o.WorldMatrix().Apply({(x0 + x1) / 2, (y0 + y1) / 2});
+    return camera.WorldToScreen({w.x, w.y, 0}, screenW, screenH);
+}
+
+std::vector<Control> ReachableControls(const Scene& scene, GameObject& canvas, const Camera& camera) {
+    std::vector<Control> out;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        Control c;
+        c.object = &o;
+        if (auto* b = o.GetComponent<Button>(); b && b->enabled() && b->interactable) c.button = b;
+        else if (auto* f = o.GetComponent<InputField>(); f && f->enabled() && f->interactable) c.field = f;
+        if (c.button || c.field) {
+            c.screen = ScreenCentreOf(o, camera, scene.screenWidth(), scene.screenHeight());
+            if (scene.PointerTargetAt(c.screen, c.button ? kPointerClick : kPointerDown) == &o) out.push_back(c);
+        }
+        for (std::size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
+    };
+    walk(canvas);
+    // Controls whose centres are within a few pixels of one height share a row.
+    const float rowSlack = 0.01f * static_cast<float>(scene.screenHeight());
+    std::stable_sort(out.begin(), out.end(), [rowSlack](const Control& a, const Control& b) {
+        if (std::fabs(a.screen.y - b.screen.y) > rowSlack) return a.screen.y < b.screen.y;
+        return a.screen.x < b.screen.x;
+    });
+    return out;
+}
+
+Button* ReachableButton(const Scene& scene, GameObject& canvas, const Camera& camera, const std::string& operation) {
+    for (const Control& c : ReachableControls(scene, canvas, camera))
+        if (c.button && c.button->operation == operation) return c.button;
+    return nullptr;
+}
+
+void PressControl(const Control& control) {
+    if (control.button) control.button->OnPointerClick(PointerEventData{control.screen, control.screen, {}, false});
+    else if (control.field) control.field->Focus();
+}
+
+std::string ControlName(const Control& control) {
+    if (control.button) return control.button->operation;
+    return control.object ? control.object->name : std::string();
+}
+
+}  // namespace zel

@@ -1,0 +1,36 @@
+// The keyboard's focus on the controls of the current screen: the arrow keys move a
+// visible ring from control to control, Enter (or Space) presses the one it is on. The
+// ring finds the controls itself each time, so every screen and panel takes part, and it
+// lets go when its control goes away or the pointer is used.
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+
+namespace zel {
+
+class Camera;
+
+class FocusRing : public Behaviour<FocusRing> {
+public:
+    GameObject* canvas = nullptr;  // the interface root whose controls it walks
+    Camera* uiCamera = nullptr;
+    GameObject* ring = nullptr;    // drawn around the focused control; a child of the canvas
+    float margin = 14;             // design units between a control's edge and the ring
+
+    bool TakesKeys() const override { return true; }
+    bool OnKeyDown(Key key) override;
+    void OnPointerPressed() override { focused_ = nullptr; }
+    void Update() override;
+
+    // The focused control's name (its operation; a text field's object name), or empty.
+    std::string focusedName() const;
+
+private:
+    GameObject* focused_ = nullptr;  // compared with live controls only, never read alone
+
+    void ShowRing();
+};
+
+}  // namespace zel

@@ -1,0 +1,130 @@
+// The focus ring on every screen: the arrow keys reach each control a press could reach,
+// the ring is drawn around the focused one, Enter presses it, and a control covered by a
+// panel is never focused.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WholeGame.h"
+#include "engine/ui.h"
+#include "game/access/Controls.h"
+#include "game/access/FocusRing.h"
+#include "game/home/GameManager.h"
+
+using namespace zel;
+using namespace zel::testing;
+
+namespace {
+
+struct Screen {
+    const char* name;
+    void (*open)(WholeGame&);
+    std::vector<std::string> mustInclude;  // controls the player must be able to reach
+    std::vector<std::string> mustNotInclude;  // controls under the panel
+};
+
+std::set<std::string> ReachableNames(WholeGame& g) {
+    std::set<std::string> names;
+    for (const Control& c : ReachableControls(*g.scene, *g.refs.canvas, *g.refs.uiCamera)) names.insert(ControlName(c));
+    return names;
+}
+
+const std::vector<Screen> kScreens = {
+    {"home", [](WholeGame&) {},
+     {"GameManager.Play", "GameManager.ShowRankPanel", "Rate.OpenAppOnGooglePlay", "GameManager.OffMusicHome",
+      "GameManager.OffSoundHome"},
+     {"GameManager.ShowPause"}},
+    {"board",
+     [](WholeGame& g) {
+         g.refs.gameManager->Play();
+         g.Frames(2);
+     },
+     {"GameManager.ShowPause"},
+     {"GameManager.Play"}},
+    {"pause",
+     [](WholeGame& g) {
+         g.refs.gameManager->Play();
+         g.refs.gameManager->ShowPause();
+         g.Frames(2);
+     },
+     {"GameManager.ExitPause", "GameManager.Repaly", "GameManager.HomeBtn", "GameManager.OffMusic",
+      "GameManager.OffSound"},
+     {"GameManager.ShowPause"}},
+    {"ranking",
+     [](WholeGame& g) {
+         g.refs.gameManager->ShowRankPanel();
+         g.Frames(2);
+     },
+     {"GameManager.CloseRankPanel"},
+     {"GameManager.Play"}},
+    {"game over",
+     [](WholeGame& g) {
+         g.refs.gameManager->Play();
+         g.refs.gameOverPanel->SetActive(true);
+         g.Frames(2);
+     },
+     {"GameOver.Replay"},
+     {"GameManager.ShowPause"}},
+};
+
+}  // namespace
+
+TEST(FocusRingTest, ArrowKeysReachEveryControlOfEachScreen) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", 5);
+        WholeGame g(prefs);
+        screen.open(g);
+        const std::set<std::string> all = ReachableNames(g);
+        for (const auto& name : screen.mustInclude) EXPECT_TRUE(all.count(name)) << "expected " << name << " reachable";
+        for (const auto& name : screen.mustNotInclude) EXPECT_FALSE(all.count(name)) << name << " lies under the screen";
+
+        // Each direction, pressed over and over from the first control, goes round them all
+        // between them; every control is reached.
+        std::set<std::string> seen;
+        for (Key dir : {Key::Right, Key::Down, Key::Left, Key::Up}) {
+            g.refs.focusRing->OnPointerPressed();  // start again from no focus
+            for (std::size_t k = 0; k <= 2 * all.size(); ++k) {
+                g.Press(dir);
+                const std::string f = g.refs.focusRing->focusedName();
+                ASSERT_FALSE(f.empty()) << "the ring lost its control";
+                seen.insert(f);
+            }
+        }
+        EXPECT_EQ(seen, all);
+    }
+}
+
+TEST(FocusRingTest, RingIsDrawnAroundTheFocusedControlAndEnterPressesIt) {
+    MemoryPreferenceStore prefs;
+    prefs.SetInt("HighScore", 5);
+    WholeGame g(prefs);
+    GameObject* ring = g.refs.focusRing->ring;
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->activeInHierarchy()) << "no ring before a key is pressed";
+
+    g.Press(Key::Down);
+    ASSERT_EQ(g.refs.focusRing->focusedName(), "GameManager.Play");
+    ASSERT_TRUE(ring->activeInHierarchy());
+    const Vec2 ringCentre = ScreenCentreOf(*ring, *g.refs.uiCamera, 1080, 1920);
+    Button* play = ReachableButton(*g.scene, *g.refs.canvas, *g.refs.uiCamera, "GameManager.Play");
+    ASSERT_NE(play, nullptr);
+    const Vec2 playCentre = ScreenCentreOf(play->gameObject(), *g.refs.uiCamera, 1080, 1920);
+    EXPECT_NEAR(ringCentre.x, playCentre.x, 1);
+    EXPECT_NEAR(ringCentre.y, playCentre.y, 1);
+    EXPECT_GT(ring->RectSize().x, play->gameObject().RectSize().x) << "the ring goes round the control";
+
+    g.Press(Key::Return);
+    EXPECT_FALSE(g.refs.home->activeSelf()) << "Enter pressed Play";
+    EXPECT_TRUE(g.refs.focusRing->focusedName().empty()) << "the pressed control went away with its screen";
+    EXPECT_FALSE(ring->activeInHierarchy());
+
+    // The pointer takes over from the keys: a press anywhere hides the ring.
+    g.Press(Key::Up);
+    EXPECT_EQ(g.refs.focusRing->focusedName(), "GameManager.ShowPause");
+    g.scene->PushPointer(PointerPhase::Down, {540, 100});
+    g.scene->PushPointer(PointerPhase::Up, {540, 100});
+    g.Frames(1);
+    EXPECT_TRUE(g.refs.focusRing->focusedName().empty());
+}
