@@ -74,7 +74,7 @@ public:
     void PutBack() {
         this->transform().localScale = _shapeStartScale;
         MoveShapeToStartPosition();
-        AfterPlacementRequest();
+        AfterLetGo();
     }
 
     // The square objects of the pool; the first TotalSquareNumber show the shape.

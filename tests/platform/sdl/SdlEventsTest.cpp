@@ -42,7 +42,7 @@ SDL_Event Text(const char* utf8) {
     std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
     return e;
 }
-SDL_Event Key(SDL_Keycode sym) {
+SDL_Event KeyPress(SDL_Keycode sym) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
@@ -139,7 +139,7 @@ TEST(SdlEvents, MouseAndFingerDoNotPressTwice) {
 TEST(SdlEvents, TextFocusAndWindowEvents) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_EQ(Translate({Text("Zoë"), Key(SDLK_BACKSPACE), Key(SDLK_a), Window(SDL_WINDOWEVENT_FOCUS_LOST),
+    EXPECT_EQ(Translate({Text("Zoë"), KeyPress(SDLK_BACKSPACE), KeyPress(SDLK_a), Window(SDL_WINDOWEVENT_FOCUS_LOST),
                          Window(SDL_WINDOWEVENT_FOCUS_GAINED), Window(SDL_WINDOWEVENT_SIZE_CHANGED),
                          Window(SDL_WINDOWEVENT_EXPOSED), Window(SDL_WINDOWEVENT_MOVED), quit},
                         kPlain),
