@@ -19,6 +19,7 @@
 #include "engine/utf8.h"
 #include "game/access/FocusRing.h"
 #include "game/access/KeyboardPlay.h"
+#include "game/common/Notice.h"
 #include "game/config/AdmobManager.h"
 #include "game/config/GameSettings.h"
 #include "game/grid/Grid.h"
@@ -436,6 +437,8 @@ private:
         ads["interstitial"] = AdmobManager::instance ? AdmobManager::instance->interstitialsShown : 0;
         j["ads"] = ads;
         if (opened_) j["opened"] = opened_->opened;
+        const Notice* notice = refs().notice;
+        j["notice"] = notice && notice->shown() ? json(notice->text()) : json(nullptr);
         json geo, gcells = json::array(), slots = json::array();
         for (const Cell& c : cells) {
             const Vec2 p = ScreenOf(c.object->WorldPosition());

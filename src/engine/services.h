@@ -36,7 +36,8 @@ public:
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void Open(const std::string& url) = 0;
+    // False when the platform could not hand the address on (no browser, no handler).
+    virtual bool Open(const std::string& url) = 0;
 };
 
 // Shows or hides the platform's text entry (on-screen keyboard where there is one).

@@ -23,6 +23,7 @@ class ShapeStorageInstr;
 class AdmobManager;
 class KeyboardPlay;
 class FocusRing;
+class Notice;
 struct ShapeData;
 struct DeploymentSettings;
 
@@ -66,6 +67,7 @@ struct GameSceneRefs {
     AdmobManager* admobManager = nullptr;
     GameObject* inputRanking = nullptr;
     GameObject* leaderBoard = nullptr;
+    Notice* notice = nullptr;  // short messages over every screen (game/common/Notice.h)
     GridInstruc* gridInstruc = nullptr;
     ShapeStorageInstr* shapeStorageInstr = nullptr;
 

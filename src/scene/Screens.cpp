@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/config/AdmobManager.h"
+#include "game/common/Notice.h"
 #include "game/config/DeploymentSettings.h"
 #include "game/home/GameManager.h"
 #include "game/home/GameOver.h"
@@ -205,6 +206,18 @@ void BuildScreens(GameSceneRefs& refs) {
         GameObject* panel = b.Panel(refs.noSpace, {860, 320});
         AddLabel(scene, panel, "Text", {0, 0}, {800, 200}, "No more space", 84, false, kWhite);
         refs.noSpace->SetActive(false);
+    }
+
+    // The notice strip: the canvas's last child, so it is drawn over every screen; hidden
+    // until something is told. Low over the tray, clear of the board and the top bar.
+    {
+        GameObject* strip = MakeRect(scene, "Notice", refs.canvas, {0, -800}, {960, 110});
+        strip->tag = Notice::kTag;
+        auto* notice = strip->AddComponent<Notice>();
+        notice->backdrop = AddImage(strip, art.Get("notice"));
+        notice->label = AddLabel(scene, strip, "Text", {0, 0}, {900, 100}, "", 44, false, kWhite);
+        strip->SetActive(false);
+        refs.notice = notice;
     }
 }
 

@@ -51,8 +51,12 @@ private:
 
 class RecordingUrlOpener : public UrlOpener {
 public:
-    void Open(const std::string& url) override { opened.push_back(url); }
+    bool Open(const std::string& url) override {
+        opened.push_back(url);
+        return opens;
+    }
     std::vector<std::string> opened;
+    bool opens = true;  // false: every address fails, as on a machine without a browser
 };
 
 class RecordingTextInput : public TextInputDevice {

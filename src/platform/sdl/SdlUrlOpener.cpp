@@ -7,8 +7,10 @@
 
 namespace zel::sdl {
 
-void SdlUrlOpener::Open(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0 && log_) log_->Error("cannot open " + url + ": " + SDL_GetError());
+bool SdlUrlOpener::Open(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    if (log_) log_->Error("cannot open " + url + ": " + SDL_GetError());
+    return false;
 }
 
 }  // namespace zel::sdl

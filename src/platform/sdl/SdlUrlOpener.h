@@ -12,7 +12,7 @@ namespace zel::sdl {
 class SdlUrlOpener : public UrlOpener {
 public:
     explicit SdlUrlOpener(Log* log) : log_(log) {}
-    void Open(const std::string& url) override;
+    bool Open(const std::string& url) override;
 
 private:
     Log* log_;
