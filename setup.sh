@@ -9,6 +9,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev
   nlohmann-json3-dev
+  libcpp-httplib-dev libsqlite3-dev libssl-dev openssl
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   xvfb xauth
   python3 python3-pil

@@ -1,0 +1,115 @@
+// Strict reading of URL-encoded form bodies and of the field values the game sends.
+#include "FormBody.h"
+
+#include <charconv>
+
+namespace zel::server {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> Decode(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%') {
+            if (i + 2 >= s.size()) return std::nullopt;
+            const int hi = HexValue(s[i + 1]), lo = HexValue(s[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FormFields ParseForm(std::string_view body) {
+    FormFields form;
+    std::size_t pos = 0;
+    while (pos <= body.size()) {
+        std::size_t amp = body.find('&', pos);
+        if (amp == std::string_view::npos) amp = body.size();
+        const std::string_view segment = body.substr(pos, amp - pos);
+        pos = amp + 1;
+        if (segment.empty()) continue;
+        const auto eq = segment.find('=');
+        if (eq == std::string_view::npos) {
+            form.error = "a form field without \"=\"";
+            return form;
+        }
+        auto name = Decode(segment.substr(0, eq));
+        auto value = Decode(segment.substr(eq + 1));
+        if (!name || !value) {
+            form.error = "a broken %-escape in the form";
+            return form;
+        }
+        if (form.values.count(*name)) {
+            form.error = "a form field given twice";
+            return form;
+        }
+        form.values.emplace(std::move(*name), std::move(*value));
+    }
+    return form;
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+    const std::string_view digits = !text.empty() && text[0] == '-' ? text.substr(1) : text;
+    if (digits.empty()) return std::nullopt;
+    for (const char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::size_t> Utf8Length(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0) return std::nullopt;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + len > text.size()) return std::nullopt;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) return std::nullopt;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not text.
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return std::nullopt;
+        i += len;
+    }
+    return count;
+}
+
+}  // namespace zel::server

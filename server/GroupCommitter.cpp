@@ -1,0 +1,70 @@
+// Group commit for score saves: one committing thread, batches of whatever queued meanwhile.
+#include "GroupCommitter.h"
+
+
+namespace zel::server {
+
+struct GroupCommitter::Waiter {
+    Score score;
+    bool done = false;
+    bool ok = false;
+    std::condition_variable answered;
+};
+
+GroupCommitter::GroupCommitter(ScoreStore& store, std::function<void()> afterCommit,
+                               std::function<void(const std::string&)> log)
+    : store_(store), afterCommit_(std::move(afterCommit)), log_(std::move(log)), thread_([this] { Run(); }) {}
+
+GroupCommitter::~GroupCommitter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    thread_.join();
+}
+
+bool GroupCommitter::Save(Score score) {
+    Waiter waiter;
+    waiter.score = std::move(score);
+    std::unique_lock lock(mutex_);
+    if (stopping_) return false;
+    queue_.push_back(&waiter);
+    queued_.notify_one();
+    waiter.answered.wait(lock, [&] { return waiter.done; });
+    return waiter.ok;
+}
+
+void GroupCommitter::Run() {
+    std::vector<Waiter*> batch;
+    std::vector<Score> scores;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            batch.swap(queue_);
+            scores.clear();
+            for (Waiter* w : batch) scores.push_back(w->score);
+        }
+        bool ok = true;
+        try {
+            store_.Append(scores);
+        } catch (const std::exception& e) {
+            if (log_) log_(std::string("save failed: ") + e.what());
+            ok = false;
+        }
+        if (ok && afterCommit_) afterCommit_();
+        {
+            std::lock_guard lock(mutex_);
+            for (Waiter* w : batch) {
+                w->ok = ok;
+                w->done = true;
+                w->answered.notify_one();
+            }
+        }
+        batch.clear();
+    }
+}
+
+}  // namespace zel::server

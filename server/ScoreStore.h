@@ -1,0 +1,57 @@
+// Where the leaderboard keeps its scores. The service needs only these two operations, so a
+// networked database can take the embedded SQLite file's place when one machine is not enough.
+//
+// Contract for every store:
+// - Append is called by one thread at a time (the service's committer). It writes all the
+//   given scores in one transaction and returns only once that transaction is durable; the
+//   order of the vector is the order of saving. On failure it throws StoreError and none of
+//   the scores is kept.
+// - BestPerName may be called from any thread, also while Append runs, and sees only
+//   committed scores.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Dates.h"
+
+namespace zel::server {
+
+struct Score {
+    std::int32_t playerId = 0;
+    std::string playerName;
+    std::string key1, key2, key3;
+    std::int32_t point1 = 0, point2 = 0, point3 = 0;
+    DayNumber day = 0;  // the service's date when it was saved
+};
+
+// One row of a board: the best score a name reached in the window.
+struct RankedScore {
+    std::int32_t playerId = 0;
+    std::string playerName;
+    std::string key1;
+    std::int32_t point1 = 0;
+
+    friend bool operator==(const RankedScore&, const RankedScore&) = default;
+};
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+
+    virtual void Append(const std::vector<Score>& scores) = 0;
+
+    // For each player_name (compared byte for byte) among the scores with fromDay <= day < toDay:
+    // its highest point1, from the earliest save that reached it. Rows ordered by point1
+    // descending, equal point1 by that save's order; at most `limit` rows.
+    virtual std::vector<RankedScore> BestPerName(DayNumber fromDay, DayNumber toDay, int limit) = 0;
+};
+
+}  // namespace zel::server

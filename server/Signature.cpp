@@ -1,0 +1,58 @@
+// The game's message signature, computed with OpenSSL's MD5 and compared in constant time.
+#include "Signature.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
+namespace zel::server {
+
+std::string AsciiForSigning(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        std::size_t taken = 1;
+        while (taken < len && i + taken < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + taken]) & 0xC0) == 0x80)
+            ++taken;
+        out += '?';
+        i += taken;
+    }
+    return out;
+}
+
+std::string Md5Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("MD5 digest failed");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(size * 2);
+    for (unsigned int i = 0; i < size; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0xF];
+    }
+    return out;
+}
+
+std::string SignFields(const SigningKeys& keys, const std::vector<std::string_view>& fields) {
+    std::string text = keys.secretKey + keys.privateKey + keys.gameId;
+    for (const auto f : fields) text += f;
+    return Md5Hex(AsciiForSigning(text));
+}
+
+bool SignatureMatches(std::string_view expected, std::string_view given) {
+    if (expected.size() != given.size()) return false;
+    return CRYPTO_memcmp(expected.data(), given.data(), expected.size()) == 0;
+}
+
+}  // namespace zel::server

@@ -1,0 +1,157 @@
+// The embedded score store on SQLite: WAL, synchronous=FULL, prepared statements only.
+#include "SqliteScoreStore.h"
+
+#include <sqlite3.h>
+
+namespace zel::server {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS scores (
+  id          INTEGER PRIMARY KEY,  -- the order of saving
+  day         INTEGER NOT NULL,     -- days since 1970-01-01 on the service's calendar
+  player_id   INTEGER NOT NULL,
+  player_name TEXT    NOT NULL,
+  key1        TEXT    NOT NULL,
+  key2        TEXT    NOT NULL,
+  key3        TEXT    NOT NULL,
+  point1      INTEGER NOT NULL,
+  point2      INTEGER NOT NULL,
+  point3      INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS scores_by_day ON scores (day);
+)sql";
+
+// A name's best is its highest point1; of equal ones the earliest save. Between names, the
+// earlier save of the same points ranks first.
+constexpr const char* kBest = R"sql(
+SELECT player_id, player_name, key1, point1 FROM (
+  SELECT player_id, player_name, key1, point1, id,
+         row_number() OVER (PARTITION BY player_name ORDER BY point1 DESC, id) AS place
+  FROM scores WHERE day >= ?1 AND day < ?2)
+WHERE place = 1
+ORDER BY point1 DESC, id
+LIMIT ?3
+)sql";
+
+constexpr const char* kInsert =
+    "INSERT INTO scores (day, player_id, player_name, key1, key2, key3, point1, point2, point3) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+    throw StoreError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+void Exec(sqlite3* db, const char* sql, const std::string& what) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(db, what);
+}
+
+sqlite3* Open(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw StoreError("cannot open it: " + msg);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        Fail(db, "cannot prepare a score statement");
+    return stmt;
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+}  // namespace
+
+SqliteScoreStore::SqliteScoreStore(const std::string& path) {
+    try {
+        writer_ = Open(path);
+        sqlite3_stmt* mode = Prepare(writer_, "PRAGMA journal_mode=WAL");
+        const bool wal = sqlite3_step(mode) == SQLITE_ROW &&
+                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0))) == "wal";
+        sqlite3_finalize(mode);
+        if (!wal) Fail(writer_, "cannot switch to WAL mode");
+        Exec(writer_, "PRAGMA synchronous=FULL", "cannot make commits durable");
+        Exec(writer_, kSchema, "cannot create the score table");
+        insert_ = Prepare(writer_, kInsert);
+
+        reader_ = Open(path);
+        Exec(reader_, "PRAGMA query_only=1", "cannot open a reading connection");
+        best_ = Prepare(reader_, kBest);
+    } catch (const StoreError& e) {
+        sqlite3_finalize(insert_);
+        sqlite3_finalize(best_);
+        sqlite3_close(reader_);
+        sqlite3_close(writer_);
+        throw StoreError("score database " + path + ": " + e.what());
+    }
+}
+
+SqliteScoreStore::~SqliteScoreStore() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(best_);
+    sqlite3_close(reader_);
+    sqlite3_close(writer_);
+}
+
+void SqliteScoreStore::Append(const std::vector<Score>& scores) {
+    if (scores.empty()) return;
+    std::lock_guard lock(writeMutex_);
+    Exec(writer_, "BEGIN IMMEDIATE", "cannot begin a save");
+    for (const Score& s : scores) {
+        sqlite3_bind_int(insert_, 1, s.day);
+        sqlite3_bind_int(insert_, 2, s.playerId);
+        BindText(insert_, 3, s.playerName);
+        BindText(insert_, 4, s.key1);
+        BindText(insert_, 5, s.key2);
+        BindText(insert_, 6, s.key3);
+        sqlite3_bind_int(insert_, 7, s.point1);
+        sqlite3_bind_int(insert_, 8, s.point2);
+        sqlite3_bind_int(insert_, 9, s.point3);
+        const int rc = sqlite3_step(insert_);
+        sqlite3_reset(insert_);
+        sqlite3_clear_bindings(insert_);
+        if (rc != SQLITE_DONE) {
+            const std::string msg = sqlite3_errmsg(writer_);
+            sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw StoreError("cannot save a score: " + msg);
+        }
+    }
+    if (sqlite3_exec(writer_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string msg = sqlite3_errmsg(writer_);
+        sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw StoreError("cannot commit scores: " + msg);
+    }
+}
+
+std::vector<RankedScore> SqliteScoreStore::BestPerName(DayNumber fromDay, DayNumber toDay, int limit) {
+    std::lock_guard lock(readMutex_);
+    sqlite3_bind_int(best_, 1, fromDay);
+    sqlite3_bind_int(best_, 2, toDay);
+    sqlite3_bind_int(best_, 3, limit);
+    std::vector<RankedScore> rows;
+    int rc;
+    while ((rc = sqlite3_step(best_)) == SQLITE_ROW) {
+        rows.push_back(RankedScore{sqlite3_column_int(best_, 0), ColumnText(best_, 1), ColumnText(best_, 2),
+                                   sqlite3_column_int(best_, 3)});
+    }
+    sqlite3_reset(best_);
+    if (rc != SQLITE_DONE) Fail(reader_, "cannot read the board");
+    return rows;
+}
+
+}  // namespace zel::server

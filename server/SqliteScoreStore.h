@@ -1,0 +1,37 @@
+// The embedded score store: one SQLite file in WAL mode, every commit synced to disk
+// (synchronous=FULL) before Append returns. Creates its table on first open.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "ScoreStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zel::server {
+
+class SqliteScoreStore final : public ScoreStore {
+public:
+    // Throws StoreError when the file cannot be opened or is not a score database.
+    explicit SqliteScoreStore(const std::string& path);
+    ~SqliteScoreStore() override;
+    SqliteScoreStore(const SqliteScoreStore&) = delete;
+    SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
+
+    void Append(const std::vector<Score>& scores) override;
+    std::vector<RankedScore> BestPerName(DayNumber fromDay, DayNumber toDay, int limit) override;
+
+private:
+    // Writes go through one connection, reads through another, so a board can be read
+    // while a commit waits for the disk.
+    sqlite3* writer_ = nullptr;
+    sqlite3* reader_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* best_ = nullptr;
+    std::mutex writeMutex_;
+    std::mutex readMutex_;
+};
+
+}  // namespace zel::server

@@ -1,0 +1,138 @@
+// zellora-leaderboard: the program that serves the game's online leaderboard.
+//   zellora-leaderboard --config FILE --db FILE --listen HOST:PORT [--cert FILE --key FILE]
+// Prints "listening on URL" on standard output once it accepts connections; logs one line per
+// request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP.
+#include <pthread.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "LeaderboardService.h"
+#include "Settings.h"
+#include "SqliteScoreStore.h"
+
+using namespace zel::server;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zellora-leaderboard --config FILE --db FILE --listen HOST:PORT [--cert FILE --key FILE]\n"
+    "  --config FILE      deployment settings; its \"leaderboard\" member holds gameId, secretKey, privateKey\n"
+    "  --db FILE          the SQLite score database (created when missing)\n"
+    "  --listen HOST:PORT address to serve on ([::1]:PORT for IPv6; port 0 picks a free one)\n"
+    "  --cert/--key FILE  PEM certificate and key for HTTPS; without them only loopback addresses are served\n";
+
+std::mutex gLogMutex;
+
+void Log(const std::string& line) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[40];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::lock_guard lock(gLogMutex);
+    std::fprintf(stderr, "%s.%03dZ %s\n", stamp, static_cast<int>(ms), line.c_str());
+}
+
+struct Options {
+    std::string config, db, host, cert, key;
+    int port = -1;
+};
+
+bool SplitListen(const std::string& text, std::string& host, int& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    const std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    port = std::stoi(digits);
+    return port <= 65535;
+}
+
+std::optional<Options> ParseArgs(int argc, char** argv) {
+    Options o;
+    std::string listen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        std::string* target = a == "--config" ? &o.config
+                              : a == "--db"   ? &o.db
+                              : a == "--listen" ? &listen
+                              : a == "--cert" ? &o.cert
+                              : a == "--key"  ? &o.key
+                                              : nullptr;
+        if (!target || i + 1 >= argc) {
+            std::fprintf(stderr, "zellora-leaderboard: %s %s\n", target ? "missing a value after" : "unknown option",
+                         a.c_str());
+            return std::nullopt;
+        }
+        *target = argv[++i];
+    }
+    if (o.config.empty() || o.db.empty() || listen.empty()) {
+        std::fputs("zellora-leaderboard: --config, --db and --listen are required\n", stderr);
+        return std::nullopt;
+    }
+    if (!SplitListen(listen, o.host, o.port)) {
+        std::fputs("zellora-leaderboard: --listen wants HOST:PORT, e.g. 127.0.0.1:47615\n", stderr);
+        return std::nullopt;
+    }
+    if (o.cert.empty() != o.key.empty()) {
+        std::fputs("zellora-leaderboard: --cert and --key go together\n", stderr);
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto opts = ParseArgs(argc, argv);
+    if (!opts) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // Every thread started from here on leaves the stop signals to the wait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    try {
+        ServiceOptions service;
+        service.keys = LoadSigningKeys(opts->config);
+        service.log = Log;
+        SqliteScoreStore store(opts->db);
+        LeaderboardService server(std::move(service), store);
+        std::optional<TlsFiles> tls;
+        if (!opts->cert.empty()) tls = TlsFiles{opts->cert, opts->key};
+        const int port = server.Start(opts->host, opts->port, tls);
+        const std::string host = opts->host.find(':') != std::string::npos ? "[" + opts->host + "]" : opts->host;
+        std::printf("listening on %s://%s:%d\n", tls ? "https" : "http", host.c_str(), port);
+        std::fflush(stdout);
+        Log("serving " + opts->db + " on " + host + ":" + std::to_string(port) + (tls ? " (HTTPS)" : " (plain HTTP)"));
+
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        Log(std::string("stopping on ") + (received == SIGINT ? "SIGINT" : received == SIGHUP ? "SIGHUP" : "SIGTERM"));
+        server.Stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zellora-leaderboard: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,205 @@
+// The zellora-leaderboard program itself: every acknowledged score survives a SIGKILL in the
+// middle of a burst of saves; bad starts end with a message and status 2, never a secret.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "LeaderboardTestKit.h"
+#include "SqliteScoreStore.h"
+
+using namespace zel::server;
+using namespace zel::server::testkit;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteSettings(const std::string& path) {
+    std::ofstream(path) << nlohmann::json{{"leaderboard",
+                                          {{"baseUrl", "http://127.0.0.1"},
+                                           {"gameId", kKeys.gameId},
+                                           {"secretKey", kKeys.secretKey},
+                                           {"privateKey", kKeys.privateKey}}}}
+                               .dump();
+}
+
+// The program run with `args`; standard error goes to `errPath`.
+class ServiceProcess {
+public:
+    ServiceProcess(const std::vector<std::string>& args, const std::string& errPath) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            dup2(err, 2);
+            close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(LEADERBOARD_BINARY)};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        stdout_ = out[0];
+    }
+    ~ServiceProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+        close(stdout_);
+    }
+
+    // The port from the "listening on" line, or 0 when the program ended first.
+    int Port() {
+        std::string line;
+        char c;
+        pollfd p{stdout_, POLLIN, 0};
+        while (poll(&p, 1, 10000) == 1 && read(stdout_, &c, 1) == 1) {
+            if (c == '\n') {
+                const auto colon = line.rfind(':');
+                return line.rfind("listening on ", 0) == 0 ? std::stoi(line.substr(colon + 1)) : 0;
+            }
+            line += c;
+        }
+        return 0;
+    }
+    void Signal(int sig) const { kill(pid_, sig); }
+    // The exit status, or 128 + the signal that ended it.
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+};
+
+TEST(ServiceProcess, EveryAcknowledgedScoreSurvivesSigkillDuringSaves) {
+    TempDir dir;
+    WriteSettings(dir / "settings.json");
+    const std::vector<std::string> args = {"--config", dir / "settings.json", "--db", dir / "scores.db",
+                                           "--listen", "127.0.0.1:0"};
+    std::set<std::string> acknowledged;
+    {
+        ServiceProcess service(args, dir / "service.log");
+        const int port = service.Port();
+        ASSERT_GT(port, 0) << ReadFile(dir / "service.log");
+
+        std::mutex mutex;
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> savers;
+        for (int t = 0; t < 6; ++t) {
+            savers.emplace_back([&, t] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(true);
+                for (int n = 0; !stop; ++n) {
+                    const std::string name = "s" + std::to_string(t) + "-" + std::to_string(n);
+                    const auto res = PostForm(client, "/point/save2", SaveForm({.name = name, .point1 = n}));
+                    if (!res) return;  // the service is gone
+                    if (res->status == 200) {
+                        std::lock_guard lock(mutex);
+                        acknowledged.insert(name);
+                    }
+                }
+            });
+        }
+        for (int waited = 0; waited < 2000; ++waited) {
+            {
+                std::lock_guard lock(mutex);
+                if (acknowledged.size() >= 300) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        service.Signal(SIGKILL);
+        EXPECT_EQ(service.Wait(), 128 + SIGKILL);
+        stop = true;
+        for (auto& t : savers) t.join();
+    }
+    ASSERT_GE(acknowledged.size(), 300u);
+
+    ServiceProcess restarted(args, dir / "service.log");
+    const int port = restarted.Port();
+    ASSERT_GT(port, 0) << ReadFile(dir / "service.log");
+    httplib::Client client("127.0.0.1", port);
+    const auto board = PostForm(client, "/point/get2", BoardForm("1-1-1", "9999-12-31"));
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->status, 200);
+    EXPECT_EQ(NamesAndPoints(board->body).size(), 100u);
+
+    SqliteScoreStore store(dir / "scores.db");
+    std::set<std::string> stored;
+    for (const auto& row : store.BestPerName(INT_MIN, INT_MAX, INT_MAX)) stored.insert(row.playerName);
+    std::vector<std::string> lost;
+    for (const auto& name : acknowledged)
+        if (!stored.count(name)) lost.push_back(name);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " acknowledged scores lost, e.g. " << lost.front();
+
+    restarted.Signal(SIGTERM);
+    EXPECT_EQ(restarted.Wait(), 0);
+    const std::string log = ReadFile(dir / "service.log");
+    EXPECT_NE(log.find("POST /point/save2 200 "), std::string::npos);
+    for (const std::string& secret : {kKeys.secretKey, kKeys.privateKey, std::string("s0-1")})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
+    TempDir dir;
+    WriteSettings(dir / "settings.json");
+    std::ofstream(dir / "no-board.json") << R"({"storeBaseUrl":"https://example.invalid/"})";
+    std::ofstream(dir / "no-secret.json") << R"({"leaderboard":{"gameId":"a","privateKey":"b"}})";
+    std::ofstream(dir / "not-a-db") << "this is not a database, it is a text file of some length";
+    const std::string settings = dir / "settings.json";
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "0.0.0.0:0"}, "loopback"},
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "[::]:0"}, "loopback"},
+        {{"--config", dir / "no-board.json", "--db", dir / "a.db", "--listen", "127.0.0.1:0"}, "\"leaderboard\""},
+        {{"--config", dir / "no-secret.json", "--db", dir / "a.db", "--listen", "127.0.0.1:0"}, "\"secretKey\""},
+        {{"--config", dir / "missing.json", "--db", dir / "a.db", "--listen", "127.0.0.1:0"}, "missing.json"},
+        {{"--config", settings, "--db", dir / "no-such-folder/a.db", "--listen", "127.0.0.1:0"}, "cannot open"},
+        {{"--config", settings, "--db", dir / "not-a-db", "--listen", "127.0.0.1:0"}, "not-a-db"},
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1"}, "HOST:PORT"},
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--cert", dir / "x.pem"},
+         "--cert and --key"},
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--cert", dir / "x.pem", "--key",
+          dir / "y.pem"},
+         "cannot load the certificate"},
+        {{"--db", dir / "a.db", "--listen", "127.0.0.1:0"}, "required"},
+    };
+    for (const auto& c : cases) {
+        const std::string err = dir / "err.txt";
+        std::filesystem::remove(err);
+        ServiceProcess p(c.args, err);
+        EXPECT_EQ(p.Port(), 0) << c.message;
+        EXPECT_EQ(p.Wait(), 2) << c.message;
+        const std::string text = ReadFile(err);
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_EQ(text.find(kKeys.secretKey), std::string::npos) << text;
+    }
+}
+
+}  // namespace
