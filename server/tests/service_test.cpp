@@ -2,6 +2,7 @@
 // verbatim, the request log. Runs once per score store kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <regex>
@@ -63,7 +64,15 @@ protected:
 
     Rows AllTime() { return Board("1-1-1", "9999-12-31"); }
 
-    std::vector<std::string> LogLines() {
+    // The log once it has `count` lines: a line is written just after its reply goes out.
+    std::vector<std::string> LogLines(std::size_t count) {
+        for (int i = 0; i < 500; ++i) {
+            {
+                std::lock_guard lock(logMutex_);
+                if (log_.size() >= count) return log_;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         std::lock_guard lock(logMutex_);
         return log_;
     }
@@ -260,21 +269,24 @@ TEST_P(ServiceTest, LogHasMethodPathStatusAndTimeOfEachRequestButNoFormValue) {
     Post("/point/save2", {{"player_name", "AnotherHiddenName"}});
     Post("/elsewhere", {{"x", "y"}});
 
-    const auto lines = LogLines();
-    const std::regex shape(R"(POST (/point/save2|/point/get2|/elsewhere) (200|400|404) \d+\.\d{3}ms)");
-    const std::vector<std::string> expectedStarts = {"POST /point/save2 200", "POST /point/get2 200",
-                                                     "POST /point/save2 400", "POST /elsewhere 404"};
-    ASSERT_EQ(lines.size(), expectedStarts.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], shape)) << lines[i];
-        EXPECT_EQ(lines[i].rfind(expectedStarts[i], 0), 0u) << lines[i];
+    // A line is written once its reply is out, so lines of quick requests may swap places.
+    const auto lines = LogLines(4);
+    std::vector<std::string> starts;
+    const std::regex shape(R"((POST (/point/save2|/point/get2|/elsewhere) (200|400|404)) \d+\.\d{3}ms)");
+    const std::string signature =
+        Get(SaveForm({.name = "VerySecretPlayerName", .point1 = 4242, .key1 = "hiddenkey"}), "signature");
+    for (const auto& line : lines) {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(line, m, shape)) << line;
+        starts.push_back(m.empty() ? line : m[1].str());
         for (const std::string& secret : {std::string("VerySecretPlayerName"), std::string("4242"),
                                           std::string("hiddenkey"), std::string("AnotherHiddenName"), kKeys.secretKey,
-                                          kKeys.privateKey, Get(SaveForm({.name = "VerySecretPlayerName",
-                                                                          .point1 = 4242, .key1 = "hiddenkey"}),
-                                                                "signature")})
-            EXPECT_EQ(lines[i].find(secret), std::string::npos) << lines[i];
+                                          kKeys.privateKey, signature})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts, (std::vector<std::string>{"POST /elsewhere 404", "POST /point/get2 200", "POST /point/save2 200",
+                                                "POST /point/save2 400"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest, testing::ValuesIn(AllStoreKinds()),
