@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev libssl-dev openssl
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  xvfb xauth
+  xvfb xauth xdotool
   python3 python3-pil
 )
 

@@ -200,7 +200,9 @@ void DesktopGame::Loop() {
         while (window_.PollEvent(e)) pending |= Handle(e);
     };
     while (!quit_) {
-        const bool busy = pending || Busy(*scene_);
+        // While the pointer is held (a piece in the hand) frames keep coming even when
+        // the finger rests, so the physics and the looks keep up with the drag.
+        const bool busy = pending || Busy(*scene_) || scene_->input().pointerHeld;
         if (busy) {
             const auto now = clock::now();
             if (now < nextFrame) {

@@ -38,6 +38,9 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, W
                 case SDL_WINDOWEVENT_EXPOSED: out = Simple(WindowEvent::Kind::Exposed); return true;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Losing the focus ends a gesture (the scene breaks it off); the
+                    // button's later release belongs to no press.
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mouseDown_ = fingerDown_ = false;
                     out = Simple(WindowEvent::Kind::Focus);
                     out.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                     return true;
@@ -50,13 +53,23 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, W
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
+            if (!(e.motion.state & SDL_BUTTON_LMASK)) {
+                // The button came up where the window did not hear it: break the gesture off.
+                mouseDown_ = false;
+                out = PointerEvent(PointerPhase::Cancel, fromPoints(e.motion.x, e.motion.y));
+                return true;
+            }
             out = PointerEvent(PointerPhase::Move, fromPoints(e.motion.x, e.motion.y));
             return true;
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
             mouseDown_ = false;
-            out = PointerEvent(PointerPhase::Up, fromPoints(e.button.x, e.button.y));
+            // Let go outside the window: a release off the board, whatever lies under the
+            // window's edge.
+            const bool outside = e.button.x < 0 || e.button.y < 0 || e.button.x >= size.pointsW || e.button.y >= size.pointsH;
+            out = PointerEvent(outside ? PointerPhase::Cancel : PointerPhase::Up, fromPoints(e.button.x, e.button.y));
             return true;
+        }
         case SDL_FINGERDOWN:
             if (fingerDown_ || mouseDown_) return false;  // the first finger is the pointer
             fingerDown_ = true;

@@ -1,6 +1,7 @@
 // Turns SDL's events into the window events the game takes: the left mouse button and the
 // first finger are the one pointer, typed text and backspace feed the name field, focus
-// and size changes pass through. Needs no window, so tests feed it made-up events.
+// and size changes pass through. A button let go outside the window, or whose release
+// the window never heard, breaks the gesture off (PointerPhase::Cancel). Needs no window, so tests feed it made-up events.
 #pragma once
 
 #include <SDL_events.h>

@@ -14,11 +14,13 @@ using zel::sdl::WindowSize;
 
 namespace {
 
+// A motion reports the left button held unless `button` is 0.
 SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
         e.motion.x = x, e.motion.y = y, e.motion.which = which;
+        e.motion.state = button == SDL_BUTTON_LEFT ? SDL_BUTTON_LMASK : 0;
     } else {
         e.button.x = x, e.button.y = y, e.button.button = button, e.button.which = which;
     }
@@ -60,7 +62,10 @@ std::vector<std::string> Translate(const std::vector<SDL_Event>& events, WindowS
         using K = WindowEvent::Kind;
         switch (w.kind) {
             case K::Pointer: {
-                const char* phase = w.phase == PointerPhase::Down ? "down" : w.phase == PointerPhase::Move ? "move" : "up";
+                const char* phase = w.phase == PointerPhase::Down   ? "down"
+                                    : w.phase == PointerPhase::Move   ? "move"
+                                    : w.phase == PointerPhase::Cancel ? "cancel"
+                                                                      : "up";
                 out.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(w.position.x)) + "," +
                               std::to_string(static_cast<int>(w.position.y)));
                 break;
@@ -144,4 +149,31 @@ TEST(SdlEvents, TextFocusAndWindowEvents) {
                          Window(SDL_WINDOWEVENT_EXPOSED), Window(SDL_WINDOWEVENT_MOVED), quit},
                         kPlain),
               (Lines{"text Zoë", "backspace", "focus off", "focus on", "resized", "exposed", "quit"}));
+}
+
+TEST(SdlEvents, AGestureEndedOutsideTheWindowOrByFocusLossIsBrokenOff) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        Lines expected;
+    } cases[] = {
+        {"let go outside the window",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 100, 700), Mouse(SDL_MOUSEMOTION, 300, 400), Mouse(SDL_MOUSEMOTION, 600, 300),
+          Mouse(SDL_MOUSEBUTTONUP, 600, 300), Mouse(SDL_MOUSEBUTTONUP, 100, 100)},
+         {"down 100,700", "move 300,400", "move 600,300", "cancel 600,300"}},
+        {"let go above the window", {Mouse(SDL_MOUSEBUTTONDOWN, 100, 700), Mouse(SDL_MOUSEBUTTONUP, 100, -5)},
+         {"down 100,700", "cancel 100,-5"}},
+        {"the release never heard: the pointer comes back with the button up",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 100, 700), Mouse(SDL_MOUSEMOTION, 200, 500), Mouse(SDL_MOUSEMOTION, 220, 480, 0),
+          Mouse(SDL_MOUSEMOTION, 230, 470, 0)},
+         {"down 100,700", "move 200,500", "cancel 220,480"}},
+        {"focus lost mid-drag",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 100, 700), Mouse(SDL_MOUSEMOTION, 200, 500), Window(SDL_WINDOWEVENT_FOCUS_LOST),
+          Mouse(SDL_MOUSEMOTION, 210, 490), Mouse(SDL_MOUSEBUTTONUP, 210, 490), Window(SDL_WINDOWEVENT_FOCUS_GAINED),
+          Mouse(SDL_MOUSEBUTTONDOWN, 50, 50), Mouse(SDL_MOUSEBUTTONUP, 50, 50)},
+         {"down 100,700", "move 200,500", "focus off", "focus on", "down 50,50", "up 50,50"}},
+        {"let go on the last pixel inside", {Mouse(SDL_MOUSEBUTTONDOWN, 100, 700), Mouse(SDL_MOUSEBUTTONUP, 539, 959)},
+         {"down 100,700", "up 539,959"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Translate(c.events, kPlain), c.expected) << c.name;
 }
