@@ -2,6 +2,8 @@
 // services and the scene built on them, and the reading of a script's lines.
 #include "app/AppSetup.h"
 
+#include "app/DiskTextFolder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -114,6 +116,7 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
     fs::create_directories(dataDir, ec);
     if (ec) log.Error("cannot create the data folder " + dataDir + ": " + ec.message());
     prefs = std::make_unique<FilePreferenceStore>((fs::path(dataDir) / "prefs.json").string(), &log);
+    replays = std::make_unique<DiskTextFolder>((fs::path(dataDir) / "replays").string(), &log);
     deployment = LoadDeployment(opts.configPath, log);
     art = std::make_unique<GameArt>(assetDir);
     GameConfig::Reset();
@@ -136,6 +139,7 @@ Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDev
     s.random = &random;
     s.url = &url;
     s.textInput = &text;
+    s.replays = replays.get();
     s.startClock = clock;
     s.appIdentifier = deployment.appIdentifier;
     return s;

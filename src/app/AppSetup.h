@@ -21,6 +21,7 @@
 namespace zel {
 
 class FilePreferenceStore;
+class DiskTextFolder;
 class Scene;
 class ScriptDriver;
 
@@ -35,6 +36,7 @@ struct AppOptions {
     std::string scriptPath;  // empty or "-": headless reads standard input, the window none
     int frames = 0;          // window: run this many frames (after the script) and quit
     std::string screenshotPath;  // window: with frames, a PNG of the last frame
+    std::string replayPath;      // play this replay (docs/scripted-runs.md) instead of a game
 };
 
 // A start-up that cannot go on; the runners print it and exit with status 2.
@@ -83,6 +85,7 @@ public:
     Random random;
     std::string assetDir, dataDir;
     std::unique_ptr<FilePreferenceStore> prefs;
+    std::unique_ptr<DiskTextFolder> replays;  // <data>/replays
     DeploymentSettings deployment;
     std::unique_ptr<GameArt> art;
     ArtPainter painter;

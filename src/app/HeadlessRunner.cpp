@@ -3,13 +3,20 @@
 // script driver (see docs/scripted-runs.md for the format).
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "app/ScriptDriver.h"
 #include "engine/scene.h"
+#include "game/record/Replay.h"
 #include "platform/headless/HeadlessDevices.h"
 
 namespace zel {
@@ -48,9 +55,60 @@ private:
     GameSceneRefs refs_;
 };
 
+// Plays a replay through on a fresh data folder that starts in the main game, and prints
+// the final state as one dump line. Waits between placements are shortened: they change
+// nothing in the game.
+int RunReplay(const AppOptions& given) {
+    namespace fs = std::filesystem;
+    std::ifstream file(given.replayPath, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "zellora: cannot read replay %s\n", given.replayPath.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    Replay replay;
+    if (const std::string why = Replay::Parse(text.str(), replay); !why.empty()) {
+        std::fprintf(stderr, "zellora: replay %s: %s\n", given.replayPath.c_str(), why.c_str());
+        return 2;
+    }
+    char tmpl[] = "/tmp/zellora-replay-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        std::fprintf(stderr, "zellora: cannot make a temporary data folder\n");
+        return 2;
+    }
+    AppOptions opts = given;
+    opts.dataDir = tmpl;
+    {
+        // A best score of 1 opens the main game instead of the first-run tutorial.
+        std::ofstream prefs(fs::path(opts.dataDir) / "prefs.json");
+        prefs << "{\"HighScore\": 1}\n";
+    }
+    std::ostringstream script;
+    script << "frames 5\nseed " << replay.seed << ' ' << replay.draws << "\ntap Play\n";
+    for (const ReplayMove& m : replay.moves) {
+        script << "frames " << std::min(60L, std::lround(m.wait * 60)) << '\n';
+        script << "place " << m.slot << ' ' << m.row << ' ' << m.column << '\n';
+    }
+    script << "wait 2.5\ndump\n";
+    int status = 2;
+    try {
+        HeadlessGame game(opts);
+        ScriptDriver driver(game, std::cout, false, &game.audio(), &game.url());
+        std::istringstream in(script.str());
+        status = RunScriptLines(in, driver);
+    } catch (const SetupError& e) {
+        std::fprintf(stderr, "zellora: %s\n", e.message.c_str());
+    }
+    std::error_code ec;
+    fs::remove_all(opts.dataDir, ec);
+    return status;
+}
+
 }  // namespace
 
 int RunHeadless(const AppOptions& opts) {
+    if (!opts.replayPath.empty()) return RunReplay(opts);
     try {
         std::ifstream file;
         std::istream* script = OpenScript(opts.scriptPath, file);

@@ -15,6 +15,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/utf8.h"
 #include "game/access/FocusRing.h"
@@ -25,12 +26,14 @@
 #include "game/grid/Grid.h"
 #include "game/grid/GridSquare.h"
 #include "game/home/AudioManager.h"
+#include "game/home/GameManager.h"
 #include "game/home/GameOver.h"
 #include "game/home/NoSpace.h"
 #include "game/instruction/GridInstruc.h"
 #include "game/instruction/GridSquareInstr.h"
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
+#include "game/record/GameKeeper.h"
 #include "game/score/CountUpScore.h"
 #include "game/score/CheerFulText.h"
 #include "game/score/ComboText.h"
@@ -121,6 +124,13 @@ public:
             }
             if (cells.empty()) throw ScriptError{"cells needs at least one cell index"};
             PlaceCells(colour, cells);
+        } else if (cmd == "seed") {
+            // The generator as it was after DRAWS draws from SEED: how a replay starts.
+            long long seed = -1, draws = -1;
+            if (!(in >> seed >> draws) || seed < 0 || seed > 0xFFFFFFFFll || draws < 0 || draws > (1ll << 40))
+                throw ScriptError{"expected seed S DRAWS (S 0-4294967295, DRAWS 0-2^40)"};
+            End(in);
+            scene().services().random->Restore(static_cast<std::uint32_t>(seed), static_cast<std::uint64_t>(draws));
         } else if (cmd == "dump") {
             End(in);
             Print(Dump());
@@ -319,25 +329,7 @@ private:
         if (slot < 1 || slot > static_cast<int>(pieces.size())) throw ScriptError{"no tray slot " + std::to_string(slot)};
         if (colour > 7) throw ScriptError{"colour must be 0-7"};
         ShapeData data;
-        std::vector<std::string> rows;
-        std::stringstream ss(pattern);
-        for (std::string r; std::getline(ss, r, '/');) rows.push_back(r);
-        if (rows.empty() || rows.size() > 5) throw ScriptError{"a pattern has 1 to 5 rows"};
-        data.rows = static_cast<int>(rows.size());
-        data.columns = static_cast<int>(rows[0].size());
-        if (data.columns < 1 || data.columns > 5) throw ScriptError{"a pattern has 1 to 5 columns"};
-        bool any = false;
-        for (auto& r : rows) {
-            if (static_cast<int>(r.size()) != data.columns) throw ScriptError{"pattern rows must be equally long"};
-            ShapeData::Row row;
-            for (char ch : r) {
-                if (ch != '0' && ch != '1') throw ScriptError{"a pattern holds only 0, 1 and /"};
-                row.column.push_back(ch == '1');
-                any |= ch == '1';
-            }
-            data.board.push_back(row);
-        }
-        if (!any) throw ScriptError{"a pattern needs at least one square"};
+        if (const std::string why = ShapeData::FromPattern(pattern, data); !why.empty()) throw ScriptError{why};
         shapes_.push_back(data);
         const Piece& piece = pieces[slot - 1];
         const Sprite* sprite = colour >= 0 ? art().Palette(colour) : PieceSprite(*piece.object);
@@ -428,6 +420,14 @@ private:
         stored["zellora_settings"] =
             prefs.HasKey(GameSettings::SAVE_KEY) ? json(prefs.GetString(GameSettings::SAVE_KEY)) : json(nullptr);
         j["prefs"] = stored;
+        if (GameKeeper* keeper = refs().gameKeeper) {
+            j["resumable"] = keeper->CanContinue();
+            const GameStats& st = keeper->stats();
+            j["stats"] = json{{"gamesPlayed", st.gamesPlayed},       {"best", st.best},
+                              {"average", st.Average()},             {"last", st.last},
+                              {"longestStreak", st.longestStreak},   {"linesCleared", st.linesCleared},
+                              {"reached1000", st.PercentReached1000()}};
+        }
         json log = json::array();
         for (auto& l : scene().services().log->TakeNew())
             log.push_back(json{{"level", l.level == LogLevel::Info ? "info" : "error"}, {"text", l.text}});
@@ -476,6 +476,9 @@ private:
         s["GameOverPanel"] = shown(refs().gameOverPanel);
         s["NoSpace"] = shown(refs().noSpace);
         s["Heart"] = shown(refs().heart);
+        s["Statistics"] = shown(refs().stats);
+        s["Continue"] = refs().gameManager && refs().gameManager->ContinueBtn &&
+                        shown(&refs().gameManager->ContinueBtn->gameObject());
         s["hand"] = refs().gridInstruc && refs().gridInstruc->hand && shown(&refs().gridInstruc->hand->gameObject());
         return s;
     }

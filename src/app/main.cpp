@@ -20,6 +20,7 @@ void Usage(std::FILE* out) {
                  "               [--frames N] [--screenshot FILE] [--script FILE]\n"
                  "       zellora --headless [--data-dir DIR] [--config FILE] [--seed N]\n"
                  "               [--clock YYYY-MM-DDTHH:MM:SS] [--script FILE|-]\n"
+                 "       zellora [--headless] --replay FILE\n"
                  "Without --headless the game opens its window. See docs/scripted-runs.md.\n");
 }
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
             opts.seedGiven = true;
         }
         else if (a == "--script") opts.scriptPath = value("a file or -");
+        else if (a == "--replay") opts.replayPath = value("a replay file");
         else if (a == "--frames") opts.frames = static_cast<int>(std::strtol(value("a number"), nullptr, 10));
         else if (a == "--screenshot") opts.screenshotPath = value("a file");
         else if (a == "--clock") {

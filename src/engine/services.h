@@ -15,6 +15,7 @@ struct DrawList;
 class Log;
 class PreferenceStore;
 class Random;
+class TextFolder;
 
 struct AudioClip {
     std::string name;  // the clip's name in the game, e.g. "put"
@@ -102,6 +103,7 @@ struct Services {
     Random* random = nullptr;
     UrlOpener* url = nullptr;
     TextInputDevice* textInput = nullptr;
+    TextFolder* replays = nullptr;  // where finished main games are kept as replays; none: not kept
     std::string appIdentifier = "com.zellora.blocks";
     LocalDateTime startClock{};  // local date and time at the first frame
 };

@@ -36,6 +36,8 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Add("trophy", "trophy", Color::Rgb(250, 204, 45));
     Add("spinner", "spinner", Color::Rgb(255, 255, 255));
     Add("row", "flat", Color::Rgb(48, 56, 100));
+    Add("bar", "flat", Color::Rgb(66, 133, 244));
+    Add("barMilestone", "flat", Color::Rgb(250, 204, 45));
     Add("iconPause", "icon_pause", Color::Rgb(255, 255, 255));
     Add("iconMusicOn", "icon_music_on", Color::Rgb(255, 255, 255));
     Add("iconMusicOff", "icon_music_off", Color::Rgb(255, 255, 255));

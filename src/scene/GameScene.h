@@ -24,6 +24,8 @@ class AdmobManager;
 class KeyboardPlay;
 class FocusRing;
 class Notice;
+class GameKeeper;
+class StatsPanel;
 struct ShapeData;
 struct DeploymentSettings;
 
@@ -68,6 +70,9 @@ struct GameSceneRefs {
     GameObject* inputRanking = nullptr;
     GameObject* leaderBoard = nullptr;
     Notice* notice = nullptr;  // short messages over every screen (game/common/Notice.h)
+    GameKeeper* gameKeeper = nullptr;
+    GameObject* stats = nullptr;  // the statistics panel's area
+    StatsPanel* statsPanel = nullptr;
     GridInstruc* gridInstruc = nullptr;
     ShapeStorageInstr* shapeStorageInstr = nullptr;
 

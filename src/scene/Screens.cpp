@@ -13,6 +13,10 @@
 #include "game/home/NoSpace.h"
 #include "game/home/Rate.h"
 #include "game/ranking/LeaderBoardCtrl.h"
+#include "game/grid/Grid.h"
+#include "game/record/GameKeeper.h"
+#include "game/record/StatsPanel.h"
+#include "game/shape/ShapeStorage.h"
 
 namespace zel {
 
@@ -87,6 +91,14 @@ void BuildScreens(GameSceneRefs& refs) {
     gm->leaderBoardCtrl = gmObject->AddComponent<LeaderBoardCtrl>();
     refs.gameManager = gm;
     refs.admobManager = scene.CreateObject("AdmobManager", refs.managers)->AddComponent<AdmobManager>();
+    auto* keeper = scene.CreateObject("GameKeeper", refs.managers)->AddComponent<GameKeeper>();
+    refs.gameKeeper = keeper;
+    gm->keeper = keeper;
+    if (refs.grid) refs.grid->keeper = keeper;
+    if (refs.shapeStorage) refs.shapeStorage->keeper = keeper;
+    auto* statsPanel = scene.CreateObject("StatsPanel", refs.managers)->AddComponent<StatsPanel>();
+    statsPanel->keeper = keeper;
+    refs.statsPanel = statsPanel;
 
     gm->Pause = refs.pause;
     gm->MainGame = refs.mainGame;
@@ -119,6 +131,13 @@ void BuildScreens(GameSceneRefs& refs) {
         b.SwitchPair(home, "SoundHome", {170, -350}, {320, 140}, "iconSoundOn", "iconSoundOff", "Sound",
                      gm->SoundOnHome, gm->SoundOffHome, "GameManager.OffSoundHome", [gm] { gm->OffSoundHome(); },
                      "GameManager.OnSoundHome", [gm] { gm->OnSoundHome(); });
+        // Below the switches: continuing a kept game (shown only when there is one), and
+        // the statistics.
+        gm->ContinueBtn = b.MakeButton(home, "ContinueButton", {0, -540}, {500, 160}, "buttonGreen", "iconPlay",
+                                       "Continue", 70, "GameManager.Continue", [gm] { gm->Continue(); });
+        gm->ContinueBtn->gameObject().SetActive(false);
+        b.MakeButton(home, "StatsButton", {0, -730}, {340, 130}, "button", "iconRank", "Stats", 56,
+                     "StatsPanel.ShowStats", [statsPanel] { statsPanel->ShowStats(); });
     }
 
     // The pause button in the top bar.
@@ -199,6 +218,68 @@ void BuildScreens(GameSceneRefs& refs) {
         noSpace->LeaderBoard = table;
         noSpace->BestScore = score;
         noSpace->sendBtn = send;
+    }
+
+    // Statistics panel, above the home screen.
+    {
+        GameObject* area = MakeRect(scene, "Statistics", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
+        refs.stats = area;
+        statsPanel->Panel = area;
+        GameObject* panel = b.Panel(area, {920, 1400});
+        AddLabel(scene, panel, "Title", {0, 600}, {700, 110}, "Statistics", 76, false, kGold);
+        b.MakeButton(panel, "CloseButton", {390, 620}, {110, 110}, "button", "iconClose", "", 48, "StatsPanel.CloseStats",
+                     [statsPanel] { statsPanel->CloseStats(); });
+        const struct {
+            const char* name;
+            const char* caption;
+            Text* StatsPanel::*field;
+        } rows[] = {{"GamesPlayed", "Games played", &StatsPanel::gamesPlayed},
+                    {"Best", "Best score", &StatsPanel::best},
+                    {"Average", "Average score", &StatsPanel::average},
+                    {"LongestStreak", "Longest combo streak", &StatsPanel::longestStreak},
+                    {"LinesCleared", "Lines cleared", &StatsPanel::linesCleared},
+                    {"Reached1000", "Games reaching 1 000", &StatsPanel::reached1000}};
+        float y = 470;
+        for (const auto& r : rows) {
+            GameObject* row = MakeRect(scene, r.name, panel, {0, y}, {800, 84});
+            AddImage(row, art.Get("row"));
+            Text* caption = AddLabel(scene, row, "Caption", {-120, 0}, {520, 84}, r.caption, 46, false, kWhite);
+            caption->align = TextAlign::Left;
+            Text* value = AddLabel(scene, row, "Value", {250, 0}, {260, 84}, "0", 50, false, kGold);
+            value->align = TextAlign::Right;
+            statsPanel->*r.field = value;
+            y -= 100;
+        }
+        constexpr float kChartW = 800, kChartH = 260, kChartY = -240;
+        GameObject* chart = MakeRect(scene, "Chart", panel, {0, kChartY}, {kChartW, kChartH});
+        AddImage(chart, art.Get("board"));
+        statsPanel->chartHeight = kChartH - 40;
+        statsPanel->barPicture = art.Get("bar");
+        statsPanel->barMilestonePicture = art.Get("barMilestone");
+        GameObject* bars = MakeRect(scene, "Bars", chart, {0, 0}, {kChartW - 40, kChartH - 40});
+        const int n = GameStats::kLastKept;
+        const float slot = (kChartW - 40) / static_cast<float>(n);
+        for (int i = 0; i < n; ++i) {
+            GameObject* bar = MakeRect(scene, "Bar" + std::to_string(i + 1), bars,
+                                       {-(kChartW - 40) / 2 + slot * (static_cast<float>(i) + 0.5f), 0}, {slot * 0.7f, 10});
+            AddImage(bar, art.Get("bar"));
+            bar->SetActive(false);
+            statsPanel->bars.push_back(bar);
+        }
+        statsPanel->chartNote = AddLabel(scene, panel, "ChartNote", {0, kChartY - kChartH / 2 - 40}, {700, 60},
+                                         "No games yet", 40, false, kWhite);
+        Button* reset = b.MakeButton(panel, "ResetButton", {0, -570}, {420, 130}, "buttonGrey", "iconReplay", "Reset", 56,
+                                     "StatsPanel.ResetStats", [statsPanel] { statsPanel->ResetStats(); });
+        statsPanel->ResetBtn = &reset->gameObject();
+        GameObject* confirm = MakeRect(scene, "Confirm", panel, {0, -570}, {860, 150});
+        AddLabel(scene, confirm, "Question", {-170, 0}, {500, 100}, "Reset all statistics?", 46, false, kWhite);
+        b.MakeButton(confirm, "YesButton", {190, 0}, {180, 120}, "buttonOrange", nullptr, "Yes", 52,
+                     "StatsPanel.ConfirmReset", [statsPanel] { statsPanel->ConfirmReset(); });
+        b.MakeButton(confirm, "NoButton", {350, 0}, {130, 120}, "button", nullptr, "No", 52, "StatsPanel.CancelReset",
+                     [statsPanel] { statsPanel->CancelReset(); });
+        confirm->SetActive(false);
+        statsPanel->Confirm = confirm;
+        area->SetActive(false);
     }
 
     // No-space panel: hidden until the board finds that nothing fits.

@@ -12,9 +12,8 @@ Routine CameraShake::Shake(float duration, float magnitude) {
     const Vec3 original = target.transform.localPosition;
     float elapsed = 0;
     while (elapsed < duration) {
-        Random& random = *s.services().random;
-        const float x = random.Range(-1.f, 1.f);
-        const float y = random.Range(-1.f, 1.f);
+        const float x = random_.Range(-1.f, 1.f);
+        const float y = random_.Range(-1.f, 1.f);
         target.transform.localPosition = {x * magnitude, y * magnitude, original.z};
         elapsed += s.time().deltaTime;
         co_await NextFrame{};

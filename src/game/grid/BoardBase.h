@@ -110,6 +110,10 @@ protected:
     virtual bool TakesDrop() const { return true; }
     // Just before an accepted drop is scored.
     virtual void OnPlacing() {}
+    // An accepted drop of `piece` onto the cells `shown` (cell indices), before scoring.
+    virtual void OnAccepted(const Piece&, const std::vector<int>&) {}
+    // The end of an accepted drop: scored, cleared and the fit test made.
+    virtual void AfterPlacement() {}
     // Three placements in a row without a clear.
     virtual void OnThreePlainPlacements(ScoreManager& sm) = 0;
     // After the clear has been scored, before the fit test.
@@ -207,6 +211,7 @@ void BoardBase<D, C, T, P>::PlaceHeldPiece() {
     }
 
     OnPlacing();
+    OnAccepted(*piece, shown);
     ScoreManager& sm = *ScoreManager::Ins;
     sm.normal += 1;
     sm.score += piece->TotalSquareNumber;
@@ -225,6 +230,7 @@ void BoardBase<D, C, T, P>::PlaceHeldPiece() {
     else
         GameEvents::RequestNewShape.Raise();
     CheckIfAnyLineIsCompleted();
+    AfterPlacement();
 }
 
 // ---- line clearing and scoring -----------------------------------------------------------

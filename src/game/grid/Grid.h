@@ -13,9 +13,12 @@
 
 namespace zel {
 
+class GameKeeper;
+
 class Grid : public BoardBase<Grid, GridSquare, ShapeStorage, Shape> {
 public:
     GameObject* NoSpace = nullptr;  // the panel shown when no waiting piece fits
+    GameKeeper* keeper = nullptr;   // told of every placement, to keep the game
 
     // The cells' objects in index order (8 * row + column), row 0 at the bottom.
     const std::vector<GameObject*>& cells() const { return cellObjects_; }
@@ -28,11 +31,18 @@ protected:
     void OnPlacing() override;
     void OnThreePlainPlacements(ScoreManager& sm) override;
     void OnNoPieceFits() override;
+    void OnAccepted(const Shape& piece, const std::vector<int>& shown) override;
+    void AfterScoring() override;
+    void AfterPlacement() override;
 
 private:
     friend struct GridProbe;
 
     void CheckIfShapeCanBePlace() { PlaceHeldPiece(); }
+
+    // The placement being made, as the keeper records it.
+    int placedSlot_ = 0, placedRow_ = 0, placedColumn_ = 0;
+    bool lostNow_ = false;
 };
 
 }  // namespace zel

@@ -9,6 +9,7 @@
 #include "game/grid/Grid.h"
 #include "game/home/AudioManager.h"
 #include "game/instruction/GridInstruc.h"
+#include "game/record/GameKeeper.h"
 #include "game/instruction/ShapeStorageInstr.h"
 #include "game/score/ScoreManager.h"
 
@@ -46,9 +47,21 @@ void GameManager::Start() {
         Show(InstructionGame, false);
         checkInstr = true;
     }
+    ShowContinue();
+}
+
+void GameManager::ShowContinue() {
+    Show(ContinueBtn, checkMain && keeper && keeper->CanContinue());
+}
+
+void GameManager::Continue() {
+    if (keeper) keeper->Continue();
+    Show(Home, false);
+    Show(ContinueBtn, false);
 }
 
 void GameManager::StartRun() {
+    if (checkMain && keeper) keeper->NewGame(true);
     if (checkMain) {
         if (Grid::Ins) Grid::Ins->ResetGrid();
     } else if (GridInstruc::Ins) {
@@ -85,6 +98,7 @@ void GameManager::Repaly() {
 }
 
 void GameManager::Replay() {
+    if (keeper) keeper->NewGame(true);
     if (Grid::Ins) Grid::Ins->ResetGrid();
     GameEvents::RequestNewShape.Raise();
     ScoreManager::Ins->totalCombo = 0;
@@ -103,6 +117,7 @@ void GameManager::HomeBtn() {
     Show(MusicOnHome, s.onMusic);
     Show(SoundOffHome, !s.onSound);
     Show(SoundOnHome, s.onSound);
+    ShowContinue();
 }
 
 void GameManager::ShowPause() {

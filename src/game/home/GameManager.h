@@ -7,6 +7,8 @@
 
 namespace zel {
 
+class GameKeeper;
+
 class GameManager : public Behaviour<GameManager> {
 public:
     static inline GameManager* Ins = nullptr;
@@ -32,12 +34,18 @@ public:
     Image* Heart = nullptr;
     // The leaderboard screen's controller on this object: off from wake-up until first needed.
     Component* leaderBoardCtrl = nullptr;
+    // The keeper of the main game, and the home screen's control that continues it: shown
+    // while there is a game to continue.
+    GameKeeper* keeper = nullptr;
+    Button* ContinueBtn = nullptr;
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
     void Play();
+    // Home screen: back to the kept game (or the one left for the home screen).
+    void Continue();
     void Repaly();
     void Replay();
     void HomeBtn();
@@ -60,6 +68,7 @@ private:
     // The shared steps of Play and Repaly before they close their panel.
     void StartRun();
     void ResetScoreAndHeart();
+    void ShowContinue();
 };
 
 }  // namespace zel

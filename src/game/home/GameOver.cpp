@@ -7,6 +7,7 @@
 #include "game/grid/Grid.h"
 #include "game/home/AudioManager.h"
 #include "game/home/GameManager.h"
+#include "game/record/GameKeeper.h"
 #include "game/score/ScoreManager.h"
 
 namespace zel {
@@ -21,6 +22,7 @@ void GameOver::SetScore() {
 }
 
 void GameOver::Replay() {
+    if (GameManager::Ins && GameManager::Ins->keeper) GameManager::Ins->keeper->NewGame(true);
     if (Grid::Ins) Grid::Ins->ResetGrid();
     GameEvents::RequestNewShape.Raise();
     gameObject().SetActive(false);

@@ -53,6 +53,10 @@ public:
                 if (auto* s = square->GetComponent<ShapeSquare>()) s->DeactivateShape();
         _shapeActive = false;
     }
+    // Shows the piece as placed: at home with no squares, as after its drop.
+    void HideSquares() {
+        for (GameObject* square : _currentShape) square->SetActive(false);
+    }
     void MoveShapeToStartPosition() {
         if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->back);
         ReturnHome();

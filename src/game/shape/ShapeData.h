@@ -2,6 +2,7 @@
 // shape catalogue. Row 0 is the top row as the piece is shown, column 0 the leftmost.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace zel {
@@ -30,6 +31,13 @@ struct ShapeData {
     // Authoring aids: a board of `rows` empty rows of `columns` cells, and emptying it.
     void CreateNewBoard();
     void Clear();
+
+    // The rectangle as text, rows top first with '/' between them, '1' a square and '0'
+    // a gap: "111", "1/1/1", "10/10/11". Scripts, kept games and the dump use it.
+    std::string Pattern() const;
+    // Reads a pattern (1 to 5 rows of 1 to 5 equal columns, at least one square) into
+    // `out`; answers what is wrong with it, or an empty text.
+    static std::string FromPattern(const std::string& pattern, ShapeData& out);
 };
 
 }  // namespace zel

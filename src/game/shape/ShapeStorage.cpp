@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "game/grid/Grid.h"
+#include "game/record/GameKeeper.h"
 #include "game/shape/Shape.h"
 
 namespace zel {
@@ -18,6 +19,7 @@ void ShapeStorage::Draw(int& shapeIndex, int& colourIndex) {
 
 void ShapeStorage::Start() {
     FillSpriteList(spriteList);
+    if (keeper) keeper->NewGame(false);
     for (Shape* piece : shapeList) {
         if (piece->spawn) piece->spawn->Emit(20);
         int shapeIndex = 0, colourIndex = 0;

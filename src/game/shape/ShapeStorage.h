@@ -8,8 +8,12 @@
 
 namespace zel {
 
+class GameKeeper;
+
 class ShapeStorage : public TrayBase<ShapeStorage, Shape> {
 public:
+    GameKeeper* keeper = nullptr;  // told before the first deal, which starts a game
+
     void RequestNewShape() override;
     void Start() override;
 

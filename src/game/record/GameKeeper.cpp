@@ -1,0 +1,254 @@
+// The kept game, replays and statistics: what is written when, and how a kept game is
+// put back on the board exactly, generator included, so the next pieces dealt are the
+// ones the uninterrupted game would have had.
+#include "game/record/GameKeeper.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "game/grid/Grid.h"
+#include "game/home/GameManager.h"
+#include "game/score/ScoreManager.h"
+#include "game/shape/ShapeStorage.h"
+
+namespace zel {
+
+namespace {
+
+int PaletteIndex(const ShapeStorage& tray, const Sprite* sprite) {
+    const auto& list = tray.spriteList;
+    const auto it = std::find(list.begin(), list.end(), sprite);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+const Sprite* PieceColour(const Shape& piece) {
+    for (const GameObject* square : piece.squares())
+        if (const Image* img = square->GetComponentInChildren<Image>()) return img->sprite;
+    return nullptr;
+}
+
+// The local date and time `seconds` after `start`, as YYYYMMDD-HHMMSS.
+std::string Stamp(LocalDateTime t, double seconds) {
+    long long s = t.second + t.minute * 60LL + t.hour * 3600LL + static_cast<long long>(seconds);
+    long long days = s / 86400;
+    s %= 86400;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    while (days-- > 0) {
+        const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+        const int inMonth = kDays[(t.month - 1) % 12] + (t.month == 2 && leap ? 1 : 0);
+        if (++t.day > inMonth) {
+            t.day = 1;
+            if (++t.month > 12) t.month = 1, ++t.year;
+        }
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, static_cast<int>(s / 3600),
+                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+    return text;
+}
+
+// Replay files are named NNNNNN-YYYYMMDD-HHMMSS.txt: the number orders them.
+long ReplayNumber(const std::string& name) {
+    if (name.size() < 11 || name.compare(name.size() - 4, 4, ".txt") != 0) return -1;
+    long n = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return name[6] == '-' ? n : -1;
+}
+
+}  // namespace
+
+void GameKeeper::LoadKept() {
+    if (checked_) return;
+    checked_ = true;
+    PreferenceStore& prefs = *scene().services().prefs;
+    if (!prefs.HasKey(KeptGame::SAVE_KEY) || !Grid::Ins || !Grid::Ins->shapeStorage) return;
+    const std::uint32_t catalogue = CatalogueFingerprint(Grid::Ins->shapeStorage->shapeData);
+    const std::string why = KeptGame::FromJson(prefs.GetString(KeptGame::SAVE_KEY), catalogue, kept_);
+    if (why.empty()) {
+        hasKept_ = true;
+        return;
+    }
+    if (Log* log = scene().services().log) log->Error("kept game: " + why + "; it is dropped");
+    prefs.DeleteKey(KeptGame::SAVE_KEY);
+    SaveStore();
+}
+
+bool GameKeeper::CanContinue() {
+    LoadKept();
+    return hasKept_ || (live_ && !game_.replay.moves.empty());
+}
+
+void GameKeeper::NewGame(bool fromPlayer) {
+    LoadKept();
+    if (live_ && !game_.replay.moves.empty()) {
+        Finish(Snapshot());
+    } else if (fromPlayer && hasKept_) {
+        Finish(kept_);
+        hasKept_ = false;
+    }
+    const Random& random = *scene().services().random;
+    game_ = KeptGame{};
+    streakSeen_ = 0;
+    game_.replay.seed = random.seed();
+    game_.replay.draws = random.draws();
+    game_.replayName = NextReplayName();
+    live_ = true;
+    lastMoveTime_ = scene().time().time;
+}
+
+void GameKeeper::Placed(int slot, int row, int column, bool lost) {
+    if (!live_) return;
+    if (hasKept_) {
+        // A game from an earlier run that was neither continued nor replaced ends now.
+        Finish(kept_);
+        hasKept_ = false;
+    }
+    const double now = scene().time().time;
+    game_.replay.moves.push_back({slot, row, column, now - lastMoveTime_});
+    lastMoveTime_ = now;
+    const ScoreManager& sm = *ScoreManager::Ins;
+    game_.linesCleared += sm.completedLines;
+    game_.longestStreak = std::max(game_.longestStreak, streakSeen_);
+    if (lost) {
+        Finish(Snapshot());
+        live_ = false;
+    } else {
+        Keep();
+    }
+}
+
+void GameKeeper::NoteStreak(int totalCombo) { streakSeen_ = std::max(streakSeen_, totalCombo); }
+
+void GameKeeper::Continue() {
+    LoadKept();
+    if (!hasKept_) return;  // the game in progress, if any, is already on the board
+    Restore(kept_);
+    game_ = kept_;
+    streakSeen_ = game_.longestStreak;
+    hasKept_ = false;
+    live_ = true;
+    lastMoveTime_ = scene().time().time;
+}
+
+KeptGame GameKeeper::Snapshot() const {
+    KeptGame g = game_;
+    const Grid& grid = *Grid::Ins;
+    const ShapeStorage& tray = *grid.shapeStorage;
+    g.catalogue = CatalogueFingerprint(tray.shapeData);
+    for (int i = 0; i < 64; ++i) {
+        const GridSquare& cell = grid.cell(i);
+        g.board[static_cast<std::size_t>(i)] = cell.SquareOccupied ? PaletteIndex(tray, cell.activeImage->sprite) : -1;
+    }
+    for (std::size_t k = 0; k < 3 && k < tray.shapeList.size(); ++k) {
+        const Shape& piece = *tray.shapeList[k];
+        g.tray[k] = {piece.CurrentShapeData.Pattern(), PaletteIndex(tray, PieceColour(piece)), !piece.IsAnyOfShapeSquareActive()};
+    }
+    const ScoreManager& sm = *ScoreManager::Ins;
+    g.score = sm.score;
+    g.totalCombo = sm.totalCombo;
+    g.normal = sm.normal;
+    g.scoreCombo = sm.scoreCombo;
+    g.completedLines = sm.completedLines;
+    const Random& random = *scene().services().random;
+    g.seed = random.seed();
+    g.draws = random.draws();
+    return g;
+}
+
+void GameKeeper::Restore(const KeptGame& g) {
+    Grid& grid = *Grid::Ins;
+    ShapeStorage& tray = *grid.shapeStorage;
+    auto colour = [&](int index) { return tray.spriteList[static_cast<std::size_t>(index) % tray.spriteList.size()]; };
+    grid.ResetGrid();
+    for (int i = 0; i < 64; ++i)
+        if (const int c = g.board[static_cast<std::size_t>(i)]; c >= 0) grid.cell(i).ActivateSquare(colour(c));
+    for (std::size_t k = 0; k < 3 && k < tray.shapeList.size(); ++k) {
+        Shape& piece = *tray.shapeList[k];
+        ShapeData shape;
+        ShapeData::FromPattern(g.tray[k].cells, shape);
+        piece.RequesNewShape(shape, colour(g.tray[k].colour));
+        if (g.tray[k].placed) piece.HideSquares();
+        else grid.CheckSpawnShape(&piece);
+    }
+    ScoreManager& sm = *ScoreManager::Ins;
+    sm.score = g.score;
+    sm.ShowScore(g.score);
+    sm.totalCombo = g.totalCombo;
+    sm.normal = g.normal;
+    sm.scoreCombo = g.scoreCombo;
+    sm.completedLines = g.completedLines;
+    if (GameManager::Ins && GameManager::Ins->Heart) GameManager::Ins->Heart->gameObject().SetActive(g.totalCombo >= 3);
+    if (grid.NoSpace) grid.NoSpace->SetActive(false);
+    scene().services().random->Restore(g.seed, g.draws);
+}
+
+void GameKeeper::Keep() {
+    scene().services().prefs->SetString(KeptGame::SAVE_KEY, Snapshot().ToJson());
+    SaveStore();
+}
+
+void GameKeeper::Finish(const KeptGame& g) {
+    if (TextFolder* replays = scene().services().replays) {
+        char summary[128];
+        std::snprintf(summary, sizeof summary, "score %d, %zu placements, %d lines cleared", g.score, g.replay.moves.size(),
+                      g.linesCleared);
+        if (!replays->Write(g.replayName, g.replay.ToText(summary))) {
+            if (Log* log = scene().services().log) log->Error("replays: could not write " + g.replayName);
+        }
+        PruneReplays();
+    }
+    PreferenceStore& prefs = *scene().services().prefs;
+    stats();
+    stats_.Add(g.score, g.longestStreak, g.linesCleared);
+    stats_.Save(prefs);
+    prefs.DeleteKey(KeptGame::SAVE_KEY);
+    SaveStore();
+    streakSeen_ = 0;
+}
+
+std::string GameKeeper::NextReplayName() const {
+    long next = 1;
+    if (const TextFolder* replays = scene().services().replays)
+        for (const std::string& name : replays->List()) next = std::max(next, ReplayNumber(name) + 1);
+    char number[16];
+    std::snprintf(number, sizeof number, "%06ld-", next % 1000000);
+    return number + Stamp(scene().services().startClock, scene().time().time) + ".txt";
+}
+
+void GameKeeper::PruneReplays() {
+    TextFolder& replays = *scene().services().replays;
+    std::vector<std::pair<long, std::string>> ours;
+    for (const std::string& name : replays.List())
+        if (const long n = ReplayNumber(name); n >= 0) ours.push_back({n, name});
+    std::sort(ours.begin(), ours.end());
+    for (std::size_t i = 0; i + kReplaysKept < ours.size(); ++i) replays.Remove(ours[i].second);
+}
+
+const GameStats& GameKeeper::stats() {
+    if (!statsLoaded_) {
+        stats_ = GameStats::Load(*scene().services().prefs, scene().services().log);
+        statsLoaded_ = true;
+    }
+    return stats_;
+}
+
+void GameKeeper::ResetStats() {
+    stats_ = GameStats{};
+    statsLoaded_ = true;
+    scene().services().prefs->DeleteKey(GameStats::SAVE_KEY);
+    SaveStore();
+}
+
+// Every write of the kept game, replays' figures and statistics is forced to disk here.
+void GameKeeper::SaveStore() { scene().services().prefs->Save(); }
+
+}  // namespace zel

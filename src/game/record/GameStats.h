@@ -1,0 +1,39 @@
+// The player's statistics over finished main games, kept in the preference store under
+// "zellora_stats" as JSON text: games played, best and total score, the last 20 scores,
+// the longest combo streak, lines cleared and the games that reached 1 000.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zel {
+
+class PreferenceStore;
+class Log;
+
+struct GameStats {
+    static constexpr const char* SAVE_KEY = "zellora_stats";
+    static constexpr int kLastKept = 20;
+    static constexpr int kMilestone = 1000;
+
+    long long gamesPlayed = 0;
+    long long best = 0;
+    long long totalScore = 0;
+    long long longestStreak = 0;
+    long long linesCleared = 0;
+    long long reached1000 = 0;
+    std::vector<long long> last;  // oldest first, at most kLastKept
+
+    // Counts one finished game.
+    void Add(long long score, long long streak, long long lines);
+    long long Average() const { return gamesPlayed > 0 ? totalScore / gamesPlayed : 0; }
+    // Share of games that reached 1 000, in whole percent.
+    int PercentReached1000() const;
+
+    std::string ToJson() const;
+    // A missing key reads as empty statistics; a damaged one too, with an error line.
+    static GameStats Load(const PreferenceStore& prefs, Log* log);
+    void Save(PreferenceStore& prefs) const;
+};
+
+}  // namespace zel

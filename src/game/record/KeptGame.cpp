@@ -1,0 +1,141 @@
+// The kept game's stored form (JSON text) and the checks that it can still be played.
+#include "game/record/KeptGame.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/shape/ShapeData.h"
+
+namespace zel {
+
+using json = nlohmann::json;
+
+std::uint32_t CatalogueFingerprint(const std::vector<ShapeData>& catalogue) {
+    std::uint32_t h = 2166136261u;  // FNV-1a over the patterns, ';' between entries
+    for (const ShapeData& shape : catalogue) {
+        for (char ch : shape.Pattern() + ";") {
+            h ^= static_cast<unsigned char>(ch);
+            h *= 16777619u;
+        }
+    }
+    return h;
+}
+
+std::string KeptGame::ToJson() const {
+    json j;
+    j["version"] = kVersion;
+    j["catalogue"] = catalogue;
+    j["board"] = board;
+    json slots = json::array();
+    for (const Slot& s : tray) slots.push_back({{"cells", s.cells}, {"colour", s.colour}, {"placed", s.placed}});
+    j["tray"] = slots;
+    j["score"] = score;
+    j["totalCombo"] = totalCombo;
+    j["normal"] = normal;
+    j["scoreCombo"] = scoreCombo;
+    j["completedLines"] = completedLines;
+    j["random"] = {{"seed", seed}, {"draws", draws}};
+    j["linesCleared"] = linesCleared;
+    j["longestStreak"] = longestStreak;
+    json moves = json::array();
+    for (const ReplayMove& m : replay.moves) moves.push_back({m.slot, m.row, m.column, m.wait});
+    j["replay"] = {{"name", replayName}, {"seed", replay.seed}, {"draws", replay.draws}, {"moves", moves}};
+    return j.dump();
+}
+
+namespace {
+
+// Reads j[key] as an integer in [lo, hi] or throws the reason.
+template <class T>
+T Number(const json& j, const char* key, long long lo, long long hi) {
+    if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) throw std::string("no whole number \"") + key + "\"";
+    const long long v = j[key].get<long long>();
+    if (v < lo || v > hi) throw std::string("\"") + key + "\" out of range";
+    return static_cast<T>(v);
+}
+
+void CheckBoard(const std::array<int, 64>& board) {
+    // A full row or column is cleared by the placement that fills it, so none is ever kept.
+    for (int line = 0; line < 8; ++line) {
+        bool row = true, column = true;
+        for (int k = 0; k < 8; ++k) {
+            row &= board[static_cast<std::size_t>(line * 8 + k)] >= 0;
+            column &= board[static_cast<std::size_t>(k * 8 + line)] >= 0;
+        }
+        if (row || column) throw std::string("the board has a full line");
+    }
+}
+
+}  // namespace
+
+std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueNow, KeptGame& out) {
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return "not JSON";
+    try {
+        KeptGame g;
+        if (Number<int>(j, "version", 0, 1000) != kVersion) return "kept by another version of the game";
+        g.catalogue = Number<std::uint32_t>(j, "catalogue", 0, 0xFFFFFFFFll);
+        if (g.catalogue != catalogueNow) return "dealt from another shape catalogue";
+        if (!j.contains("board") || !j["board"].is_array() || j["board"].size() != 64) return "the board is not 64 cells";
+        int filled = 0;
+        for (std::size_t i = 0; i < 64; ++i) {
+            const json& c = j["board"][i];
+            if (!c.is_number_integer() || c.get<long long>() < -1 || c.get<long long>() > 7) return "a cell is not -1 to 7";
+            g.board[i] = c.get<int>();
+            filled += g.board[i] >= 0;
+        }
+        CheckBoard(g.board);
+        if (!j.contains("tray") || !j["tray"].is_array() || j["tray"].size() != 3) return "the tray is not 3 slots";
+        int placed = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const json& s = j["tray"][i];
+            if (!s.is_object() || !s.contains("cells") || !s["cells"].is_string() || !s.contains("placed") ||
+                !s["placed"].is_boolean())
+                return "a tray slot is damaged";
+            ShapeData shape;
+            if (const std::string why = ShapeData::FromPattern(s["cells"].get<std::string>(), shape); !why.empty())
+                return "tray slot " + std::to_string(i + 1) + ": " + why;
+            g.tray[i] = {shape.Pattern(), Number<int>(s, "colour", 0, 7), s["placed"].get<bool>()};
+            placed += g.tray[i].placed;
+        }
+        // The tray refills when its last piece is placed.
+        if (placed == 3) return "every tray piece is placed";
+        g.score = Number<int>(j, "score", 0, 0x7FFFFFFF);
+        if (g.score < filled) return "the score is lower than the squares on the board";
+        g.totalCombo = Number<int>(j, "totalCombo", 0, 0x7FFFFFFF);
+        g.normal = Number<int>(j, "normal", 0, 0x7FFFFFFF);
+        g.scoreCombo = Number<int>(j, "scoreCombo", 0, 0x7FFFFFFF);
+        g.completedLines = Number<int>(j, "completedLines", 0, 16);
+        if (!j.contains("random")) return "no generator state";
+        g.seed = Number<std::uint32_t>(j["random"], "seed", 0, 0xFFFFFFFFll);
+        g.draws = Number<std::uint64_t>(j["random"], "draws", 0, 1ll << 40);
+        g.linesCleared = Number<int>(j, "linesCleared", 0, 0x7FFFFFFF);
+        g.longestStreak = Number<int>(j, "longestStreak", 0, 0x7FFFFFFF);
+        if (!j.contains("replay") || !j["replay"].is_object()) return "no replay";
+        const json& r = j["replay"];
+        if (!r.contains("name") || !r["name"].is_string()) return "no replay name";
+        g.replayName = r["name"].get<std::string>();
+        // The name becomes a file in the replays folder: a plain name only.
+        if (g.replayName.empty() || g.replayName.size() > 80 ||
+            g.replayName.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.") != std::string::npos ||
+            g.replayName[0] == '.')
+            return "a bad replay name";
+        g.replay.seed = Number<std::uint32_t>(r, "seed", 0, 0xFFFFFFFFll);
+        g.replay.draws = Number<std::uint64_t>(r, "draws", 0, 1ll << 40);
+        if (!r.contains("moves") || !r["moves"].is_array()) return "no replay moves";
+        for (const json& m : r["moves"]) {
+            if (!m.is_array() || m.size() != 4 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
+                !m[2].is_number_integer() || !m[3].is_number())
+                return "a damaged replay move";
+            g.replay.moves.push_back({m[0].get<int>(), m[1].get<int>(), m[2].get<int>(), m[3].get<double>()});
+        }
+        if (g.replay.moves.empty()) return "a kept game with no placement";
+        out = std::move(g);
+        return {};
+    } catch (const std::string& why) {
+        return why;
+    } catch (const json::exception& e) {
+        return e.what();
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,42 @@
+// The statistics panel reached from the home screen: the figures of the finished main
+// games, the last 20 scores as a bar chart, and a reset that asks first.
+#pragma once
+
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace zel {
+
+class GameKeeper;
+
+class StatsPanel : public Behaviour<StatsPanel> {
+public:
+    GameKeeper* keeper = nullptr;
+    GameObject* Panel = nullptr;    // the panel's area, shown while open
+    GameObject* Confirm = nullptr;  // "Reset all statistics?" with Yes and No
+    GameObject* ResetBtn = nullptr;
+    Text* gamesPlayed = nullptr;
+    Text* best = nullptr;
+    Text* average = nullptr;
+    Text* longestStreak = nullptr;
+    Text* linesCleared = nullptr;
+    Text* reached1000 = nullptr;
+    Text* chartNote = nullptr;      // under the chart: what it shows, or that it is empty
+    std::vector<GameObject*> bars;  // oldest on the left; heights follow the scores
+    float chartHeight = 200;
+    const Sprite* barPicture = nullptr;
+    const Sprite* barMilestonePicture = nullptr;  // a game that reached 1 000
+
+    void ShowStats();
+    void CloseStats();
+    void ResetStats();    // asks first
+    void ConfirmReset();
+    void CancelReset();
+
+private:
+    void Refresh();
+};
+
+}  // namespace zel
