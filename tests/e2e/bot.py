@@ -6,6 +6,7 @@ import json
 import os
 import signal
 import subprocess
+import sys
 
 
 class Game:
@@ -69,3 +70,27 @@ def play(game, placements, before=None):
         d = game.dump()
         dumps.append(d)
     return dumps
+
+
+def fresh_data(work, name):
+    """A data folder whose best score of 1 opens the main game, not the tutorial."""
+    path = os.path.join(work, name)
+    os.makedirs(os.path.join(path, "replays"))
+    with open(os.path.join(path, "prefs.json"), "w") as f:
+        f.write('{"HighScore": 1}\n')
+    return path
+
+
+class Checks:
+    def __init__(self):
+        self.fails = []
+
+    def __call__(self, ok, what):
+        if not ok:
+            self.fails.append(what)
+
+    def finish(self, summary):
+        for f in self.fails:
+            print("FAILED:", f, file=sys.stderr)
+        print("%s, %d failed" % (summary, len(self.fails)))
+        sys.exit(1 if self.fails else 0)

@@ -6,19 +6,10 @@ source "$(dirname "$0")/lib.bash"
 python3 - "$ZELLORA" "$SRC" "$WORK" <<'PY'
 import glob, json, os, subprocess, sys
 sys.path.insert(0, os.path.join(sys.argv[2], "tests", "e2e"))
-from bot import Game, play
+from bot import Checks, Game, fresh_data, play
 zellora, work = sys.argv[1], sys.argv[3]
-fails = []
-def check(ok, what):
-    if not ok:
-        fails.append(what)
-
-def fresh(name):
-    path = os.path.join(work, name)
-    os.makedirs(os.path.join(path, "replays"))
-    with open(os.path.join(path, "prefs.json"), "w") as f:
-        f.write('{"HighScore": 1}\n')
-    return path
+check = Checks()
+fresh = lambda name: fresh_data(work, name)
 
 def replay(path):
     out = subprocess.run([zellora, "--headless", "--replay", path], capture_output=True, text=True, timeout=120)
@@ -67,8 +58,5 @@ with open(forged, "w") as f:
 status, lines, err = replay(forged)
 check(status == 2 and not lines and "shape" in err and "line" in err, "a forged replay is refused: %r" % err)
 
-for f in fails:
-    print("FAILED:", f, file=sys.stderr)
-print("replay: %d + %d moves, %d failed" % (len(first), len(rest), len(fails)))
-sys.exit(1 if fails else 0)
+check.finish("replay: %d + %d moves" % (len(first), len(rest)))
 PY

@@ -6,19 +6,10 @@ source "$(dirname "$0")/lib.bash"
 python3 - "$ZELLORA" "$SRC" "$WORK" <<'PY'
 import json, os, sys
 sys.path.insert(0, os.path.join(sys.argv[2], "tests", "e2e"))
-from bot import Game, play, next_move
+from bot import Checks, Game, fresh_data, play
 zellora, work = sys.argv[1], sys.argv[3]
-fails = []
-def check(ok, what):
-    if not ok:
-        fails.append(what)
-
-def fresh(name):
-    path = os.path.join(work, name)
-    os.makedirs(path)
-    with open(os.path.join(path, "prefs.json"), "w") as f:
-        f.write('{"HighScore": 1}\n')
-    return path
+check = Checks()
+fresh = lambda name: fresh_data(work, name)
 
 def view(d):
     return (d["score"], d["board"], [(p["cells"], p["colour"], p["waiting"]) for p in d["tray"]], d["totalCombo"], d["normal"])
@@ -70,8 +61,5 @@ c.close()
 with open(os.path.join(c_dir, "prefs.json")) as f:
     check("zellora_game" not in json.load(f), "the damaged kept game is gone from the store")
 
-for f in fails:
-    print("FAILED:", f, file=sys.stderr)
-print("resume: %d moves, final score %d, %d failed" % (len(whole), last["score"], len(fails)))
-sys.exit(1 if fails else 0)
+check.finish("resume: %d moves, final score %d" % (len(whole), last["score"]))
 PY
