@@ -1,3 +1,5 @@
+// Sound players: starting, stopping and mixing a clip through the scene's audio device,
+// and one-shots that overlap on the effects player.
 #include "engine/audio.h"
 
 #include "engine/scene.h"

@@ -1,3 +1,5 @@
+// Builds a frame's draw list by walking every active canvas through its camera: pictures,
+// labels, the text caret and particles in draw order, in screen pixels.
 #include "engine/draw.h"
 
 #include <cmath>
@@ -84,18 +86,11 @@ struct Walker {
     }
 };
 
-const Camera* MainCamera(const Scene& scene) {
-    for (auto& r : scene.roots())
-        if (r->activeInHierarchy())
-            if (auto* cam = r->GetComponentInChildren<Camera>()) return cam;
-    return nullptr;
-}
-
 }  // namespace
 
 void BuildDrawList(const Scene& scene, int w, int h, DrawList& out) {
     out.items.clear();
-    const Camera* cam = MainCamera(scene);
+    const Camera* cam = scene.MainCamera();
     if (!cam) return;
     out.clear = cam->background;
     Walker walker{*cam, w, h, out};

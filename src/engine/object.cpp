@@ -1,3 +1,5 @@
+// Scene objects and components: the tree, transforms and layout rectangles, activation
+// and the lifecycle callbacks in the order the header states.
 #include "engine/object.h"
 
 #include "engine/routine.h"

@@ -1,3 +1,4 @@
+// Particle emitters: the bursts of squares when a line clears, stepped with game time.
 #include "engine/particles.h"
 
 #include <algorithm>

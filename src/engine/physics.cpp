@@ -1,3 +1,5 @@
+// Trigger overlaps: finds the overlapping boxes at each physics step and reports the pairs
+// that began and ended, after the step.
 #include "engine/physics.h"
 
 #include <cmath>

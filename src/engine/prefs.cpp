@@ -1,3 +1,5 @@
+// The preference stores: in memory for tests, and the JSON file in the player's data
+// folder, written whole to a temporary file and renamed so a crash never tears it.
 #include "engine/prefs.h"
 
 #include <cstdio>

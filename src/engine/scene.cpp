@@ -1,3 +1,5 @@
+// The scene's frame loop: pointer, text and focus events, updates, timed routines, tweens,
+// physics steps, and object creation and destruction at the frame's edges.
 #include "engine/scene.h"
 
 #include <algorithm>
@@ -592,8 +594,8 @@ void Scene::HandleKey(Key key) {
 
 static GameObject* FindHandler(GameObject* from, unsigned mask);
 
-static const Camera* FindCamera(const std::vector<std::unique_ptr<GameObject>>& roots) {
-    for (auto& r : roots)
+const Camera* Scene::MainCamera() const {
+    for (auto& r : roots_)
         if (r->activeInHierarchy())
             if (auto* cam = r->GetComponentInChildren<Camera>()) return cam;
     return nullptr;
@@ -623,7 +625,7 @@ GameObject* Scene::PointerTargetAt(Vec2 screen, unsigned mask) const {
 }
 
 GameObject* Scene::RaycastPointer(Vec2 screen) const {
-    const Camera* cam = FindCamera(roots_);
+    const Camera* cam = MainCamera();
     if (!cam) return nullptr;
     const Vec3 w = cam->ScreenToWorld(screen, screenW_, screenH_);
     GameObject* hit = nullptr;

@@ -35,6 +35,7 @@
 namespace zel {
 
 class BoxCollider2D;
+class Camera;
 class InputField;
 
 struct FrameTime {
@@ -59,6 +60,8 @@ public:
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     void SetScreenSize(int w, int h) { screenW_ = w, screenH_ = h; }
+    // The camera the screen shows: the first one under an active root, in tree order.
+    const Camera* MainCamera() const;
 
     // Building.
     void BeginLoad() { loading_ = true; }

@@ -1,3 +1,5 @@
+// Interface elements with behaviour of their own: the text field's focus and editing, and
+// the camera's mapping between world and screen.
 #include "engine/ui.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The game's palette, pictures and sound clips by name, as the scene builders use them.
 #include "scene/GameArt.h"
 
 #include <stdexcept>

@@ -69,19 +69,18 @@ void BuildBase(Scene& scene, const GameArt& art, GameSceneRefs& refs) {
     auto* am = audio->AddComponent<AudioManager>();
     am->musicSource = music;
     am->SFXSource = sfx;
-    am->backGround = art.Clip("backGround");
-    am->lose = art.Clip("lose");
-    am->no_space = art.Clip("no_space");
-    am->back = art.Clip("back");
-    am->score = art.Clip("score");
-    am->whoosh = art.Clip("whoosh");
-    am->revive = art.Clip("revive");
-    am->put = art.Clip("put");
-    am->cheer2 = art.Clip("cheer2");
-    am->cheer3 = art.Clip("cheer3");
-    am->cheer4 = art.Clip("cheer4");
-    am->cheer5 = art.Clip("cheer5");
-    am->cheer6 = art.Clip("cheer6");
+    // Each clip goes to the manager's field of the same name.
+    static constexpr struct {
+        const AudioClip* AudioManager::*field;
+        const char* clip;
+    } kClips[] = {
+        {&AudioManager::backGround, "backGround"}, {&AudioManager::lose, "lose"},     {&AudioManager::no_space, "no_space"},
+        {&AudioManager::back, "back"},             {&AudioManager::score, "score"},   {&AudioManager::whoosh, "whoosh"},
+        {&AudioManager::revive, "revive"},         {&AudioManager::put, "put"},       {&AudioManager::cheer2, "cheer2"},
+        {&AudioManager::cheer3, "cheer3"},         {&AudioManager::cheer4, "cheer4"}, {&AudioManager::cheer5, "cheer5"},
+        {&AudioManager::cheer6, "cheer6"},
+    };
+    for (const auto& c : kClips) am->*c.field = art.Clip(c.clip);
     for (int k = 0; k < 15; ++k) am->comboClips[k] = art.Clip("combo" + std::to_string(k + 1));
     refs.audioManager = am;
 }

@@ -1,3 +1,4 @@
+// The advertising manager: counts game ends and tries a full-screen ad on every second one.
 #include "game/config/AdmobManager.h"
 
 #include "engine/scene.h"

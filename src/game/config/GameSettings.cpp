@@ -1,3 +1,5 @@
+// The player's persistent choices: read from and written to the preference store as JSON
+// text, once per run.
 #include "game/config/GameSettings.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,5 @@
+// The audio manager: music and effects players, the music and sound switches kept in the
+// settings, and the music paused while the app is away.
 #include "game/home/AudioManager.h"
 
 #include "engine/scene.h"

@@ -109,24 +109,24 @@ void GameManager::Replay() {
     Show(GameOverPanel, false);
 }
 
+void GameManager::ShowSwitches(Button* musicOn, Button* musicOff, Button* soundOn, Button* soundOff) {
+    const GameSettings& s = GameConfig::settings();
+    Show(musicOff, !s.onMusic);
+    Show(musicOn, s.onMusic);
+    Show(soundOff, !s.onSound);
+    Show(soundOn, s.onSound);
+}
+
 void GameManager::HomeBtn() {
     Show(Home, true);
     Show(Pause, false);
-    const GameSettings& s = GameConfig::settings();
-    Show(MusicOffHome, !s.onMusic);
-    Show(MusicOnHome, s.onMusic);
-    Show(SoundOffHome, !s.onSound);
-    Show(SoundOnHome, s.onSound);
+    ShowSwitches(MusicOnHome, MusicOffHome, SoundOnHome, SoundOffHome);
     ShowContinue();
 }
 
 void GameManager::ShowPause() {
     Show(Pause, true);
-    const GameSettings& s = GameConfig::settings();
-    Show(MusicOff, !s.onMusic);
-    Show(MusicOn, s.onMusic);
-    Show(SoundOff, !s.onSound);
-    Show(SoundOn, s.onSound);
+    ShowSwitches(MusicOn, MusicOff, SoundOn, SoundOff);
 }
 
 void GameManager::ExitPause() { Show(Pause, false); }
@@ -148,52 +148,27 @@ void GameManager::DisableLeaderBoard() {
     if (leaderBoardCtrl) leaderBoardCtrl->SetEnabled(false);
 }
 
-void GameManager::OnMusic() {
-    AudioManager::Ins->PlayMusic();
-    Show(MusicOff, false);
-    Show(MusicOn, true);
+void GameManager::SetSwitch(Setting setting, bool on, Button* onFace, Button* offFace) {
+    AudioManager* am = AudioManager::Ins;
+    if (setting == Setting::Music) {
+        if (on) am->PlayMusic();
+        else am->StopMusic();
+    } else {
+        if (on) am->OpenFSX();
+        else am->StopFSX();
+    }
+    // The face going away is hidden before the other one shows.
+    Show(on ? offFace : onFace, false);
+    Show(on ? onFace : offFace, true);
 }
 
-void GameManager::OffMusic() {
-    AudioManager::Ins->StopMusic();
-    Show(MusicOn, false);
-    Show(MusicOff, true);
-}
-
-void GameManager::OnSound() {
-    AudioManager::Ins->OpenFSX();
-    Show(SoundOff, false);
-    Show(SoundOn, true);
-}
-
-void GameManager::OffSound() {
-    AudioManager::Ins->StopFSX();
-    Show(SoundOn, false);
-    Show(SoundOff, true);
-}
-
-void GameManager::OnMusicHome() {
-    AudioManager::Ins->PlayMusic();
-    Show(MusicOffHome, false);
-    Show(MusicOnHome, true);
-}
-
-void GameManager::OffMusicHome() {
-    AudioManager::Ins->StopMusic();
-    Show(MusicOnHome, false);
-    Show(MusicOffHome, true);
-}
-
-void GameManager::OnSoundHome() {
-    AudioManager::Ins->OpenFSX();
-    Show(SoundOffHome, false);
-    Show(SoundOnHome, true);
-}
-
-void GameManager::OffSoundHome() {
-    AudioManager::Ins->StopFSX();
-    Show(SoundOnHome, false);
-    Show(SoundOffHome, true);
-}
+void GameManager::OnMusic() { SetSwitch(Setting::Music, true, MusicOn, MusicOff); }
+void GameManager::OffMusic() { SetSwitch(Setting::Music, false, MusicOn, MusicOff); }
+void GameManager::OnSound() { SetSwitch(Setting::Sound, true, SoundOn, SoundOff); }
+void GameManager::OffSound() { SetSwitch(Setting::Sound, false, SoundOn, SoundOff); }
+void GameManager::OnMusicHome() { SetSwitch(Setting::Music, true, MusicOnHome, MusicOffHome); }
+void GameManager::OffMusicHome() { SetSwitch(Setting::Music, false, MusicOnHome, MusicOffHome); }
+void GameManager::OnSoundHome() { SetSwitch(Setting::Sound, true, SoundOnHome, SoundOffHome); }
+void GameManager::OffSoundHome() { SetSwitch(Setting::Sound, false, SoundOnHome, SoundOffHome); }
 
 }  // namespace zel

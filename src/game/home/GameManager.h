@@ -64,11 +64,19 @@ public:
     void EnableLeaderBoard();
     void DisableLeaderBoard();
 
+    // The two settings the switches change.
+    enum class Setting { Music, Sound };
+
 private:
     // The shared steps of Play and Repaly before they close their panel.
     void StartRun();
     void ResetScoreAndHeart();
     void ShowContinue();
+    // Turns `setting` on or off and shows the switch face that says so: `onFace` while
+    // it is on, `offFace` while it is off.
+    void SetSwitch(Setting setting, bool on, Button* onFace, Button* offFace);
+    // Shows the faces of a panel's two switches as the stored settings say.
+    void ShowSwitches(Button* musicOn, Button* musicOff, Button* soundOn, Button* soundOff);
 };
 
 }  // namespace zel

@@ -1,16 +1,12 @@
 // A praise word pop-up (Great, Amazing, ...): grows, holds, shrinks away and removes itself.
 #pragma once
 
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "game/score/PopUp.h"
 
 namespace zel {
 
-class CheerFulText : public Behaviour<CheerFulText> {
-public:
-    void OnEnable() override;
-
-private:
+class CheerFulText : public PopUp<CheerFulText> {
+    friend class PopUp<CheerFulText>;
     Routine Play();
 };
 

@@ -1,16 +1,12 @@
 // The combo word pop-up: pops up, drifts right while shrinking, and removes itself.
 #pragma once
 
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "game/score/PopUp.h"
 
 namespace zel {
 
-class ComboText : public Behaviour<ComboText> {
-public:
-    void OnEnable() override;
-
-private:
+class ComboText : public PopUp<ComboText> {
+    friend class PopUp<ComboText>;
     Routine Play();
 };
 

@@ -7,12 +7,10 @@
 
 namespace zel {
 
-void NumberCombo::OnEnable() { StartCoroutine(Play()); }
-
 Routine NumberCombo::Play() {
     GameObject& self = gameObject();
     Scene& s = scene();
-    s.TweenScale(self, {1.5f, 1.5f, 1.5f}, 0.1f);
+    Grow({1.5f, 1.5f, 1.5f}, 0.1f);
     co_await WaitForSeconds{0.7f};
     Vec3 end = self.transform.localPosition;
     end.x -= 80;

@@ -2,16 +2,12 @@
 // with the streak's points and removes itself.
 #pragma once
 
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "game/score/PopUp.h"
 
 namespace zel {
 
-class NumberCombo : public Behaviour<NumberCombo> {
-public:
-    void OnEnable() override;
-
-private:
+class NumberCombo : public PopUp<NumberCombo> {
+    friend class PopUp<NumberCombo>;
     Routine Play();
 };
 

@@ -2,19 +2,14 @@
 // of the latest clear at the moment the pop-up gets there.
 #include "game/score/ScoreCompleted.h"
 
-#include "engine/scene.h"
 #include "game/home/AudioManager.h"
 #include "game/score/ScoreManager.h"
 
 namespace zel {
 
-void ScoreCompleted::OnEnable() { StartCoroutine(Play()); }
-
 Routine ScoreCompleted::Play() {
-    GameObject& self = gameObject();
-    Scene& s = scene();
     co_await WaitForSeconds{0.1f};
-    const Vec3 l = self.transform.localPosition;
+    const Vec3 l = gameObject().transform.localPosition;
     if (ScoreManager* sm = ScoreManager::Ins) {
         const AudioClip* clip = nullptr;
         GameObject* word = nullptr;
@@ -32,9 +27,9 @@ Routine ScoreCompleted::Play() {
             sm->ShowCheerFul(word, {l.x, l.y - 100, 0});
         }
     }
-    s.TweenScale(self, {1.5f, 1.5f, 1.5f}, 0.2f);
+    Grow({1.5f, 1.5f, 1.5f}, 0.2f);
     co_await WaitForSeconds{0.8f};
-    s.TweenScale(self, {0.5f, 0.5f, 0.5f}, 0.3f).OnComplete([&s, &self] { s.Destroy(&self); });
+    ShrinkAway({0.5f, 0.5f, 0.5f}, 0.3f);
 }
 
 }  // namespace zel

@@ -2,16 +2,12 @@
 // then grows, holds, shrinks away and removes itself.
 #pragma once
 
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "game/score/PopUp.h"
 
 namespace zel {
 
-class ScoreCompleted : public Behaviour<ScoreCompleted> {
-public:
-    void OnEnable() override;
-
-private:
+class ScoreCompleted : public PopUp<ScoreCompleted> {
+    friend class PopUp<ScoreCompleted>;
     Routine Play();
 };
 

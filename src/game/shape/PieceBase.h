@@ -225,9 +225,7 @@ void PieceBase<Derived>::CreateShape(const ShapeData& shapeData, const Sprite* s
 
 template <class Derived>
 void PieceBase<Derived>::FollowPointer(const PointerEventData& e) {
-    const Camera* cam = nullptr;
-    for (auto& root : this->scene().roots())
-        if (root->activeInHierarchy() && (cam = root->template GetComponentInChildren<Camera>())) break;
+    const Camera* cam = this->scene().MainCamera();
     if (!cam || !canvas_) return;
     const Vec2 p = ScreenPointToLocalPointInRectangle(*canvas_, e.position, *cam);
     this->transform().localPosition = {p.x + offset.x, p.y + offset.y, 0};
