@@ -11,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev libssl-dev openssl
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libcurl4-openssl-dev libutf8proc-dev
   xvfb xauth xdotool
   python3 python3-pil
 )

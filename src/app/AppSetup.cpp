@@ -16,6 +16,10 @@
 #include "engine/prefs.h"
 #include "game/config/GameSettings.h"
 #include "game/shape/ShapeCatalogue.h"
+#include "engine/log.h"
+#include "platform/curl/CurlHttpClient.h"
+#include "platform/openssl/OpenSslCipher.h"
+#include "platform/utf8proc/Utf8procText.h"
 
 namespace zel {
 
@@ -79,6 +83,20 @@ std::istream* OpenScript(const std::string& path, std::ifstream& file) {
     return &file;
 }
 
+LeaderBoardDevices MakeLeaderBoardDevices(const LeaderBoardSettings& settings, Log& log) {
+    LeaderBoardDevices d;
+    if (settings.enabled && !settings.caFile.empty()) {
+        std::error_code ec;
+        if (!fs::is_regular_file(settings.caFile, ec))
+            log.Error("leaderboard: cannot read the CA file " + settings.caFile +
+                      "; the service's certificate will not be trusted (run ./play.sh once to make the local one)");
+    }
+    d.http = std::make_unique<CurlHttpClient>(settings.enabled ? settings.caFile : std::string());
+    d.cipher = std::make_unique<OpenSslCipher>();
+    d.unicode = std::make_unique<Utf8procText>();
+    return d;
+}
+
 int RunScriptLines(std::istream& in, ScriptDriver& driver) {
     std::string line;
     int number = 0;
@@ -118,6 +136,7 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
     prefs = std::make_unique<FilePreferenceStore>((fs::path(dataDir) / "prefs.json").string(), &log);
     replays = std::make_unique<DiskTextFolder>((fs::path(dataDir) / "replays").string(), &log);
     deployment = LoadDeployment(opts.configPath, log);
+    devices = MakeLeaderBoardDevices(deployment.leaderboard, log);
     art = std::make_unique<GameArt>(assetDir);
     GameConfig::Reset();
 }
@@ -142,6 +161,7 @@ Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDev
     s.replays = replays.get();
     s.startClock = clock;
     s.appIdentifier = deployment.appIdentifier;
+    devices.AddTo(s);
     return s;
 }
 

@@ -13,6 +13,10 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/services.h"
+#include "engine/http.h"
+#include "engine/services.h"
+#include "engine/text.h"
+
 #include "game/config/DeploymentSettings.h"
 #include "scene/ArtPainter.h"
 #include "scene/GameArt.h"
@@ -56,6 +60,21 @@ LocalDateTime LocalNow();
 // The script file to run: null when there is none (empty or "-"). Throws SetupError when
 // it can't be read.
 std::istream* OpenScript(const std::string& path, std::ifstream& file);
+// The leaderboard's device services: HTTP on libcurl (trusting the settings' CA file
+// besides the system's), digest and cipher on OpenSSL, Unicode on utf8proc.
+struct LeaderBoardDevices {
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<Cipher> cipher;
+    std::unique_ptr<UnicodeText> unicode;
+    void AddTo(Services& s) const {
+        s.http = http.get();
+        s.cipher = cipher.get();
+        s.unicode = unicode.get();
+    }
+};
+// A CA file that can't be read is said in an error line (every request will then fail).
+LeaderBoardDevices MakeLeaderBoardDevices(const LeaderBoardSettings& settings, Log& log);
+
 // Feeds every line to the driver, skipping comments and blank lines. Answers 0, or 2
 // after printing the line number and the reason of the first line that can't be run.
 int RunScriptLines(std::istream& in, ScriptDriver& driver);
@@ -89,6 +108,7 @@ public:
     DeploymentSettings deployment;
     std::unique_ptr<GameArt> art;
     ArtPainter painter;
+    LeaderBoardDevices devices;  // made after the settings, which name the CA file
 
 private:
     bool ownsDataDir_ = false;

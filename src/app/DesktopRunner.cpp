@@ -85,6 +85,16 @@ public:
         scene_->PushPointer(phase, FromVirtual(v));
         Step(kScriptDt);
     }
+    // Frames go on, drawn as usual, while the network answers.
+    void Settle(double maxSeconds) override {
+        HttpClient* http = setup_->devices.http.get();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+        while (http->Pending() > 0 && !quit_ && std::chrono::steady_clock::now() < until) {
+            http->WaitForActivity(16);
+            Step(kScriptDt);
+        }
+        Step(kScriptDt);
+    }
 
 private:
     Vec2 FromVirtual(Vec2 v) const {
@@ -129,8 +139,10 @@ void DesktopGame::Build() {
     setup_ = std::make_unique<AppSetup>(opts_, AppSetup::Mode{sdl::SdlWindow::UserDataFolder(), replays, true});
     audio_ = std::make_unique<sdl::SdlAudioDevice>(&setup_->log);
     url_ = std::make_unique<sdl::SdlUrlOpener>(&setup_->log);
-    scene_ = std::make_unique<Scene>(
-        setup_->MakeServices(*audio_, *url_, textInput_, opts_.clockGiven ? opts_.clock : LocalNow()));
+    Services services = setup_->MakeServices(*audio_, *url_, textInput_, opts_.clockGiven ? opts_.clock : LocalNow());
+    // The window's game time stands still while it rests, so dates come from the wall clock.
+    if (!opts_.clockGiven) services.localNow = LocalNow;
+    scene_ = std::make_unique<Scene>(std::move(services));
     scene_->SetScreenSize(window_.width(), window_.height());
     window_.StartDrawing(setup_->painter, setup_->assetDir, &setup_->log);
     refs_ = setup_->Build(*scene_);

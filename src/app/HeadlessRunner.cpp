@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,17 @@ public:
     void Pointer(PointerPhase phase, Vec2 virtualScreen) override {
         scene_->PushPointer(phase, virtualScreen);  // the headless screen is the virtual one
         scene_->Frame(kDt);
+    }
+    // The network runs in real time while the script's frames do not: step frames,
+    // giving the transfers real time between them, until every request is answered.
+    void Settle(double maxSeconds) override {
+        HttpClient* http = setup_.devices.http.get();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+        while (http->Pending() > 0 && std::chrono::steady_clock::now() < until) {
+            http->WaitForActivity(20);
+            scene_->Frame(kDt);
+        }
+        scene_->Frame(kDt);  // the frame in which the last completion is handed over
     }
     RecordingAudioDevice& audio() { return audio_; }
     RecordingUrlOpener& url() { return url_; }

@@ -22,6 +22,7 @@
 #include "game/access/KeyboardPlay.h"
 #include "game/common/Notice.h"
 #include "game/config/AdmobManager.h"
+#include "game/config/DeploymentSettings.h"
 #include "game/config/GameSettings.h"
 #include "game/grid/Grid.h"
 #include "game/grid/GridSquare.h"
@@ -34,6 +35,8 @@
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
 #include "game/record/GameKeeper.h"
+#include "game/ranking/LeaderBoardCtrl.h"
+#include "game/ranking/PlayerData.h"
 #include "game/score/CountUpScore.h"
 #include "game/score/CheerFulText.h"
 #include "game/score/ComboText.h"
@@ -131,6 +134,10 @@ public:
                 throw ScriptError{"expected seed S DRAWS (S 0-4294967295, DRAWS 0-2^40)"};
             End(in);
             scene().services().random->Restore(static_cast<std::uint32_t>(seed), static_cast<std::uint64_t>(draws));
+        } else if (cmd == "settle") {
+            End(in);
+            const double limit = refs().deployment ? refs().deployment->leaderboard.timeoutSeconds : 10;
+            host_.Settle(2 * limit + 2);
         } else if (cmd == "dump") {
             End(in);
             Print(Dump());
@@ -405,6 +412,7 @@ private:
             if (auto held = refs().keyboardPlay->held())
                 keyboardPiece = json{{"slot", held->slot}, {"row", held->row}, {"column", held->column}};
         j["keyboardPiece"] = keyboardPiece;
+        j["leaderboard"] = LeaderBoard();
         json sounds = json::array();
         if (sounds_)
             for (auto& s : sounds_->TakeNew())
@@ -479,8 +487,34 @@ private:
         s["Statistics"] = shown(refs().stats);
         s["Continue"] = refs().gameManager && refs().gameManager->ContinueBtn &&
                         shown(&refs().gameManager->ContinueBtn->gameObject());
+        const LeaderBoardCtrl* board = refs().leaderBoardCtrl;
+        s["loading"] = board && board->loading && shown(&board->loading->gameObject());
         s["hand"] = refs().gridInstruc && refs().gridInstruc->hand && shown(&refs().gridInstruc->hand->gameObject());
         return s;
+    }
+
+    // The ranking screen as a player sees it: the chosen period, the rows in the list, the
+    // name in the field and whether the send and period buttons take presses.
+    json LeaderBoard() const {
+        json out;
+        const LeaderBoardCtrl* board = refs().leaderBoardCtrl;
+        if (!board) return out;
+        static const char* kDays[] = {"TODAY", "WEEK", "MONTH", "ALLTIME"};
+        out["day"] = kDays[static_cast<int>(board->shownDay()) & 3];
+        json rows = json::array();
+        auto number = [](const Text* t) { return t ? std::strtol(t->text.c_str(), nullptr, 10) : 0L; };
+        for (const GameObject* row : board->rows()) {
+            const auto* w = row->GetComponent<PlayerData>();
+            if (!w || row->isBeingDestroyed() || !row->activeInHierarchy() || row->parent() == &board->gameObject())
+                continue;
+            rows.push_back(json{{"rank", number(w->rank)}, {"name", w->name ? w->name->text : ""},
+                                {"score", number(w->bestScore)}});
+        }
+        out["rows"] = rows;
+        out["name"] = board->inputName ? board->inputName->text : "";
+        out["sendInteractable"] = board->sendBtn && board->sendBtn->interactable;
+        out["periodInteractable"] = board->TodayBtn && board->TodayBtn->interactable;
+        return out;
     }
 
     json Popups() const {

@@ -31,6 +31,9 @@ public:
     virtual const GameArt& art() = 0;
     virtual void Frames(int count) = 0;
     virtual void Pointer(PointerPhase phase, Vec2 virtualScreen) = 0;
+    // Steps frames until every network request has been answered and handed to the game,
+    // or `maxSeconds` of real time have passed.
+    virtual void Settle(double maxSeconds) = 0;
 };
 
 class ScriptDriver {

@@ -25,6 +25,7 @@ struct InputState {
     Vec2 pointerPosition;             // last known primary pointer position, screen pixels
     bool pointerDownThisFrame = false;  // the primary pointer went down in this frame
     bool pointerHeld = false;
+    bool keyDownThisFrame = false;  // a key went down (typed text or an editing key) in this frame
 };
 
 enum class PointerPhase { Down, Move, Up, Cancel };

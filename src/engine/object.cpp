@@ -91,6 +91,7 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    GameObject* oldParent = parent_;
     const Affine2 world = WorldMatrix();
     const Vec3 worldPos = WorldPosition();
     const Vec2 lossy = LossyScale();
@@ -111,6 +112,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         SetWorldPosition(worldPos);
     }
     if (!template_) RefreshHierarchyActive(newParent ? newParent->activeInHierarchy_ : true);
+    for (GameObject* p : {oldParent, newParent})
+        if (p && !p->template_)
+            for (std::size_t i = 0; i < p->components_.size(); ++i) p->components_[i]->OnTransformChildrenChanged();
 }
 
 Affine2 GameObject::LocalMatrix() const {

@@ -10,6 +10,8 @@
 //   OnDisable - each time it stops being enabled on an active object: it is disabled, its
 //               object or any parent is deactivated, or it is destroyed.
 //   OnDestroy - once, when its object is destroyed, if it ever woke.
+//   OnTransformChildrenChanged - after a child was moved under or away from its object
+//               with SetParent.
 // Objects destroyed during a frame go away at the end of that frame; objects created
 // during a frame's updates start on the next frame.
 #pragma once
@@ -96,6 +98,7 @@ public:
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnTransformChildrenChanged() {}
 
     // Overlap reports of the trigger boxes on this object (see physics.h).
     virtual void OnTriggerEnter2D(BoxCollider2D&) {}
@@ -171,6 +174,8 @@ public:
     void SetActive(bool on);
     bool isTemplate() const { return template_; }
     bool isDestroyed() const { return destroyed_; }
+    // Destroyed, or going at the end of this frame.
+    bool isBeingDestroyed() const { return destroyed_ || pendingDestroy_; }
 
     // Re-parents this object. With worldPositionStays the object keeps its world position,
     // rotation and scale; otherwise it keeps its local values.

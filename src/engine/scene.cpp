@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/calendar.h"
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
@@ -255,12 +257,19 @@ void Scene::RunStarts() {
     }
 }
 
+LocalDateTime Scene::LocalNow() const {
+    if (services_.localNow) return services_.localNow();
+    return AddSeconds(services_.startClock, static_cast<std::int64_t>(std::floor(time_.time)));
+}
+
 void Scene::Frame(float dt) {
+    if (services_.http) services_.http->Poll();
     time_.deltaTime = dt;
     time_.time += dt;
     ++time_.frameCount;
     clock_ = {time_.time, time_.frameCount};
     input_.pointerDownThisFrame = false;
+    input_.keyDownThisFrame = false;
 
     RunStarts();
     physicsAccumulator_ += dt;
@@ -555,9 +564,11 @@ void Scene::HandleInput() {
                 pointerHandled = true;
                 break;
             case PendingInput::Text:
+                input_.keyDownThisFrame = true;
                 if (focusedField_) focusedField_->TypeText(in.text);
                 break;
             case PendingInput::Backspace:
+                input_.keyDownThisFrame = true;
                 if (focusedField_) focusedField_->Backspace();
                 break;
             case PendingInput::Focus:

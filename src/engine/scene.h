@@ -1,6 +1,8 @@
 // The scene: the object tree, the frame loop and the runtime services.
 //
 // One frame (Frame(dt)), in order:
+//   0. the HTTP client advances its transfers without waiting (http.h), so a reply that
+//      arrived since the last frame is handed to its routine in step 6 of this frame;
 //   1. the clock advances by dt;
 //   2. pending Starts run;
 //   3. physics steps at its fixed rate and delivers trigger reports (physics.h);
@@ -102,6 +104,9 @@ public:
     GameObject* PointerTargetAt(Vec2 screen, unsigned mask) const;
     InputField* focusedField() const { return focusedField_; }
     const SceneClock& clock() const { return clock_; }
+    // The device's local date and time (services().localNow, else the start clock plus
+    // the game time run since).
+    LocalDateTime LocalNow() const;
 
 private:
     friend class GameObject;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/input.h"
@@ -12,10 +13,13 @@
 namespace zel {
 
 struct DrawList;
+class Cipher;
+class HttpClient;
 class Log;
 class PreferenceStore;
 class Random;
 class TextFolder;
+class UnicodeText;
 
 struct AudioClip {
     std::string name;  // the clip's name in the game, e.g. "put"
@@ -106,6 +110,11 @@ struct Services {
     TextFolder* replays = nullptr;  // where finished main games are kept as replays; none: not kept
     std::string appIdentifier = "com.zellora.blocks";
     LocalDateTime startClock{};  // local date and time at the first frame
+    // The device's local date and time; when unset, startClock advanced by game time.
+    std::function<LocalDateTime()> localNow;
+    HttpClient* http = nullptr;            // null: no network (requests fail)
+    const Cipher* cipher = nullptr;        // digest, cipher, Base64
+    const UnicodeText* unicode = nullptr;  // normalisation and categories
 };
 
 }  // namespace zel

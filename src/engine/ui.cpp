@@ -59,6 +59,20 @@ void InputField::Backspace() {
     SetText(text.substr(0, cut));
 }
 
+void VerticalLayoutGroup::Arrange() {
+    float x0, y0, x1, y1;
+    gameObject().LocalRect(x0, y0, x1, y1);
+    float top = y1 - paddingTop;
+    for (auto& ch : gameObject().children()) {
+        if (!ch->activeSelf() || ch->isBeingDestroyed()) continue;
+        const float h = ch->transform.sizeDelta.y * ch->transform.localScale.y;
+        // The child's pivot sits at its own fraction of its height below the running top.
+        ch->transform.localPosition.x = (x0 + x1) / 2 + (ch->transform.pivot.x - 0.5f) * ch->transform.sizeDelta.x;
+        ch->transform.localPosition.y = top - (1 - ch->transform.pivot.y) * h;
+        top -= h + spacing;
+    }
+}
+
 float Camera::PixelsPerUnit(int screenW, int screenH) const {
     return std::min(static_cast<float>(screenW) / designWidth, static_cast<float>(screenH) / designHeight);
 }

@@ -85,6 +85,18 @@ private:
     bool focused_ = false;
 };
 
+// Stacks the children of its object from the top of its rectangle down, `spacing` apart,
+// centred across; children that are inactive or being destroyed take no room. It arranges
+// them whenever a child is moved under or away from the object, and when enabled.
+class VerticalLayoutGroup : public Behaviour<VerticalLayoutGroup> {
+public:
+    float paddingTop = 0;
+    float spacing = 0;
+    void Arrange();
+    void OnEnable() override { Arrange(); }
+    void OnTransformChildrenChanged() override { Arrange(); }
+};
+
 // Marks the interface root that the renderer walks; the scene tags it "Canvas".
 class Canvas : public Behaviour<Canvas> {
 public:

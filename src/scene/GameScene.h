@@ -26,6 +26,7 @@ class FocusRing;
 class Notice;
 class GameKeeper;
 class StatsPanel;
+class LeaderBoardCtrl;
 struct ShapeData;
 struct DeploymentSettings;
 
@@ -73,6 +74,7 @@ struct GameSceneRefs {
     GameKeeper* gameKeeper = nullptr;
     GameObject* stats = nullptr;  // the statistics panel's area
     StatsPanel* statsPanel = nullptr;
+    LeaderBoardCtrl* leaderBoardCtrl = nullptr;
     GridInstruc* gridInstruc = nullptr;
     ShapeStorageInstr* shapeStorageInstr = nullptr;
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "game/common/Spin.h"
 #include "game/config/AdmobManager.h"
 #include "game/common/Notice.h"
 #include "game/config/DeploymentSettings.h"
@@ -17,6 +18,9 @@
 #include "game/record/GameKeeper.h"
 #include "game/record/StatsPanel.h"
 #include "game/shape/ShapeStorage.h"
+#include "game/ranking/ManagaInputField.h"
+#include "game/ranking/PlayerData.h"
+#include "game/ranking/cup.h"
 
 namespace zel {
 
@@ -88,7 +92,9 @@ void BuildScreens(GameSceneRefs& refs) {
 
     GameObject* gmObject = scene.CreateObject("GameManager", refs.managers);
     auto* gm = gmObject->AddComponent<GameManager>();
-    gm->leaderBoardCtrl = gmObject->AddComponent<LeaderBoardCtrl>();
+    auto* board = gmObject->AddComponent<LeaderBoardCtrl>();
+    gm->leaderBoardCtrl = board;
+    if (refs.deployment) board->leaderboard = &refs.deployment->leaderboard;
     refs.gameManager = gm;
     refs.admobManager = scene.CreateObject("AdmobManager", refs.managers)->AddComponent<AdmobManager>();
     auto* keeper = scene.CreateObject("GameKeeper", refs.managers)->AddComponent<GameKeeper>();
@@ -175,11 +181,15 @@ void BuildScreens(GameSceneRefs& refs) {
                      "GameOver.Replay", [gameOver] { gameOver->Replay(); });
     }
 
-    // Ranking panel: score of the finished game, name-entry row, table area, close control.
+    // Ranking panel: trophy and title, score of the finished game, name-entry row, the
+    // table with its period tabs, rows and loading picture, close control.
     auto* noSpace = refs.noSpace->AddComponent<NoSpace>();
     {
         GameObject* panel = b.Panel(refs.ranking, {940, 1500});
-        AddLabel(scene, panel, "Title", {0, 660}, {700, 110}, "Leaderboard", 76, false, kGold);
+        AddLabel(scene, panel, "Title", {30, 660}, {600, 110}, "Leaderboard", 76, false, kGold);
+        GameObject* trophy = MakeRect(scene, "Trophy", panel, {-320, 665}, {120, 120});
+        AddImage(trophy, art.Get("trophy"));
+        trophy->AddComponent<cup>();
         Text* score = AddLabel(scene, panel, "BestScore", {0, 560}, {600, 90}, "0", 64, false, kWhite);
 
         GameObject* row = MakeRect(scene, "InputRanking", panel, {0, 450}, {840, 130});
@@ -188,12 +198,62 @@ void BuildScreens(GameSceneRefs& refs) {
         auto* field = fieldObj->AddComponent<InputField>();
         field->placeholder = "Your name";
         field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
+        row->AddComponent<ManagaInputField>()->inputField = field;
         Button* send = b.MakeButton(row, "SendButton", {310, 0}, {200, 120}, "buttonGreen", nullptr, "Send", 52,
-                                    "LeaderBoardCtrl.PutHighScore", nullptr);
+                                    "LeaderBoardCtrl.PutHighScore", [board] { board->PutHighScore(); });
+        // After a lost game a new one can start straight from here; the row is shown only then.
+        b.MakeButton(row, "ReplayButton", {0, -1050}, {460, 140}, "button", "iconReplay", "Play again", 58,
+                     "GameManager.Replay", [gm] { gm->Replay(); });
         row->SetActive(false);
 
         GameObject* table = MakeRect(scene, "LeaderBoard", panel, {0, 0}, {840, 820});
         AddImage(table, art.Get("board"));
+        struct Tab {
+            const char* name;
+            const char* label;
+            const char* operation;
+            Button** button;
+            void (LeaderBoardCtrl::*press)();
+        };
+        const Tab tabs[] = {{"TodayButton", "Today", "LeaderBoardCtrl.Day", &board->TodayBtn, &LeaderBoardCtrl::Day},
+                            {"WeekButton", "Week", "LeaderBoardCtrl.Week", &board->WeekBtn, &LeaderBoardCtrl::Week},
+                            {"MonthButton", "Month", "LeaderBoardCtrl.Month", &board->MonthBtn, &LeaderBoardCtrl::Month},
+                            {"AllTimeButton", "All time", "LeaderBoardCtrl.AllTime", &board->AlltimeBtn,
+                             &LeaderBoardCtrl::AllTime}};
+        for (int i = 0; i < 4; ++i) {
+            const Tab& t = tabs[i];
+            auto press = t.press;
+            *t.button = b.MakeButton(table, t.name, {-306 + 204.f * i, 345}, {192, 94}, "tab", nullptr, t.label, 44,
+                                     t.operation, [board, press] { (board->*press)(); });
+        }
+        board->dayNormal = board->weekNormal = board->MonthNormal = board->AllTimeNormal = art.Get("tab");
+        board->dayChoose = board->weekChoose = board->MonthChoose = board->AllTimeChoose = art.Get("tabChosen");
+
+        // The list container the rows are moved under and stacked in.
+        GameObject* list = MakeRect(scene, "Board", table, {0, -50}, {800, 700});
+        list->tag = "Board";
+        list->AddComponent<VerticalLayoutGroup>()->spacing = 6;
+
+        GameObject* rowTemplate = scene.CreateTemplate("PlayerRow");
+        rowTemplate->transform.sizeDelta = {800, 64};
+        AddImage(rowTemplate, art.Get("row"));
+        auto* widget = rowTemplate->AddComponent<PlayerData>();
+        auto rowLabel = [&](const char* name, float x, float w, TextAlign align, Color c) {
+            auto* t = static_cast<RichText*>(AddLabel(scene, rowTemplate, name, {x, 0}, {w, 60}, "", 44, true, c));
+            t->align = align;
+            return t;
+        };
+        widget->rank = rowLabel("Rank", -340, 90, TextAlign::Center, kGold);
+        widget->name = rowLabel("Name", -20, 520, TextAlign::Left, kWhite);
+        widget->bestScore = rowLabel("Score", 300, 180, TextAlign::Right, kWhite);
+        board->playerData = rowTemplate;
+
+        GameObject* spinner = MakeRect(scene, "Loading", table, {0, -50}, {130, 130});
+        board->loading = AddImage(spinner, art.Get("spinner"));
+        spinner->AddComponent<Spin>();
+        spinner->SetActive(false);
+        board->inputName = field;
+        board->sendBtn = send;
 
         GameObject* inputRow = row;
         GameObject* gameOverPanel = refs.gameOverPanel;
@@ -210,6 +270,7 @@ void BuildScreens(GameSceneRefs& refs) {
 
         refs.inputRanking = row;
         refs.leaderBoard = table;
+        refs.leaderBoardCtrl = board;
         gm->InputRanking = row;
         gm->LeaderBoard = table;
         noSpace->GameOverPanel = refs.gameOverPanel;

@@ -34,6 +34,127 @@ bool IsStoreAddress(const std::string& url) {
     return true;
 }
 
+// localhost, [::1], or an IPv4 literal 127.x.y.z (a name that merely starts with "127." is not).
+bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") return true;
+    if (host.rfind("127.", 0) != 0) return false;
+    int dots = 0, digits = 0;
+    for (char ch : host) {
+        if (ch == '.') {
+            if (digits == 0 || digits > 3) return false;
+            ++dots, digits = 0;
+        } else if (ch >= '0' && ch <= '9') {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return dots == 3 && digits > 0 && digits <= 3;
+}
+
+// The host part of an http(s) address: after the scheme, up to the port or the path.
+std::string HostOf(const std::string& url) {
+    const std::size_t start = url.find("://") + 3;
+    std::size_t end = url.find('/', start);
+    if (end == std::string::npos) end = url.size();
+    std::string hostPort = url.substr(start, end - start);
+    if (!hostPort.empty() && hostPort[0] == '[') return hostPort.substr(0, hostPort.find(']') + 1);
+    return hostPort.substr(0, hostPort.find(':'));
+}
+
+// The service is reached over https; plain http is only for a service on this machine.
+bool IsServiceAddress(const std::string& url) {
+    const bool https = StartsWith(url, "https://"), http = StartsWith(url, "http://");
+    if (!https && !http) return false;
+    for (char ch : url)
+        if (static_cast<unsigned char>(ch) <= ' ' || ch == '"' || ch == '\\' || ch == 0x7f || ch == '?' || ch == '#')
+            return false;
+    const std::string host = HostOf(url);
+    if (host.empty() || host.find('@') != std::string::npos) return false;
+    return https || IsLoopbackHost(host);
+}
+
+bool IsGameId(const std::string& id) {
+    if (id.size() != 24) return false;
+    for (char ch : id)
+        if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
+    return true;
+}
+
+bool IsAsciiOfLength(const std::string& s, std::size_t n) {
+    if (s.size() != n) return false;
+    for (char ch : s)
+        if (ch < 0x20 || ch > 0x7e) return false;
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The `leaderboard` member. Every problem names the member and turns the leaderboard
+// off; the values of the signing constants never appear in a line.
+LeaderBoardSettings ParseLeaderBoard(const nlohmann::json& value, const std::string& source, Log& log) {
+    LeaderBoardSettings out;
+    const std::string where = "config: " + source + ": ";
+    if (!value.is_object()) {
+        log.Error(where + "\"leaderboard\" must be an object; the leaderboard is off");
+        return out;
+    }
+    bool ok = true;
+    auto fail = [&](const std::string& member, const std::string& expected) {
+        log.Error(where + "\"leaderboard." + member + "\" must be " + expected + "; the leaderboard is off");
+        ok = false;
+    };
+    struct Text {
+        const char* name;
+        std::string* target;
+        bool (*check)(const std::string&);
+        const char* expected;
+    };
+    const Text texts[] = {
+        {"baseUrl", &out.baseUrl, IsServiceAddress, "an https address (http only for a loopback host)"},
+        {"gameId", &out.gameId, IsGameId, "24 lower-case hexadecimal digits"},
+        {"secretKey", &out.secretKey, [](const std::string& s) { return IsAsciiOfLength(s, 7); },
+         "7 ASCII characters"},
+        {"privateKey", &out.privateKey, [](const std::string& s) { return IsAsciiOfLength(s, 6); },
+         "6 ASCII characters"},
+    };
+    for (const Text& t : texts) {
+        auto it = value.find(t.name);
+        if (it == value.end() || !it->is_string() || !t.check(it->get<std::string>())) {
+            fail(t.name, t.expected);
+            continue;
+        }
+        *t.target = it->get<std::string>();
+    }
+    while (!out.baseUrl.empty() && out.baseUrl.back() == '/') out.baseUrl.pop_back();
+    if (auto it = value.find("caFile"); it != value.end()) {
+        if (!it->is_string() || it->get<std::string>().empty()) {
+            fail("caFile", "a file name (relative to the settings file's folder)");
+        } else {
+            const std::string file = it->get<std::string>();
+            out.caFile = file[0] == '/' ? file : FolderOf(source) + file;
+        }
+    }
+    if (auto it = value.find("timeoutSeconds"); it != value.end()) {
+        if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 600)
+            fail("timeoutSeconds", "a number of seconds above 0 and at most 600");
+        else
+            out.timeoutSeconds = it->get<double>();
+    }
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        static const char* known[] = {"baseUrl", "gameId", "secretKey", "privateKey", "caFile", "timeoutSeconds"};
+        bool isKnown = false;
+        for (const char* k : known) isKnown |= it.key() == k;
+        if (!isKnown) log.Info(where + "unknown member \"leaderboard." + it.key() + "\" ignored");
+    }
+    if (!ok) return LeaderBoardSettings{};
+    out.enabled = true;
+    return out;
+}
+
 }  // namespace
 
 DeploymentSettings ParseDeploymentSettings(const std::string& text, const std::string& source, Log& log) {
@@ -57,6 +178,9 @@ DeploymentSettings ParseDeploymentSettings(const std::string& text, const std::s
             target = &out.appIdentifier;
             check = IsPackageName;
             expected = "a package name such as com.example.game";
+        } else if (key == "leaderboard") {
+            out.leaderboard = ParseLeaderBoard(value, source, log);
+            continue;
         } else {
             log.Info("config: " + source + ": unknown member \"" + key + "\" ignored");
             continue;

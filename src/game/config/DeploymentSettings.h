@@ -1,5 +1,5 @@
 // Deployment settings: the addresses and identifiers a build is shipped with (store page,
-// app identifier; later the leaderboard service and ad units), read from one JSON file.
+// app identifier, the leaderboard service; later the ad units), read from one JSON file.
 #pragma once
 
 #include <string>
@@ -8,15 +8,30 @@ namespace zel {
 
 class Log;
 
+// The leaderboard service and the values the game signs its requests with. There are no
+// built-in values: without a valid `leaderboard` member the leaderboard is off and every
+// request completes with no text. The two signing constants are never logged or shown.
+struct LeaderBoardSettings {
+    bool enabled = false;
+    std::string baseUrl;     // https, or http to a loopback host; no trailing '/'
+    std::string gameId;      // 24 lower-case hexadecimal digits
+    std::string secretKey;   // 7 ASCII characters
+    std::string privateKey;  // 6 ASCII characters
+    std::string caFile;      // extra certificate authority to trust; made absolute, or empty
+    double timeoutSeconds = 10;
+};
+
 struct DeploymentSettings {
     // The store's details page, ready for the app identifier as the `id` value.
     std::string storeBaseUrl = "https://play.google.com/store/apps/details?id=";
     std::string appIdentifier = "com.zellora.blocks";
+    LeaderBoardSettings leaderboard;
 };
 
 // Reads the settings file (format in docs/configuration.md). A missing or malformed file
 // gives one error line and the built-in defaults; a bad member gives an error line and
-// its default; unknown members are ignored with an info line.
+// its default (for `leaderboard`: the leaderboard off); unknown members are ignored with an
+// info line.
 DeploymentSettings LoadDeploymentSettings(const std::string& path, Log& log);
 
 // The same, from the file's text; `source` names the file in log lines.

@@ -1,11 +1,175 @@
-// The leaderboard screen's controller.
+// The ranking screen: fetching a period's table, filling the rows, and sending the score
+// of a lost game under the typed name.
 #include "game/ranking/LeaderBoardCtrl.h"
 
 #include "engine/scene.h"
 #include "game/config/GameSettings.h"
+#include "game/ranking/NameFilter.h"
+#include "game/ranking/PlayerData.h"
+#include "game/score/ScoreManager.h"
 
 namespace zel {
 
+namespace {
+constexpr std::size_t kMaxRows = 10;
+
+void SetPicture(Button* b, const Sprite* s) {
+    if (!b) return;
+    if (auto* img = b->gameObject().GetComponent<Image>()) img->sprite = s;
+}
+
+void Show(Image* i, bool on) {
+    if (i) i->gameObject().SetActive(on);
+}
+}  // namespace
+
 void LeaderBoardCtrl::Awake() { GameConfig::Init(*scene().services().prefs, scene().services().log); }
+
+// The first enabling puts the remembered name in the field and fetches today's table; later
+// openings show the table as last fetched.
+void LeaderBoardCtrl::OnEnable() {
+    if (enabledOnce_) return;
+    enabledOnce_ = true;
+    if (inputName) inputName->SetText(GameConfig::settings().namePlayer.value_or(""));
+    if (sendBtn) sendBtn->interactable = true;
+    ClearLeaderBoard();
+    Show(loading, true);
+    SetBoard(DAY::TODAY, TodayBtn, dayChoose);
+}
+
+void LeaderBoardCtrl::Update() {
+    if (!inputName || !inputName->isFocused()) return;
+    const InputState& in = scene().input();
+    if (in.keyDownThisFrame || in.pointerDownThisFrame) inputName->SetText(convertToUnSign(inputName->text));
+}
+
+void LeaderBoardCtrl::Day() {
+    if (day != DAY::TODAY) SetBoard(DAY::TODAY, TodayBtn, dayChoose);
+}
+void LeaderBoardCtrl::Week() {
+    if (day != DAY::WEEK) SetBoard(DAY::WEEK, WeekBtn, weekChoose);
+}
+void LeaderBoardCtrl::Month() {
+    if (day != DAY::MONTH) SetBoard(DAY::MONTH, MonthBtn, MonthChoose);
+}
+void LeaderBoardCtrl::AllTime() {
+    if (day != DAY::ALLTIME) SetBoard(DAY::ALLTIME, AlltimeBtn, AllTimeChoose);
+}
+
+void LeaderBoardCtrl::SetBoard(DAY shown, Button* selectedBtn, const Sprite* selectedSprite) {
+    day = shown;
+    SetNormalColor();
+    SetSelectedColor(selectedBtn, selectedSprite);
+    setActiveBtn(false);
+    ClearLeaderBoard();
+    Show(loading, true);
+    const LeaderBoardEnv env = Env();
+    StartCoroutine(APILeaderBoard::GetUrl(env, APILeaderBoard::GetByDay(env, shown),
+                                          [this](const std::optional<std::string>& reply) { TakeBoard(reply); }));
+}
+
+void LeaderBoardCtrl::TakeBoard(const std::optional<std::string>& reply) {
+    data = HighScoreData::Parse(reply);
+    UpdateLeaderBoard();
+}
+
+void LeaderBoardCtrl::SetNormalColor() {
+    SetPicture(TodayBtn, dayNormal);
+    SetPicture(WeekBtn, weekNormal);
+    SetPicture(MonthBtn, MonthNormal);
+    SetPicture(AlltimeBtn, AllTimeNormal);
+}
+
+void LeaderBoardCtrl::SetSelectedColor(Button* selectedBtn, const Sprite* selectedSprite) {
+    SetNormalColor();
+    SetPicture(selectedBtn, selectedSprite);
+}
+
+void LeaderBoardCtrl::setActiveBtn(bool on) {
+    for (Button* b : {TodayBtn, WeekBtn, MonthBtn, AlltimeBtn})
+        if (b) b->interactable = on;
+}
+
+void LeaderBoardCtrl::UpdateLeaderBoard() {
+    if (!data) return EndLoadingBoard();
+    const std::size_t count = data->point_top.size();
+    // Rows already held are reused; new ones are made only up to the number needed.
+    while (_currentPlayer.size() < kMaxRows) {
+        const std::size_t n = _currentPlayer.size();
+        if (count == 0 || n >= count) {
+            if (n == 0) return EndLoadingBoard();
+            break;
+        }
+        if (!playerData) return EndLoadingBoard();
+        _currentPlayer.push_back(scene().Instantiate(*playerData, &gameObject()));
+    }
+    for (std::size_t i = 0; i < count && i < kMaxRows; ++i) {
+        GameObject* row = _currentPlayer[i];
+        GameObject* board = scene().FindWithTag("Board");
+        if (!board) return EndLoadingBoard();
+        row->SetParent(board, false);
+        if (auto* widget = row->GetComponent<PlayerData>())
+            widget->Init(static_cast<int>(i) + 1, data->point_top[i].player_name, data->point_top[i].point1);
+    }
+    EndLoadingBoard();
+}
+
+void LeaderBoardCtrl::EndLoadingBoard() {
+    Show(loading, false);
+    setActiveBtn(true);
+}
+
+void LeaderBoardCtrl::ClearLeaderBoard() {
+    if (_currentPlayer.empty() || !data) return;
+    for (GameObject* row : _currentPlayer) scene().Destroy(row);
+    _currentPlayer.clear();
+}
+
+void LeaderBoardCtrl::PutHighScore() {
+    if (!data) return;
+    if (sendBtn) sendBtn->interactable = false;
+    std::string name = inputName ? inputName->text : "";
+    const int score = ScoreManager::Ins ? ScoreManager::Ins->score : 0;
+    if (!CheckScore(name, score)) return;
+    Show(loading, true);
+    name = CheckName(name);
+    if (inputName) inputName->SetText(name);
+    ClearLeaderBoard();
+    const LeaderBoardEnv env = Env();
+    // Whatever the submission's outcome, the shown period is fetched again.
+    StartCoroutine(APILeaderBoard::PostUrl(env, APILeaderBoard::Save(env, 0, name, "", "", "", score, 0, 0),
+                                           [this](const std::optional<std::string>&) {
+                                               const LeaderBoardEnv again = Env();
+                                               StartCoroutine(APILeaderBoard::GetUrl(
+                                                   again, APILeaderBoard::GetByDay(again, day),
+                                                   [this](const std::optional<std::string>& reply) {
+                                                       TakeBoard(reply);
+                                                   }));
+                                           }));
+}
+
+// A send is refused when the table already lists the same name (exactly, case counts)
+// with a score at least as high; otherwise the typed name is remembered.
+bool LeaderBoardCtrl::CheckScore(const std::string& name, int score) {
+    for (const HighScore& row : data->point_top)
+        if (row.player_name == name && row.point1 >= score) return false;
+    GameConfig::settings().namePlayer = name;
+    GameConfig::Save();
+    return true;
+}
+
+std::string LeaderBoardCtrl::CheckName(const std::string& name) {
+    if (!name.empty()) return name;
+    GameConfig::settings().namePlayer = "Player";
+    GameConfig::Save();
+    return "Player";
+}
+
+std::string LeaderBoardCtrl::convertToUnSign(const std::string& s) const {
+    const UnicodeText* unicode = scene().services().unicode;
+    return unicode ? StripAccents(*unicode, s, NormalForm::D) : s;
+}
+
+LeaderBoardEnv LeaderBoardCtrl::Env() const { return LeaderBoardEnv::Of(scene(), leaderboard); }
 
 }  // namespace zel

@@ -39,7 +39,7 @@ TEST(DeploymentSettings, MembersAreCheckedOneByOne) {
         // The identifier is appended unescaped, so it may not carry query syntax.
         {R"j({"appIdentifier":"com.x&id=evil"})j", kBuiltIn.storeBaseUrl, kBuiltIn.appIdentifier, 1, 0},
         {R"j({"appIdentifier":42,"storeBaseUrl":null})j", kBuiltIn.storeBaseUrl, kBuiltIn.appIdentifier, 2, 0},
-        {R"j({"leaderboard":{"url":"https://x"},"appIdentifier":"a.b"})j", kBuiltIn.storeBaseUrl, "a.b", 0, 1},
+        {R"j({"adUnits":{"banner":"x"},"appIdentifier":"a.b"})j", kBuiltIn.storeBaseUrl, "a.b", 0, 1},
         {R"j(["not", "an", "object"])j", kBuiltIn.storeBaseUrl, kBuiltIn.appIdentifier, 1, 0},
         {R"j({"storeBaseUrl": "https://a.example/?id=",)j", kBuiltIn.storeBaseUrl, kBuiltIn.appIdentifier, 1, 0},
     };
@@ -72,4 +72,67 @@ TEST(DeploymentSettings, TheRepositoryDefaultFileIsCleanAndMatchesTheBuiltIns) {
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(s.storeBaseUrl, kBuiltIn.storeBaseUrl);
     EXPECT_EQ(s.appIdentifier, kBuiltIn.appIdentifier);
+}
+
+TEST(DeploymentSettings, TheLeaderBoardMemberIsAllOrNothingAndNeverEchoesItsSecrets) {
+    // Secrets chosen so that a log line quoting either would be caught below.
+    const std::string good = R"("gameId":"0123456789abcdef01234567","secretKey":"Sec#7ab","privateKey":"Pri#6c")";
+    struct Case {
+        std::string member;
+        bool enabled;
+        const char* named;  // the member an error line must name, or "" for none
+    };
+    const Case cases[] = {
+        {R"({"baseUrl":"https://lb.example:8443/api/",)" + good + "}", true, ""},
+        {R"({"baseUrl":"http://127.0.0.1:47615",)" + good + "}", true, ""},
+        {R"({"baseUrl":"http://localhost:8080",)" + good + "}", true, ""},
+        // Plain http would carry the scores and signatures in the clear past this machine.
+        {R"({"baseUrl":"http://lb.example",)" + good + "}", false, "leaderboard.baseUrl"},
+        {R"({"baseUrl":"http://127.0.0.1.evil.example",)" + good + "}", false, "leaderboard.baseUrl"},
+        {R"({"baseUrl":"https://user@127.0.0.1",)" + good + "}", false, "leaderboard.baseUrl"},
+        {R"({"baseUrl":"ftp://lb.example",)" + good + "}", false, "leaderboard.baseUrl"},
+        {R"({"baseUrl":"https://lb.example","gameId":"0123456789ABCDEF01234567","secretKey":"Sec#7ab","privateKey":"Pri#6c"})",
+         false, "leaderboard.gameId"},
+        {R"({"baseUrl":"https://lb.example","gameId":"0123456789abcdef01234567","secretKey":"Sec#7abX","privateKey":"Pri#6c"})",
+         false, "leaderboard.secretKey"},
+        {R"({"baseUrl":"https://lb.example","gameId":"0123456789abcdef01234567","secretKey":"Sec#7ab"})", false,
+         "leaderboard.privateKey"},
+        {R"({"baseUrl":"https://lb.example",)" + good + R"(,"timeoutSeconds":0})", false, "leaderboard.timeoutSeconds"},
+        {R"({"baseUrl":"https://lb.example",)" + good + R"(,"timeoutSeconds":"10"})", false, "leaderboard.timeoutSeconds"},
+        {R"({"baseUrl":"https://lb.example",)" + good + R"(,"caFile":7})", false, "leaderboard.caFile"},
+        {R"("https://lb.example")", false, "leaderboard"},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        const auto s = ParseDeploymentSettings(R"({"leaderboard":)" + c.member + "}", "/srv/zel/test.json", log);
+        EXPECT_EQ(s.leaderboard.enabled, c.enabled) << c.member;
+        if (!c.enabled) {
+            EXPECT_TRUE(s.leaderboard.secretKey.empty() && s.leaderboard.privateKey.empty()) << c.member;
+        }
+        bool named = false;
+        for (const auto& l : log.lines()) {
+            named |= l.level == LogLevel::Error && l.text.find(std::string("\"") + c.named + "\"") != std::string::npos;
+            EXPECT_EQ(l.text.find("Sec#7ab"), std::string::npos) << l.text;
+            EXPECT_EQ(l.text.find("Pri#6c"), std::string::npos) << l.text;
+        }
+        EXPECT_EQ(named, *c.named != 0) << c.member;
+    }
+    Log log;
+    const auto s = ParseDeploymentSettings(
+        R"({"leaderboard":{"baseUrl":"https://lb.example/",)" + good + R"(,"caFile":"certs/ca.pem","timeoutSeconds":2.5,"colour":1}})",
+        "/srv/zel/test.json", log);
+    EXPECT_EQ(s.leaderboard.baseUrl, "https://lb.example");
+    EXPECT_EQ(s.leaderboard.caFile, "/srv/zel/certs/ca.pem");  // beside the settings file
+    EXPECT_EQ(s.leaderboard.timeoutSeconds, 2.5);
+    EXPECT_EQ(Count(log, LogLevel::Info), 1);  // the unknown "colour"
+}
+
+TEST(DeploymentSettings, TheRepositoryFilePointsAtTheLocalServiceOverHttps) {
+    Log log;
+    const std::string dir = ZELLORA_SOURCE_DIR;
+    const DeploymentSettings s = LoadDeploymentSettings(dir + "/zellora.config.json", log);
+    EXPECT_TRUE(s.leaderboard.enabled);
+    EXPECT_EQ(s.leaderboard.baseUrl, "https://127.0.0.1:47615");
+    EXPECT_EQ(s.leaderboard.caFile, dir + "/build/dev-certs/ca.pem");
+    EXPECT_EQ(s.leaderboard.timeoutSeconds, 10);
 }

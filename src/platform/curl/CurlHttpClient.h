@@ -1,0 +1,39 @@
+// The HTTP client service on libcurl's multi interface: every transfer advances a little
+// in each frame's Poll, none blocks the frame loop. HTTPS verifies the peer and the host
+// name; an extra CA file can be trusted besides the system's certificates.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/http.h"
+
+namespace zel {
+
+class CurlHttpClient : public HttpClient {
+public:
+    // `caFile`: an extra certificate authority (PEM) to trust; empty for none.
+    explicit CurlHttpClient(std::string caFile = {});
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    std::uint64_t PostForm(const std::string& url, const Form& form, double timeoutSeconds) override;
+    void Poll() override;
+    std::optional<HttpOutcome> Take(std::uint64_t id) override;
+    void Cancel(std::uint64_t id) override;
+    std::size_t Pending() const override { return requests_.size(); }
+    void WaitForActivity(int milliseconds) override;
+
+private:
+    struct Request;
+    void Finish(Request& r, bool transportOk);
+
+    std::string caFile_;
+    void* multi_ = nullptr;  // CURLM*
+    std::uint64_t nextId_ = 1;
+    std::map<std::uint64_t, std::unique_ptr<Request>> requests_;
+};
+
+}  // namespace zel
