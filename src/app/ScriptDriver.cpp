@@ -24,6 +24,7 @@
 #include "game/config/AdmobManager.h"
 #include "game/config/DeploymentSettings.h"
 #include "game/config/GameSettings.h"
+#include "game/config/LookSettings.h"
 #include "game/grid/Grid.h"
 #include "game/grid/GridSquare.h"
 #include "game/home/AudioManager.h"
@@ -427,6 +428,8 @@ private:
         stored["HighScore"] = prefs.HasKey("HighScore") ? json(prefs.GetInt("HighScore")) : json(nullptr);
         stored["zellora_settings"] =
             prefs.HasKey(GameSettings::SAVE_KEY) ? json(prefs.GetString(GameSettings::SAVE_KEY)) : json(nullptr);
+        stored["zellora_look"] =
+            prefs.HasKey(LookSettings::SAVE_KEY) ? json(prefs.GetString(LookSettings::SAVE_KEY)) : json(nullptr);
         j["prefs"] = stored;
         if (GameKeeper* keeper = refs().gameKeeper) {
             j["resumable"] = keeper->CanContinue();
@@ -436,6 +439,10 @@ private:
                               {"longestStreak", st.longestStreak},   {"linesCleared", st.linesCleared},
                               {"reached1000", st.PercentReached1000()}};
         }
+        const ViewOptions& view = scene().view();
+        j["look"] = json{{"colourPatterns", view.colourMarks},
+                         {"highContrast", view.highContrast},
+                         {"reducedMotion", view.reducedMotion}};
         json log = json::array();
         for (auto& l : scene().services().log->TakeNew())
             log.push_back(json{{"level", l.level == LogLevel::Info ? "info" : "error"}, {"text", l.text}});
@@ -482,6 +489,7 @@ private:
         s["Ranking"] = shown(refs().ranking);
         s["InputRanking"] = shown(refs().inputRanking);
         s["GameOverPanel"] = shown(refs().gameOverPanel);
+        s["Settings"] = shown(refs().settings);
         s["NoSpace"] = shown(refs().noSpace);
         s["Heart"] = shown(refs().heart);
         s["Statistics"] = shown(refs().stats);

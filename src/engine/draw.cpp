@@ -13,6 +13,7 @@ namespace {
 
 struct Walker {
     const Camera& cam;
+    const ViewOptions& view;
     int w, h;
     DrawList& out;
 
@@ -38,9 +39,15 @@ struct Walker {
                 DrawItem item;
                 item.kind = DrawItem::Quad;
                 item.sprite = img->sprite;
+                if (view.highContrast && img->sprite && img->sprite->highContrast) item.sprite = img->sprite->highContrast;
                 item.color = img->color;
                 Rect(o, item);
                 out.items.push_back(item);
+                if (view.colourMarks && img->sprite && img->sprite->mark) {
+                    item.sprite = img->sprite->mark;
+                    item.color = Color{1, 1, 1, img->color.a};
+                    out.items.push_back(item);
+                }
             } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
                 if (txt->text.empty()) continue;
                 DrawItem item;
@@ -93,7 +100,7 @@ void BuildDrawList(const Scene& scene, int w, int h, DrawList& out) {
     const Camera* cam = scene.MainCamera();
     if (!cam) return;
     out.clear = cam->background;
-    Walker walker{*cam, w, h, out};
+    Walker walker{*cam, scene.view(), w, h, out};
     for (auto& r : scene.roots())
         if (r->GetComponentInChildren<Canvas>()) walker.Visit(*r);
 }

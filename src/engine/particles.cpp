@@ -25,13 +25,16 @@ void ParticleSystem::Emit(int count) {
     const float reach = std::sqrt(dx * dx + dy * dy);
     const float base = std::atan2(dy, dx);
     const float cone = reach < 0.3f ? 360.f : spread;
+    // With reduced motion a burst is a short flash where the line was.
+    constexpr float kReducedMotionLife = 0.35f;
+    const bool reduced = scene().view().reducedMotion;
     for (int i = 0; i < count; ++i) {
         Particle p;
         p.position = {origin.x, origin.y};
         const float a = base + (NextUnit() - 0.5f) * cone * 3.14159265f / 180.f;
         const float speed = startSpeed * std::max(reach, 0.3f) * (0.4f + 1.2f * NextUnit());
         p.velocity = {std::cos(a) * speed, std::sin(a) * speed};
-        p.life = startLifetime * (0.7f + 0.6f * NextUnit());
+        p.life = startLifetime * (0.7f + 0.6f * NextUnit()) * (reduced ? kReducedMotionLife : 1.f);
         p.size = startSize * (0.7f + 0.6f * NextUnit());
         p.spin = (NextUnit() - 0.5f) * 720.f;
         particles_.push_back(p);

@@ -442,7 +442,16 @@ void Scene::RunTweens() {
         }
         tweens_[i].elapsed += time_.deltaTime;
         const float k = tweens_[i].duration <= 0 ? 1.f : std::min(1.f, tweens_[i].elapsed / tweens_[i].duration);
-        ApplyTween(tweens_[i], k);
+        if (view_.reducedMotion && tweens_[i].kind == TweenKind::Scale) {
+            // No growing or shrinking on screen: a tween that grows jumps to its size at
+            // once, one that shrinks keeps the size until it ends (its object usually
+            // goes away then). The completion still comes after the full duration.
+            const Vec3 from = tweens_[i].from, to = tweens_[i].to;
+            const bool grows = to.x * to.x + to.y * to.y >= from.x * from.x + from.y * from.y;
+            if (grows || k >= 1.f) ApplyTween(tweens_[i], 1.f);
+        } else {
+            ApplyTween(tweens_[i], k);
+        }
         if (k >= 1.f) {
             tweens_[i].dead = true;
             auto done = std::move(tweens_[i].onComplete);

@@ -40,6 +40,13 @@ class BoxCollider2D;
 class Camera;
 class InputField;
 
+// How the player wants the game shown: the backends and the engine's own motion read it.
+struct ViewOptions {
+    bool colourMarks = false;    // every picture that has a mark shows it (draw.h)
+    bool highContrast = false;   // pictures are drawn as their high-contrast twins (draw.h)
+    bool reducedMotion = false;  // scale tweens do not animate (tween.h), bursts are short
+};
+
 struct FrameTime {
     float deltaTime = 0;
     double time = 0;  // game time since the scene started
@@ -64,6 +71,8 @@ public:
     void SetScreenSize(int w, int h) { screenW_ = w, screenH_ = h; }
     // The camera the screen shows: the first one under an active root, in tree order.
     const Camera* MainCamera() const;
+    const ViewOptions& view() const { return view_; }
+    ViewOptions& view() { return view_; }
 
     // Building.
     void BeginLoad() { loading_ = true; }
@@ -164,6 +173,7 @@ private:
     SceneClock clock_;
     InputState input_;
     bool focus_ = true;
+    ViewOptions view_;
     int screenW_ = 1080, screenH_ = 1920;
     bool loading_ = false;
     std::uint64_t nextId_ = 1;

@@ -16,6 +16,11 @@ struct Sprite {
     std::string name;
     std::string art;
     Color color{};
+    // Shown over this picture when the player asks for colour marks (a symbol that tells
+    // this colour from the others without seeing colour), and drawn instead of it in the
+    // high-contrast look. Either may be absent.
+    const Sprite* mark = nullptr;
+    const Sprite* highContrast = nullptr;
 };
 
 class Image : public Behaviour<Image> {

@@ -481,6 +481,17 @@ float IconSd(const std::string& art, P p) {
         }
         return Polygon(p, v) - 0.04f;
     }
+    if (art == "icon_gear") {
+        // A wheel with eight teeth and a hole: the settings.
+        float d = Circle(p, {0, 0}, 0.58f);
+        for (int k = 0; k < 8; ++k) {
+            const float a = k * 3.14159265f / 4;
+            const float c = std::cos(a), s = std::sin(a);
+            const P q{c * p.x + s * p.y, -s * p.x + c * p.y};
+            d = Union(d, Box(q, {0.72f, 0}, {0.2f, 0.15f}, 0.04f));
+        }
+        return Cut(d, Circle(p, {0, 0}, 0.24f));
+    }
     if (art == "icon_close")
         return Union(Segment(p, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.13f), Segment(p, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.13f));
     if (art == "icon_crown") {
@@ -493,6 +504,60 @@ float IconSd(const std::string& art, P p) {
         return Union(d, Box(p, {0, 0.6f}, {0.76f, 0.11f}, 0.04f));
     }
     return 1e9f;
+}
+
+// ---- Colour marks: one simple symbol per palette colour, drawn over the block ----------
+
+// The symbol of palette colour `index` (red, green, blue, yellow, purple, orange, pink,
+// jade): dot, triangle, two upright bars, plus, square frame, cross, ring, two flat bars. Each keeps well
+// inside the block's face and differs from the others in outline, not only in size, so
+// they stay apart at the tray's size and in grey.
+float MarkSd(int index, P p) {
+    switch (index) {
+        case 0: return Circle(p, {0, 0}, 0.38f);
+        case 1: {
+            const P v[3] = {{0, -0.46f}, {0.48f, 0.38f}, {-0.48f, 0.38f}};
+            return Polygon(p, v);
+        }
+        case 2: return Union(Box(p, {-0.2f, 0}, {0.1f, 0.42f}, 0.02f), Box(p, {0.2f, 0}, {0.1f, 0.42f}, 0.02f));
+        case 3: return Union(Box(p, {0, 0}, {0.44f, 0.13f}, 0.02f), Box(p, {0, 0}, {0.13f, 0.44f}, 0.02f));
+        case 4: return std::fabs(Box(p, {0, 0}, {0.36f, 0.36f}, 0.02f)) - 0.09f;
+        case 5:
+            return Union(Segment(p, {-0.36f, -0.36f}, {0.36f, 0.36f}, 0.12f),
+                         Segment(p, {-0.36f, 0.36f}, {0.36f, -0.36f}, 0.12f));
+        case 6: return Ring(p, {0, 0}, 0.28f, 0.1f);
+        case 7: return Union(Box(p, {0, -0.2f}, {0.42f, 0.1f}, 0.02f), Box(p, {0, 0.2f}, {0.42f, 0.1f}, 0.02f));
+        default: return 1e9f;
+    }
+}
+
+int MarkIndex(const std::string& art) {
+    if (art.size() != 6 || art.rfind("mark_", 0) != 0 || art[5] < '0' || art[5] > '7') return -1;
+    return art[5] - '0';
+}
+
+ArtImage Mark(int index, int s) {
+    Canvas c = Square(s);
+    c.Fill([index](P p) { return MarkSd(index, p); }, 1.f);
+    return c.Finish();
+}
+
+// ---- High-contrast twins ----------------------------------------------------------------
+
+// A board slot as a dark well with a bright rim, so every cell's edge is plain to see.
+ArtImage ContrastCell(int s) {
+    Canvas c = Square(s);
+    auto sd = [](P p) { return Box(p, {0, 0}, {0.9f, 0.9f}, 0.18f); };
+    c.Layer(sd, [](P, float d, float& r, float& g, float& b) { r = g = b = -d < 0.14f ? 1.f : 0.16f; });
+    return c.Finish();
+}
+
+// A block with a thick dark outline that parts it from its neighbours and the board.
+ArtImage ContrastBlock(int s) {
+    Canvas c = Square(s);
+    auto sd = [](P p) { return Box(p, {0, 0}, {0.94f, 0.94f}, 0.2f); };
+    c.Layer(sd, [](P, float d, float& r, float& g, float& b) { r = g = b = -d < 0.16f ? 0.05f : 1.f; });
+    return c.Finish();
 }
 
 ArtImage Icon(const std::string& art, int s) {
@@ -519,6 +584,8 @@ bool ArtPainter::FindSpec(const std::string& art, ArtSpec& out) const {
         {"button", {ArtFit::NineSlice, 0, -1, false}},
         {"field", {ArtFit::NineSlice, 0, 24, false}},
         {"ring", {ArtFit::NineSlice, 0, 30, false}},
+        {"cell_hc", {ArtFit::Stretch, 128, 0, false}},
+        {"block_hc", {ArtFit::Stretch, 128, 0, false}},
         {"flat", {ArtFit::Stretch, 4, 0, false}},
         {"heart", {ArtFit::Stretch, 140, 0, true, true}},
         {"hand", {ArtFit::Stretch, 220, 0, false, true}},
@@ -535,6 +602,10 @@ bool ArtPainter::FindSpec(const std::string& art, ArtSpec& out) const {
         out = {ArtFit::Stretch, 110, 0, false, true};
         return true;
     }
+    if (MarkIndex(art) >= 0) {
+        out = {ArtFit::Stretch, 128, 0, false, false};
+        return true;
+    }
     return false;
 }
 
@@ -548,6 +619,9 @@ ArtImage ArtPainter::Paint(const std::string& art, int pixels) const {
     if (art == "button") return Button(s);
     if (art == "field") return Field(s);
     if (art == "ring") return FocusOutline(s);
+    if (art == "cell_hc") return ContrastCell(s);
+    if (art == "block_hc") return ContrastBlock(s);
+    if (MarkIndex(art) >= 0) return Mark(MarkIndex(art), s);
     if (art == "flat") return Flat();
     if (art == "heart") return Heart(s);
     if (art == "heart#overlay") return HeartShine(s);

@@ -17,6 +17,11 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
                               Color::Rgb(250, 204, 45), Color::Rgb(160, 95, 230), Color::Rgb(255, 150, 40),
                               Color::Rgb(255, 110, 190), Color::Rgb(40, 200, 170)};
     for (int i = 0; i < 8; ++i) palette_[i] = Add(kPaletteNames[i], "block", palette[i]);
+    // Colour marks: a dark symbol of its own on each palette colour.
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        Mutable(kPaletteNames[i]).mark = Add(std::string("mark") + n, "mark_" + n, Color::Rgb(16, 18, 30, 215));
+    }
     // Board and interface pictures. `art` keys are what the renderer knows how to draw.
     Add("cell", "cell", Color::Rgb(44, 52, 92));
     Add("preview", "glow", Color{1, 1, 1, 0.55f});
@@ -39,6 +44,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Add("row", "flat", Color::Rgb(48, 56, 100));
     Add("bar", "flat", Color::Rgb(66, 133, 244));
     Add("barMilestone", "flat", Color::Rgb(250, 204, 45));
+    Add("iconGear", "icon_gear", Color::Rgb(255, 255, 255));
     Add("iconPause", "icon_pause", Color::Rgb(255, 255, 255));
     Add("iconMusicOn", "icon_music_on", Color::Rgb(255, 255, 255));
     Add("iconMusicOff", "icon_music_off", Color::Rgb(255, 255, 255));
@@ -53,6 +59,20 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Add("crown", "icon_crown", Color::Rgb(250, 204, 45));
     Add("logo", "logo", Color::Rgb(255, 255, 255));
 
+    // The high-contrast look: black board and wells with bright rims, outlined blocks, and
+    // buttons dark enough for their white labels (at least 4.5:1).
+    Twin("cell", "cell_hc", Color::Rgb(255, 255, 255));
+    Twin("board", "panel", Color::Rgb(0, 0, 0));
+    Twin("panel", "panel", Color::Rgb(10, 10, 14, 250));
+    Twin("shade", "flat", Color{0, 0, 0, 0.8f});
+    Twin("button", "button", Color::Rgb(20, 70, 170));
+    Twin("buttonGreen", "button", Color::Rgb(16, 110, 40));
+    Twin("buttonOrange", "button", Color::Rgb(160, 72, 0));
+    Twin("buttonGrey", "button", Color::Rgb(62, 66, 90));
+    Twin("tab", "button", Color::Rgb(40, 46, 80));
+    Twin("tabChosen", "button", Color::Rgb(130, 92, 0));
+    for (const char* name : kPaletteNames) Twin(name, "block_hc", Get(name)->color);
+
     const char* clips[] = {"backGround", "lose",   "no_space", "back",   "score",  "whoosh", "revive", "put",
                            "cheer2",     "cheer3", "cheer4",   "cheer5", "cheer6"};
     for (const char* c : clips) {
@@ -64,6 +84,16 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
         const std::string n = "combo" + std::to_string(k);
         clips_[n] = std::make_unique<AudioClip>(AudioClip{n, assetDir + "/sounds/" + n + ".ogg", false});
     }
+}
+
+Sprite& GameArt::Mutable(const std::string& name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) throw std::logic_error("GameArt: no picture named \"" + name + "\"");
+    return *it->second;
+}
+
+void GameArt::Twin(const std::string& name, const std::string& art, Color c) {
+    Mutable(name).highContrast = Add(name + "#contrast", art, c);
 }
 
 const Sprite* GameArt::Get(const std::string& name) const {

@@ -26,6 +26,9 @@ public:
 
 private:
     const Sprite* Add(const std::string& name, const std::string& art, Color c);
+    Sprite& Mutable(const std::string& name);
+    // Gives picture `name` its high-contrast twin.
+    void Twin(const std::string& name, const std::string& art, Color c);
     std::string assetDir_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;

@@ -27,6 +27,7 @@ class Notice;
 class GameKeeper;
 class StatsPanel;
 class LeaderBoardCtrl;
+class SettingsPanel;
 struct ShapeData;
 struct DeploymentSettings;
 
@@ -75,6 +76,8 @@ struct GameSceneRefs {
     GameObject* stats = nullptr;  // the statistics panel's area
     StatsPanel* statsPanel = nullptr;
     LeaderBoardCtrl* leaderBoardCtrl = nullptr;
+    GameObject* settings = nullptr;  // the settings panel's area
+    SettingsPanel* settingsPanel = nullptr;
     GridInstruc* gridInstruc = nullptr;
     ShapeStorageInstr* shapeStorageInstr = nullptr;
 

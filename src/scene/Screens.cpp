@@ -13,6 +13,7 @@
 #include "game/home/GameOver.h"
 #include "game/home/NoSpace.h"
 #include "game/home/Rate.h"
+#include "game/home/SettingsPanel.h"
 #include "game/ranking/LeaderBoardCtrl.h"
 #include "game/grid/Grid.h"
 #include "game/record/GameKeeper.h"
@@ -117,6 +118,11 @@ void BuildScreens(GameSceneRefs& refs) {
     // needs the restart flag off from launch; a launch into the main game sets it on.
     gm->checkInstr = false;
 
+    // The settings panel's switchboard lives with the managers, so the player's look is
+    // applied at launch while the panel itself is still hidden.
+    auto* settings = scene.CreateObject("SettingsPanel", refs.managers)->AddComponent<SettingsPanel>();
+    refs.settingsPanel = settings;
+
     // Home screen.
     {
         GameObject* home = refs.home;
@@ -144,6 +150,8 @@ void BuildScreens(GameSceneRefs& refs) {
         gm->ContinueBtn->gameObject().SetActive(false);
         b.MakeButton(home, "StatsButton", {0, -730}, {340, 130}, "button", "iconRank", "Stats", 56,
                      "StatsPanel.ShowStats", [statsPanel] { statsPanel->ShowStats(); });
+        b.MakeButton(home, "SettingsButton", {440, 820}, {140, 140}, "button", "iconGear", "", 48,
+                     "SettingsPanel.ShowSettings", [settings] { settings->ShowSettings(); });
     }
 
     // The pause button in the top bar.
@@ -154,6 +162,8 @@ void BuildScreens(GameSceneRefs& refs) {
     {
         GameObject* panel = b.Panel(refs.pause, {820, 1080});
         AddLabel(scene, panel, "Title", {0, 410}, {700, 120}, "Paused", 84, false, kWhite);
+        b.MakeButton(panel, "SettingsButton", {320, 410}, {110, 110}, "button", "iconGear", "", 48,
+                     "SettingsPanel.ShowSettings", [settings] { settings->ShowSettings(); });
         b.MakeButton(panel, "ResumeButton", {0, 220}, {520, 150}, "buttonGreen", "iconPlay", "Resume", 64,
                      "GameManager.ExitPause", [gm] { gm->ExitPause(); });
         b.MakeButton(panel, "ReplayButton", {0, 40}, {520, 150}, "button", "iconReplay", "Replay", 64,
@@ -348,6 +358,27 @@ void BuildScreens(GameSceneRefs& refs) {
         GameObject* panel = b.Panel(refs.noSpace, {860, 320});
         AddLabel(scene, panel, "Text", {0, 0}, {800, 200}, "No more space", 84, false, kWhite);
         refs.noSpace->SetActive(false);
+    }
+
+    // Settings panel: over the home screen and the pause panel that open it.
+    {
+        GameObject* area = MakeRect(scene, "Settings", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
+        GameObject* panel = b.Panel(area, {820, 900});
+        AddLabel(scene, panel, "Title", {0, 340}, {700, 120}, "Settings", 84, false, kWhite);
+        auto toggle = [&](const char* name, float y, const std::string& operation, void (SettingsPanel::*op)()) {
+            return b.MakeButton(panel, name, {0, y}, {660, 140}, "buttonGrey", nullptr, " ", 52, operation,
+                                [settings, op] { (settings->*op)(); });
+        };
+        settings->patternsButton = toggle("PatternsButton", 170, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
+        settings->contrastButton = toggle("ContrastButton", 10, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
+        settings->motionButton = toggle("MotionButton", -150, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
+        b.MakeButton(panel, "DoneButton", {0, -330}, {400, 140}, "buttonGreen", nullptr, "Done", 64,
+                     "SettingsPanel.CloseSettings", [settings] { settings->CloseSettings(); });
+        settings->Panel = area;
+        settings->onPicture = art.Get("button");
+        settings->offPicture = art.Get("buttonGrey");
+        area->SetActive(false);
+        refs.settings = area;
     }
 
     // The notice strip: the canvas's last child, so it is drawn over every screen; hidden

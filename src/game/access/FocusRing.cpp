@@ -40,6 +40,19 @@ int Neighbour(const std::vector<Control>& controls, int from, Vec2 dir) {
     return forward ? (from + 1) % n : (from + n - 1) % n;
 }
 
+// The screen's main control is its largest (Play on the home screen); among equals, the
+// first in reading order (Resume on the pause panel).
+int MainControl(const std::vector<Control>& controls) {
+    int best = 0;
+    float bestArea = 0;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Vec2 size = controls[i].object->RectSize();
+        const float area = size.x * size.y;
+        if (area > bestArea * 1.01f) bestArea = area, best = static_cast<int>(i);
+    }
+    return best;
+}
+
 }  // namespace
 
 bool FocusRing::OnKeyDown(Key key) {
@@ -58,8 +71,8 @@ bool FocusRing::OnKeyDown(Key key) {
     if (controls.empty()) return false;
     const int at = IndexOf(controls, focused_);
     if (at < 0) {
-        // The first key shows the ring on the screen's first control.
-        focused_ = controls.front().object;
+        // The first key shows the ring on the screen's main control.
+        focused_ = controls[static_cast<std::size_t>(MainControl(controls))].object;
     } else if (dir.x != 0 || dir.y != 0) {
         focused_ = controls[static_cast<std::size_t>(Neighbour(controls, at, dir))].object;
     } else {

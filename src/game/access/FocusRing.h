@@ -1,5 +1,5 @@
-// The keyboard's focus on the controls of the current screen: the arrow keys move a
-// visible ring from control to control, Enter (or Space) presses the one it is on. The
+// The keyboard's focus on the controls of the current screen: the first arrow or Enter
+// shows a ring on the screen's main control, the arrow keys move it from control to control, Enter (or Space) presses the one it is on. The
 // ring finds the controls itself each time, so every screen and panel takes part, and it
 // lets go when its control goes away or the pointer is used.
 #pragma once

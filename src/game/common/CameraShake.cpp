@@ -9,6 +9,7 @@ namespace zel {
 Routine CameraShake::Shake(float duration, float magnitude) {
     GameObject& target = gameObject();
     Scene& s = scene();
+    if (s.view().reducedMotion) co_return;  // a player who asked for less motion keeps a still camera
     const Vec3 original = target.transform.localPosition;
     float elapsed = 0;
     while (elapsed < duration) {

@@ -10,6 +10,7 @@
 #include "game/access/Controls.h"
 #include "game/access/FocusRing.h"
 #include "game/home/GameManager.h"
+#include "game/home/SettingsPanel.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -32,7 +33,7 @@ std::set<std::string> ReachableNames(WholeGame& g) {
 const std::vector<Screen> kScreens = {
     {"home", [](WholeGame&) {},
      {"GameManager.Play", "GameManager.ShowRankPanel", "Rate.OpenAppOnGooglePlay", "GameManager.OffMusicHome",
-      "GameManager.OffSoundHome"},
+      "GameManager.OffSoundHome", "SettingsPanel.ShowSettings"},
      {"GameManager.ShowPause"}},
     {"board",
      [](WholeGame& g) {
@@ -48,7 +49,7 @@ const std::vector<Screen> kScreens = {
          g.Frames(2);
      },
      {"GameManager.ExitPause", "GameManager.Repaly", "GameManager.HomeBtn", "GameManager.OffMusic",
-      "GameManager.OffSound"},
+      "GameManager.OffSound", "SettingsPanel.ShowSettings"},
      {"GameManager.ShowPause"}},
     {"ranking",
      [](WholeGame& g) {
@@ -65,6 +66,16 @@ const std::vector<Screen> kScreens = {
      },
      {"GameOver.Replay"},
      {"GameManager.ShowPause"}},
+    {"settings over pause",
+     [](WholeGame& g) {
+         g.refs.gameManager->Play();
+         g.refs.gameManager->ShowPause();
+         g.refs.settingsPanel->ShowSettings();
+         g.Frames(2);
+     },
+     {"SettingsPanel.TogglePatterns", "SettingsPanel.ToggleContrast", "SettingsPanel.ToggleMotion",
+      "SettingsPanel.CloseSettings"},
+     {"GameManager.ExitPause", "SettingsPanel.ShowSettings"}},
 };
 
 }  // namespace
@@ -93,6 +104,28 @@ TEST(FocusRingTest, ArrowKeysReachEveryControlOfEachScreen) {
             }
         }
         EXPECT_EQ(seen, all);
+    }
+}
+
+TEST(FocusRingTest, TheFirstKeyFindsEachScreensMainControl) {
+    const struct {
+        const char* screen;
+        void (*open)(WholeGame&);
+        const char* main;
+    } cases[] = {
+        {"home", [](WholeGame&) {}, "GameManager.Play"},
+        {"pause", [](WholeGame& g) { g.refs.gameManager->Play(), g.refs.gameManager->ShowPause(); }, "GameManager.ExitPause"},
+        {"settings", [](WholeGame& g) { g.refs.settingsPanel->ShowSettings(); }, "SettingsPanel.TogglePatterns"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", 5);
+        WholeGame g(prefs);
+        c.open(g);
+        g.Frames(1);
+        g.Press(Key::Return);
+        EXPECT_EQ(g.refs.focusRing->focusedName(), c.main);
     }
 }
 

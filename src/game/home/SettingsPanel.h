@@ -1,0 +1,42 @@
+// The settings panel, opened from the home screen and the pause panel: three switches for
+// how the game is shown (colour patterns, high contrast, reduced motion), each saved at
+// once and applied at once, and loaded at launch before anything is drawn.
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "game/config/LookSettings.h"
+
+namespace zel {
+
+class SettingsPanel : public Behaviour<SettingsPanel> {
+public:
+    GameObject* Panel = nullptr;  // the panel's area, shown over whatever opened it
+    // Each switch is one button; its picture and label say whether the choice is on.
+    Button* patternsButton = nullptr;
+    Button* contrastButton = nullptr;
+    Button* motionButton = nullptr;
+    const Sprite* onPicture = nullptr;
+    const Sprite* offPicture = nullptr;
+
+    void Awake() override;
+
+    void ShowSettings();
+    void CloseSettings();
+    void TogglePatterns();
+    void ToggleContrast();
+    void ToggleMotion();
+
+    const LookSettings& look() const { return look_; }
+
+private:
+    LookSettings look_;
+
+    void Toggle(bool LookSettings::*choice);
+    void Changed();
+    void ShowSwitch(Button* button, const std::string& label, bool on) const;
+};
+
+}  // namespace zel

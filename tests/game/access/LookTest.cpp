@@ -1,0 +1,202 @@
+// How the game is shown: colour marks on every square the player sees, reduced motion
+// (a still camera at a streak's clears, no growing pop-ups, short bursts), high-contrast
+// buttons dark enough for their labels, and the choices kept under their own key.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "WholeGame.h"
+#include "engine/draw.h"
+#include "game/config/LookSettings.h"
+#include "game/grid/Grid.h"
+#include "game/grid/GridSquare.h"
+#include "game/home/GameManager.h"
+#include "game/home/SettingsPanel.h"
+#include "game/score/ScoreCompleted.h"
+#include "game/score/ScoreManager.h"
+#include "game/shape/ShapeStorage.h"
+
+using namespace zel;
+using namespace zel::testing;
+
+namespace {
+
+ShapeData Single() {
+    ShapeData d;
+    d.rows = d.columns = 1;
+    ShapeData::Row row;
+    row.column = {true};
+    d.board.push_back(row);
+    return d;
+}
+
+void StoreLook(PreferenceStore& prefs, bool marks, bool contrast, bool motion) {
+    LookSettings look;
+    look.colourPatterns = marks;
+    look.highContrast = contrast;
+    look.reducedMotion = motion;
+    prefs.SetString(LookSettings::SAVE_KEY, look.ToJson());
+}
+
+// Fills row 4 but for column 3, deals a one-square piece to slot 1, lifts it with the
+// keys (it starts over row 4, column 3) and lets go: one clear.
+void ClearRowFourWithKeys(WholeGame& g) {
+    Grid& grid = *g.refs.grid;
+    for (int c = 0; c < 8; ++c)
+        if (c != 3) grid.cell(32 + c).ActivateSquare(g.art.Palette(c));
+    static const ShapeData single = Single();
+    g.refs.shapeStorage->shapeList[0]->RequesNewShape(single, g.art.Palette(1));
+    g.Press(Key::Num1);
+    g.Press(Key::Return);
+}
+
+double Luminance(Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(Color a, Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST(LookTest, ReducedMotionKeepsTheCameraStillThroughAStreakOfClears) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", 5);
+        StoreLook(prefs, false, false, reduced);
+        WholeGame g(prefs);
+        g.refs.gameManager->Play();
+        g.Frames(2);
+        const Vec3 still = g.refs.camera->transform.localPosition;
+        std::set<float> popupScales;
+        float longestBurst = 0;
+        bool moved = false;
+        for (int clear = 1; clear <= 3; ++clear) {
+            ClearRowFourWithKeys(g);
+            ASSERT_EQ(g.refs.scoreManager->totalCombo, clear) << "each placement clears row 4";
+            for (int f = 0; f < 60; ++f) {
+                g.Frames(1);
+                const Vec3 p = g.refs.camera->transform.localPosition;
+                moved |= p.x != still.x || p.y != still.y;
+                for (auto& ch : g.refs.canvas->children())
+                    if (ch->GetComponent<ScoreCompleted>()) popupScales.insert(ch->transform.localScale.x);
+                for (int i = 32; i < 40; ++i)
+                    for (const Particle& pt : g.refs.grid->cell(i).ps->particles()) longestBurst = std::max(longestBurst, pt.life);
+            }
+        }
+        EXPECT_EQ(moved, !reduced) << "the third clear in a row shakes the camera only with full motion";
+        ASSERT_FALSE(popupScales.empty()) << "the clears showed their score pop-ups";
+        if (reduced) {
+            EXPECT_LE(popupScales.size(), 2u) << "a pop-up shows at its start size and its full size, nothing between";
+            EXPECT_LT(longestBurst, 0.4f);
+        } else {
+            EXPECT_GT(popupScales.size(), 4u) << "with full motion the pop-up grows and shrinks";
+            EXPECT_GT(longestBurst, 0.5f);
+        }
+    }
+}
+
+TEST(LookTest, ColourMarksGoOnEverySquareThePlayerSees) {
+    for (bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "marks on" : "marks off");
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", 5);
+        StoreLook(prefs, marks, false, false);
+        WholeGame g(prefs);
+        g.refs.gameManager->Play();
+        g.Frames(2);
+        // Row 4 full but for column 3, and a one-square piece held over the gap: the board,
+        // the hover, the completion preview and the two pieces left in the tray show.
+        Grid& grid = *g.refs.grid;
+        for (int c = 0; c < 8; ++c)
+            if (c != 3) grid.cell(32 + c).ActivateSquare(g.art.Palette(c));
+        static const ShapeData single = Single();
+        g.refs.shapeStorage->shapeList[0]->RequesNewShape(single, g.art.Palette(1));
+        g.Press(Key::Num1);
+        ASSERT_TRUE(grid.cell(35).hoverImage->gameObject().activeInHierarchy());
+        ASSERT_TRUE(grid.cell(32).canCompletedImage->gameObject().activeInHierarchy());
+
+        DrawList list;
+        BuildDrawList(*g.scene, 1080, 1920, list);
+        std::set<std::string> kinds;  // which kinds of square carried their mark
+        int squares = 0;
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const DrawItem& it = list.items[i];
+            const int colour = g.art.PaletteIndex(it.sprite);
+            if (it.kind != DrawItem::Quad || colour < 0 || it.source->isTemplate()) continue;
+            ++squares;
+            const bool marked = i + 1 < list.items.size() && list.items[i + 1].sprite == g.art.Palette(colour)->mark &&
+                                list.items[i + 1].center == it.center && list.items[i + 1].size == it.size;
+            EXPECT_EQ(marked, marks) << "square " << it.source->name << " in colour " << colour;
+            if (!marked) continue;
+            const GameObject* cellObj = it.source->parent();
+            const GridSquare* cell = cellObj ? cellObj->GetComponent<GridSquare>() : nullptr;
+            if (cell && it.source == &cell->activeImage->gameObject()) kinds.insert("board");
+            else if (cell && it.source == &cell->hoverImage->gameObject()) kinds.insert("hover");
+            else if (cell && it.source == &cell->canCompletedImage->gameObject()) kinds.insert("preview");
+            else kinds.insert("piece");
+        }
+        EXPECT_GT(squares, 20);
+        if (marks) EXPECT_EQ(kinds, (std::set<std::string>{"board", "hover", "preview", "piece"}));
+    }
+    // Every colour has a symbol of its own.
+    GameArt art{ZELLORA_ASSET_DIR};
+    std::set<std::string> symbols;
+    for (int c = 0; c < 8; ++c) {
+        ASSERT_NE(art.Palette(c)->mark, nullptr);
+        symbols.insert(art.Palette(c)->mark->art);
+    }
+    EXPECT_EQ(symbols.size(), 8u);
+}
+
+TEST(LookTest, HighContrastLabelsReachTheAaRatioOnTheirButtonsAndPanels) {
+    GameArt art{ZELLORA_ASSET_DIR};
+    const Color white{1, 1, 1, 1}, gold = Color::Rgb(250, 204, 45), dark = Color::Rgb(30, 36, 68);
+    const struct {
+        const char* picture;
+        Color text;
+    } pairs[] = {{"button", white},    {"buttonGreen", white}, {"buttonGrey", white}, {"buttonOrange", white},
+                 {"tab", white},       {"tabChosen", white},   {"panel", white},      {"panel", gold},
+                 {"board", white},     {"shade", white}};
+    for (const auto& p : pairs) {
+        const Sprite* s = art.Get(p.picture);
+        ASSERT_NE(s->highContrast, nullptr) << p.picture << " has no high-contrast twin";
+        Color bg = s->highContrast->color;
+        if (bg.a < 1) bg = {bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, 1};  // over the dark screen, at worst black
+        EXPECT_GE(Contrast(bg, p.text), 4.5) << p.picture;
+    }
+    EXPECT_GE(Contrast(art.Get("field")->color, dark), 4.5) << "the name field's text";
+    // The cells stand out of the board: their rims are white on black.
+    EXPECT_GE(Contrast(art.Get("cell")->highContrast->color, art.Get("board")->highContrast->color), 7.0);
+}
+
+TEST(LookTest, ChoicesAreSavedUnderTheirOwnKeyAndComeBackAtTheNextLaunch) {
+    MemoryPreferenceStore prefs;
+    {
+        WholeGame g(prefs);
+        SettingsPanel& panel = *g.refs.settingsPanel;
+        panel.TogglePatterns();
+        panel.ToggleMotion();
+        EXPECT_TRUE(g.scene->view().colourMarks && g.scene->view().reducedMotion && !g.scene->view().highContrast);
+    }
+    EXPECT_EQ(prefs.GetString(LookSettings::SAVE_KEY), R"({"colourPatterns":true,"highContrast":false,"reducedMotion":true})");
+    EXPECT_EQ(prefs.GetString("zellora_settings"), R"({"onSound":true,"onMusic":true,"namePlayer":""})")
+        << "the sound and name record keeps its members and nothing else";
+    WholeGame again(prefs);
+    EXPECT_TRUE(again.scene->view().colourMarks);
+    EXPECT_TRUE(again.scene->view().reducedMotion);
+    EXPECT_FALSE(again.scene->view().highContrast);
+    EXPECT_EQ(again.refs.settingsPanel->patternsButton->gameObject().GetComponentInChildren<Text>()->text,
+              "Colour patterns: On");
+
+    // A damaged record falls back to the defaults with a log line, and the game runs.
+    prefs.SetString(LookSettings::SAVE_KEY, "{\"colourPatterns\": 3");
+    WholeGame damaged(prefs);
+    EXPECT_FALSE(damaged.scene->view().colourMarks);
+    bool said = false;
+    for (auto& l : damaged.log.TakeNew()) said |= l.text.find("zellora_look") != std::string::npos;
+    EXPECT_TRUE(said);
+}
