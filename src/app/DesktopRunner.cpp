@@ -2,7 +2,9 @@
 // focus events; a frame is stepped when something runs (routines, tweens, particles) or
 // input arrived, and drawn only when what it shows changed. With nothing running the loop
 // sleeps in the window's event wait, so an idle window costs no CPU. A script (the same
-// commands as the headless mode's) runs first on the fixed 60 Hz clock.
+// commands as the headless mode's) runs first on the fixed 60 Hz clock. A replay
+// (`--replay FILE`) is played the same way but paced to the clock on the wall, faster or
+// slower with the keys, and paused with space.
 #include "app/DesktopRunner.h"
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <cmath>
 
 #include "app/ProcessAge.h"
 #include "app/ScriptDriver.h"
@@ -19,6 +23,8 @@
 #include "engine/particles.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
+#include "game/common/Notice.h"
+#include "game/record/Replay.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlTextInput.h"
 #include "platform/sdl/SdlUrlOpener.h"
@@ -79,11 +85,11 @@ public:
     GameSceneRefs& refs() override { return refs_; }
     const GameArt& art() override { return *setup_->art; }
     void Frames(int count) override {
-        for (int i = 0; i < count && !quit_; ++i) Step(kScriptDt);
+        for (int i = 0; i < count && !quit_; ++i) ScriptStep();
     }
     void Pointer(PointerPhase phase, Vec2 v) override {
         scene_->PushPointer(phase, FromVirtual(v));
-        Step(kScriptDt);
+        ScriptStep();
     }
     // Frames go on, drawn as usual, while the network answers.
     void Settle(double maxSeconds) override {
@@ -110,6 +116,10 @@ private:
     bool CaretOn() const { return (window_.ticks() / kCaretBlinkMs) % 2 == 0; }
     void Loop();
     void PrintStats() const;
+    // A script's frame: at once, or for a replay when it is due on the wall clock.
+    void ScriptStep();
+    int PlayReplay(const Replay& replay);
+    void ReplayKey(Key key);
 
     const AppOptions& opts_;
     sdl::SdlWindow& window_;
@@ -122,6 +132,12 @@ private:
     DrawList shown_, next_;
     bool caretOn_ = true;
     bool quit_ = false;
+
+    // Replay playback: paced frames, the speed (a power of two), paused.
+    bool replay_ = false;
+    int speed_ = 1;
+    bool paused_ = false;
+    std::chrono::steady_clock::time_point due_{};
 
     // Figures for the benchmarks.
     bool stats_;
@@ -136,7 +152,11 @@ private:
 void DesktopGame::Build() {
     // Scripted and screenshot runs replay: they always use the given seed.
     const bool replays = opts_.frames > 0 || !(opts_.scriptPath.empty() || opts_.scriptPath == "-");
-    setup_ = std::make_unique<AppSetup>(opts_, AppSetup::Mode{sdl::SdlWindow::UserDataFolder(), replays, true});
+    // A replay is watched on a fresh temporary data folder.
+    AppOptions opts = opts_;
+    if (!opts_.replayPath.empty()) opts.dataDir.clear();
+    const std::string dataDir = opts_.replayPath.empty() ? sdl::SdlWindow::UserDataFolder() : std::string();
+    setup_ = std::make_unique<AppSetup>(opts, AppSetup::Mode{dataDir, replays, true});
     audio_ = std::make_unique<sdl::SdlAudioDevice>(&setup_->log);
     url_ = std::make_unique<sdl::SdlUrlOpener>(&setup_->log);
     Services services = setup_->MakeServices(*audio_, *url_, textInput_, opts_.clockGiven ? opts_.clock : LocalNow());
@@ -157,7 +177,17 @@ bool DesktopGame::Handle(const WindowEvent& e) {
             return true;
         case WindowEvent::Kind::Exposed: Draw(true); return false;
         case WindowEvent::Kind::Focus: scene_->PushFocus(e.focused); return true;
-        case WindowEvent::Kind::Pointer: scene_->PushPointer(e.phase, e.position); return true;
+        case WindowEvent::Kind::Pointer:
+            if (replay_) return false;  // the replay holds the pointer
+            scene_->PushPointer(e.phase, e.position);
+            return true;
+        case WindowEvent::Kind::Key:
+            if (replay_) {
+                ReplayKey(e.key);
+                return false;
+            }
+            scene_->PushKey(e.key);
+            return true;
         case WindowEvent::Kind::Text: scene_->PushText(e.text); return true;
         case WindowEvent::Kind::Backspace: scene_->PushBackspace(); return true;
     }
@@ -242,15 +272,100 @@ void DesktopGame::Loop() {
     }
 }
 
+void DesktopGame::ScriptStep() {
+    if (!replay_) {
+        Step(kScriptDt);
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::duration d) { return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
+    auto waitUntilDue = [&] {
+        while (!quit_ && clock::now() < due_)
+            if (window_.WaitEvent(std::max(1, ms(due_ - clock::now())))) PumpEvents();
+    };
+    PumpEvents();
+    // While paused the scene still runs at the normal pace (notices fade, bursts settle);
+    // only the replay's own steps wait.
+    while (paused_ && !quit_) {
+        waitUntilDue();
+        due_ = std::max(due_ + std::chrono::microseconds(1000000 / 60), clock::now() - std::chrono::milliseconds(50));
+        Step(kScriptDt);
+    }
+    waitUntilDue();
+    if (quit_) return;
+    due_ = std::max(due_ + std::chrono::microseconds(1000000 / 60 / speed_), clock::now() - std::chrono::milliseconds(50));
+    Step(kScriptDt);
+}
+
+void DesktopGame::ReplayKey(Key key) {
+    switch (key) {
+        case Key::Space: paused_ = !paused_; break;
+        case Key::Num1: speed_ = 1; break;
+        case Key::Num2: speed_ = 2; break;
+        case Key::Num3: speed_ = 4; break;
+        case Key::Right:
+        case Key::Up: speed_ = std::min(8, speed_ * 2); break;
+        case Key::Left:
+        case Key::Down: speed_ = std::max(1, speed_ / 2); break;
+        default: return;
+    }
+    Notice::Post(*scene_, paused_ ? "Replay paused (space: go on)" : "Replay at " + std::to_string(speed_) + "x speed");
+    Draw(false);
+}
+
+int DesktopGame::PlayReplay(const Replay& replay) {
+    // A replay plays on a fresh folder that opens the main game; the player's own best
+    // score, kept game, replays and statistics stay as they are.
+    setup_->prefs->SetInt("HighScore", 1);
+    ScriptDriver driver(*this, std::cout, true);
+    std::ostringstream script;
+    script << "frames 5\nseed " << replay.seed << ' ' << replay.draws << "\ntap Play\n";
+    for (const ReplayMove& m : replay.moves) {
+        script << "frames " << std::lround(std::max(0.0, m.wait - 11.0 / 60) * 60) << '\n';
+        script << "place " << m.slot << ' ' << m.row << ' ' << m.column << '\n';
+    }
+    replay_ = true;
+    due_ = std::chrono::steady_clock::now();
+    Step(0);
+    Notice::Post(*scene_, "Replay: space pauses, 1 2 3 or arrows change the speed");
+    std::istringstream in(script.str());
+    std::string line;
+    int status = 0;
+    while (status == 0 && !quit_ && std::getline(in, line)) {
+        try {
+            driver.Run(line);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "zellora: replay: %s\n", e.message.c_str());
+            status = 2;
+        }
+    }
+    replay_ = false;
+    if (!quit_) Notice::Post(*scene_, "End of the replay");
+    return status;
+}
+
 int DesktopGame::Run() {
     if (stats_) openedMs_ = ProcessAgeMs();
+    Replay replay;
+    if (!opts_.replayPath.empty()) {
+        std::ifstream in(opts_.replayPath, std::ios::binary);
+        std::stringstream text;
+        if (in) text << in.rdbuf();
+        const std::string why = in ? Replay::Parse(text.str(), replay) : "cannot be read";
+        if (!why.empty()) {
+            std::fprintf(stderr, "zellora: replay %s: %s\n", opts_.replayPath.c_str(), why.c_str());
+            return 2;
+        }
+    }
     std::ifstream file;
     std::istream* script = OpenScript(opts_.scriptPath, file);
     Build();
     if (stats_) builtMs_ = ProcessAgeMs();
 
     int status = 0;
-    if (script) {
+    if (!opts_.replayPath.empty()) {
+        status = PlayReplay(replay);
+    } else if (script) {
         ScriptDriver driver(*this, std::cout, true);
         status = RunScriptLines(*script, driver);
     }

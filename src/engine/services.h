@@ -63,12 +63,14 @@ struct WindowEvent {
         Resized,    // the drawable size changed
         Exposed,    // the window must be drawn again
         Quit,       // the player closed the window
+        Key,        // a key the game uses was pressed
     };
     Kind kind = Kind::Quit;
     PointerPhase phase = PointerPhase::Down;  // Pointer
     Vec2 position;                            // Pointer: drawable pixels, origin top-left, y down
     std::string text;                         // Text
     bool focused = false;                     // Focus
+    Key key = Key::Space;                     // Key
 };
 
 // The window of a front end: its event pump and the surface a frame is drawn on.

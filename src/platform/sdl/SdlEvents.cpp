@@ -89,10 +89,27 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, W
             out = Simple(WindowEvent::Kind::Text);
             out.text = e.text.text;
             return true;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym != SDLK_BACKSPACE) return false;
-            out = Simple(WindowEvent::Kind::Backspace);
-            return true;
+        case SDL_KEYDOWN: {
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                out = Simple(WindowEvent::Kind::Backspace);
+                return true;
+            }
+            static const struct {
+                SDL_Keycode sym;
+                Key key;
+            } kKeys[] = {{SDLK_1, Key::Num1},        {SDLK_2, Key::Num2},     {SDLK_3, Key::Num3},
+                         {SDLK_TAB, Key::Tab},       {SDLK_LEFT, Key::Left},  {SDLK_RIGHT, Key::Right},
+                         {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},  {SDLK_RETURN, Key::Return},
+                         {SDLK_SPACE, Key::Space},   {SDLK_ESCAPE, Key::Escape}, {SDLK_p, Key::P}};
+            if (e.key.repeat) return false;
+            for (const auto& k : kKeys) {
+                if (k.sym != e.key.keysym.sym) continue;
+                out = Simple(WindowEvent::Kind::Key);
+                out.key = k.key;
+                return true;
+            }
+            return false;
+        }
         default: return false;
     }
 }

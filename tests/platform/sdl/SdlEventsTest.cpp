@@ -52,7 +52,7 @@ SDL_Event KeyPress(SDL_Keycode sym) {
 }
 
 // What the scene gets for a sequence, one line per event: "down 100,200", "move ...",
-// "up ...", "text é", "backspace", "focus on|off", "resized", "exposed", "quit".
+// "up ...", "text é", "backspace", "key Space", "focus on|off", "resized", "exposed", "quit".
 std::vector<std::string> Translate(const std::vector<SDL_Event>& events, WindowSize size) {
     SdlEventTranslator translator;
     std::vector<std::string> out;
@@ -76,6 +76,7 @@ std::vector<std::string> Translate(const std::vector<SDL_Event>& events, WindowS
             case K::Resized: out.push_back("resized"); break;
             case K::Exposed: out.push_back("exposed"); break;
             case K::Quit: out.push_back("quit"); break;
+            case K::Key: out.push_back(std::string("key ") + KeyName(w.key)); break;
         }
     }
     return out;
@@ -144,11 +145,14 @@ TEST(SdlEvents, MouseAndFingerDoNotPressTwice) {
 TEST(SdlEvents, TextFocusAndWindowEvents) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_EQ(Translate({Text("Zoë"), KeyPress(SDLK_BACKSPACE), KeyPress(SDLK_a), Window(SDL_WINDOWEVENT_FOCUS_LOST),
+    SDL_Event held = KeyPress(SDLK_SPACE);
+    held.key.repeat = 1;  // a key held down repeats: only its first press counts
+    EXPECT_EQ(Translate({Text("Zoë"), KeyPress(SDLK_BACKSPACE), KeyPress(SDLK_a), KeyPress(SDLK_SPACE), held,
+                         KeyPress(SDLK_RIGHT), Window(SDL_WINDOWEVENT_FOCUS_LOST),
                          Window(SDL_WINDOWEVENT_FOCUS_GAINED), Window(SDL_WINDOWEVENT_SIZE_CHANGED),
                          Window(SDL_WINDOWEVENT_EXPOSED), Window(SDL_WINDOWEVENT_MOVED), quit},
                         kPlain),
-              (Lines{"text Zoë", "backspace", "focus off", "focus on", "resized", "exposed", "quit"}));
+              (Lines{"text Zoë", "backspace", "key Space", "key Right", "focus off", "focus on", "resized", "exposed", "quit"}));
 }
 
 TEST(SdlEvents, AGestureEndedOutsideTheWindowOrByFocusLossIsBrokenOff) {
