@@ -19,18 +19,25 @@ CREATE TABLE IF NOT EXISTS scores (
   point2      INTEGER NOT NULL,
   point3      INTEGER NOT NULL
 );
-CREATE INDEX IF NOT EXISTS scores_by_day ON scores (day);
+-- Both cover the board query: a window's best of each name, then that best's first save.
+CREATE INDEX IF NOT EXISTS scores_by_day_name ON scores (day, player_name, point1);
+CREATE INDEX IF NOT EXISTS scores_by_name_points ON scores (player_name, point1, day);
 )sql";
 
 // A name's best is its highest point1; of equal ones the earliest save. Between names, the
-// earlier save of the same points ranks first.
+// earlier save of the same points ranks first. Only names whose best reaches the row limit's
+// points can make the board, so the first-save lookup is done for those alone.
 constexpr const char* kBest = R"sql(
-SELECT player_id, player_name, key1, point1 FROM (
-  SELECT player_id, player_name, key1, point1, id,
-         row_number() OVER (PARTITION BY player_name ORDER BY point1 DESC, id) AS place
-  FROM scores WHERE day >= ?1 AND day < ?2)
-WHERE place = 1
-ORDER BY point1 DESC, id
+WITH best AS (
+  SELECT player_name, max(point1) AS top FROM scores
+  WHERE day >= ?1 AND day < ?2 GROUP BY player_name),
+cutoff AS (SELECT top FROM best ORDER BY top DESC LIMIT 1 OFFSET ?3 - 1),
+chosen AS (
+  SELECT (SELECT min(s.id) FROM scores s
+          WHERE s.player_name = b.player_name AND s.point1 = b.top AND s.day >= ?1 AND s.day < ?2) AS first_id
+  FROM best b WHERE b.top >= coalesce((SELECT top FROM cutoff), -2147483648))
+SELECT s.player_id, s.player_name, s.key1, s.point1 FROM chosen c JOIN scores s ON s.id = c.first_id
+ORDER BY s.point1 DESC, s.id
 LIMIT ?3
 )sql";
 
@@ -139,6 +146,7 @@ void SqliteScoreStore::Append(const std::vector<Score>& scores) {
 }
 
 std::vector<RankedScore> SqliteScoreStore::BestPerName(DayNumber fromDay, DayNumber toDay, int limit) {
+    if (limit <= 0) return {};
     std::lock_guard lock(readMutex_);
     sqlite3_bind_int(best_, 1, fromDay);
     sqlite3_bind_int(best_, 2, toDay);

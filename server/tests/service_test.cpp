@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <regex>
 #include <thread>
 
 #include "Dates.h"
@@ -148,6 +147,17 @@ TEST_P(ServiceTest, BoardStopsAtHundredRowsWhileConcurrentSavesAllLand) {
     for (int r = 0; r < 100; ++r) EXPECT_EQ(rows[r], (std::pair{"p" + std::to_string(kNames - 1 - r), kNames - 1 - r}));
 }
 
+TEST_P(ServiceTest, EqualPointsAtTheLastRowGoToTheEarlierSaves) {
+    ASSERT_EQ(Save({.name = "late", .point1 = 5}), 200);
+    for (int i = 0; i < 101; ++i) ASSERT_EQ(Save({.name = "n" + std::to_string(i), .point1 = 5}), 200);
+    ASSERT_EQ(Save({.name = "late", .point1 = 6}), 200);  // its best now comes from its last save
+
+    const Rows rows = AllTime();
+    ASSERT_EQ(rows.size(), 100u);
+    EXPECT_EQ(rows[0], (std::pair<std::string, int>{"late", 6}));
+    for (int i = 1; i < 100; ++i) EXPECT_EQ(rows[i], (std::pair{"n" + std::to_string(i - 1), 5}));
+}
+
 TEST_P(ServiceTest, RefusedPostsAnswer4xxAndStoreNothing) {
     const SigningKeys otherGame{"fedcba9876543210fedcba98", kKeys.secretKey, kKeys.privateKey};
     const SigningKeys otherSecret{kKeys.gameId, "0000000", kKeys.privateKey};
@@ -272,13 +282,17 @@ TEST_P(ServiceTest, LogHasMethodPathStatusAndTimeOfEachRequestButNoFormValue) {
     // A line is written once its reply is out, so lines of quick requests may swap places.
     const auto lines = LogLines(4);
     std::vector<std::string> starts;
-    const std::regex shape(R"((POST (/point/save2|/point/get2|/elsewhere) (200|400|404)) \d+\.\d{3}ms)");
     const std::string signature =
         Get(SaveForm({.name = "VerySecretPlayerName", .point1 = 4242, .key1 = "hiddenkey"}), "signature");
     for (const auto& line : lines) {
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(line, m, shape)) << line;
-        starts.push_back(m.empty() ? line : m[1].str());
+        // "METHOD PATH STATUS 1.234ms"
+        const auto lastSpace = line.rfind(' ');
+        const std::string took = line.substr(lastSpace + 1);
+        const auto dot = took.find('.');
+        EXPECT_TRUE(dot != std::string::npos && dot > 0 && took.size() == dot + 6 && took.ends_with("ms") &&
+                    took.find_first_not_of("0123456789.ms") == std::string::npos)
+            << line;
+        starts.push_back(line.substr(0, lastSpace));
         for (const std::string& secret : {std::string("VerySecretPlayerName"), std::string("4242"),
                                           std::string("hiddenkey"), std::string("AnotherHiddenName"), kKeys.secretKey,
                                           kKeys.privateKey, signature})

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Leaderboard service benchmarks with wrk on loopback, each beside its floor measured in the
+# same run: board requests for the four windows against a bare cpp-httplib server answering a
+# constant body (same wrk settings, same server settings, TCP_NODELAY), and score saves
+# against one-row-per-transaction durable SQLite commits on the same disk. The database holds
+# SCORES scores of NAMES names over DAYS days. Results go to standard output as a Markdown
+# table (copy them into docs/benchmarks-leaderboard.md with the machine).
+#   tools/bench_leaderboard.sh [SECONDS]          default 10 s per run
+# Needs wrk (Debian's package; not part of ./setup.sh: apt-get install -y wrk).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs="${1:-10}"
+SCORES=100000 NAMES=5000 DAYS=1000
+command -v wrk >/dev/null || { echo "bench: wrk is missing: apt-get install -y wrk" >&2; exit 1; }
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZELLORA_TESTS=OFF -DZELLORA_DESKTOP=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" --target zellora-leaderboard leaderboard_bench_tool >/dev/null
+tool=build-bench/server/leaderboard_bench_tool
+# On the repository's disk (not a tmpfs), so that syncs cost what they cost.
+work="$(mktemp -d "$PWD/build-bench/run.XXXXXX")"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+wait_port() { for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.05; done; return 1; }
+
+echo "seeding $SCORES scores, $NAMES names, $DAYS days..." >&2
+"$tool" seed "$work/scores.db" "$SCORES" "$NAMES" "$DAYS"
+"$tool" bodies zellora.config.json get 4 > "$work/get.txt"
+"$tool" bodies zellora.config.json save 20000 > "$work/save.txt"
+
+port=$(free_port)
+build-bench/server/zellora-leaderboard --config zellora.config.json --db "$work/scores.db" \
+  --listen "127.0.0.1:$port" >"$work/service.out" 2>/dev/null &
+pids+=($!); service=$!
+wait_port "$port"
+
+# The floor answers with the all-time board's own bytes.
+head -n 4 "$work/get.txt" | tail -n 1 > "$work/alltime.txt"
+curl -s -X POST --data-binary @"$work/alltime.txt" -H 'Content-Type: application/x-www-form-urlencoded' \
+  "http://127.0.0.1:$port/point/get2" > "$work/board.json"
+floor_port=$(free_port)
+"$tool" constant-server "$floor_port" "$work/board.json" &
+pids+=($!)
+wait_port "$floor_port"
+
+# "RPS P99MS NON2XX REQUESTS" of one wrk run.
+run_wrk() {  # port path bodyfile
+  local out
+  out=$(BODIES="$2" PATH_TO_POST="$3" wrk -t2 -c8 -d"${secs}s" --latency -s tools/bench_leaderboard/post.lua \
+        "http://127.0.0.1:$1" 2>&1)
+  echo "$out" >> "$work/wrk.log"
+  awk '
+    /Requests\/sec:/ { rps = $2 }
+    /^ +99%/ { v = $2; if (v ~ /us$/) { sub(/us/, "", v); p99 = v / 1000 } else if (v ~ /ms$/) { sub(/ms/, "", v); p99 = v } else { sub(/s/, "", v); p99 = v * 1000 } }
+    /Non-2xx or 3xx responses:/ { non = $5 }
+    /requests in/ { req = $1 }
+    END { printf "%s %.2f %d %d\n", rps, p99, non, req }' <<< "$out"
+}
+
+echo "| run | requests/s | p99 ms | non-2xx |"
+echo "|---|---:|---:|---:|"
+windows=(today week month all-time)
+read -r frps fp99 fnon _ < <(run_wrk "$floor_port" "$work/alltime.txt" /point/get2)
+echo "| floor: bare cpp-httplib, constant all-time board | $frps | $fp99 | $fnon |"
+for i in 0 1 2 3; do
+  sed -n "$((i + 1))p" "$work/get.txt" > "$work/window.txt"
+  read -r rps p99 non _ < <(run_wrk "$port" "$work/window.txt" /point/get2)
+  ratio=$(awk -v a="$rps" -v b="$frps" 'BEGIN { printf "%.2f", a / b }')
+  echo "| get2 ${windows[i]} (x$ratio of the floor) | $rps | $p99 | $non |"
+done
+
+before=$("$tool" count "$work/scores.db")
+read -r srps sp99 snon sreq < <(run_wrk "$port" "$work/save.txt" /point/save2)
+# Every acknowledged save must be in the file after the service is gone.
+kill -KILL "$service"; wait "$service" 2>/dev/null || true
+after=$("$tool" count "$work/scores.db")
+acked=$((sreq - snon))
+cfloor=$("$tool" commit-floor "$work/floor.db" 5)
+ratio=$(awk -v a="$srps" -v b="$cfloor" 'BEGIN { printf "%.2f", a / b }')
+echo "| floor: one-row durable SQLite commits | $cfloor | | |"
+echo "| save2 (x$ratio of the floor) | $srps | $sp99 | $snon |"
+stored=$((after - before))
+echo
+if [ "$stored" -ge "$acked" ]; then
+  echo "save2: $acked saves acknowledged, $stored rows added, none lost (service killed with SIGKILL after the run)"
+else
+  echo "save2: $acked saves acknowledged but only $stored rows added: LOST SCORES"; exit 1
+fi
