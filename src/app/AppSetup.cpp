@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "engine/prefs.h"
 #include "game/config/GameSettings.h"
@@ -27,10 +28,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool HoldsGameData(const fs::path& dir) {
+// Whether a file is there; a path that can't even be looked at (a loop of symbolic
+// links, a folder that can't be entered) stops the start with its name and reason.
+bool IsThere(const fs::path& p) {
     std::error_code ec;
-    return fs::exists(fs::path(DefaultShapeCataloguePath(dir.string())), ec);
+    const bool there = fs::exists(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) throw SetupError{p.string() + ": " + ec.message()};
+    return there;
 }
+
+bool HoldsGameData(const fs::path& dir) { return IsThere(fs::path(DefaultShapeCataloguePath(dir.string()))); }
 
 fs::path ProgramFolder() {
     std::error_code ec;
@@ -62,10 +69,13 @@ std::string FindAssetDir() {
 }
 
 DeploymentSettings LoadDeployment(const std::string& given, Log& log) {
-    if (!given.empty()) return LoadDeploymentSettings(given, log);
+    if (!given.empty()) {
+        IsThere(given);
+        return LoadDeploymentSettings(given, log);
+    }
     const fs::path here = ProgramFolder();
     for (const fs::path& p : {here.empty() ? fs::path() : here / "zellora.config.json", fs::path("zellora.config.json")})
-        if (!p.empty() && fs::exists(p)) return LoadDeploymentSettings(p.string(), log);
+        if (!p.empty() && IsThere(p)) return LoadDeploymentSettings(p.string(), log);
     return DeploymentSettings{};
 }
 
@@ -78,6 +88,8 @@ LocalDateTime LocalNow() {
 
 std::istream* OpenScript(const std::string& path, std::ifstream& file) {
     if (path.empty() || path == "-") return nullptr;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw SetupError{"cannot read script " + path + ": it is a folder"};
     file.open(path);
     if (!file) throw SetupError{"cannot read script " + path};
     return &file;
@@ -100,7 +112,7 @@ LeaderBoardDevices MakeLeaderBoardDevices(const LeaderBoardSettings& settings, L
 int RunScriptLines(std::istream& in, ScriptDriver& driver) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!QuitSignal() && std::getline(in, line)) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
@@ -113,6 +125,10 @@ int RunScriptLines(std::istream& in, ScriptDriver& driver) {
         }
     }
     std::cout.flush();
+    if (const int signal = QuitSignal()) {
+        std::fprintf(stderr, "zellora: %s: quitting\n", QuitSignalName(signal));
+        return QuitStatus(signal);
+    }
     return 0;
 }
 

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "engine/scene.h"
 #include "game/record/Replay.h"
@@ -38,7 +39,7 @@ public:
     GameSceneRefs& refs() override { return refs_; }
     const GameArt& art() override { return *setup_.art; }
     void Frames(int count) override {
-        for (int i = 0; i < count; ++i) scene_->Frame(kDt);
+        for (int i = 0; i < count && !QuitSignal(); ++i) scene_->Frame(kDt);
     }
     void Pointer(PointerPhase phase, Vec2 virtualScreen) override {
         scene_->PushPointer(phase, virtualScreen);  // the headless screen is the virtual one
@@ -124,11 +125,16 @@ int RunHeadless(const AppOptions& opts) {
     try {
         std::ifstream file;
         std::istream* script = OpenScript(opts.scriptPath, file);
+        InstallQuitSignals();
         HeadlessGame game(opts);
         ScriptDriver driver(game, std::cout, script == nullptr, &game.audio(), &game.url());
         return RunScriptLines(script ? *script : std::cin, driver);
     } catch (const SetupError& e) {
         std::fprintf(stderr, "zellora: %s\n", e.message.c_str());
+        return 2;
+    } catch (const std::exception& e) {
+        // Whatever else stops the start (a file system error, say) says what and exits 2.
+        std::fprintf(stderr, "zellora: %s\n", e.what());
         return 2;
     }
 }

@@ -2,7 +2,9 @@
 // mode and the window.
 #include "app/ScriptDriver.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -70,15 +72,22 @@ public:
         std::istringstream in(line);
         std::string cmd;
         in >> cmd;
-        if (cmd == "frames") Frames(Int(in, "a frame count", 0));
-        else if (cmd == "wait") Frames(static_cast<int>(std::lround(Float(in, "seconds") * 60)));
-        else if (cmd == "press" || cmd == "move" || cmd == "release") {
-            const float x = Float(in, "X"), y = Float(in, "Y");
+        if (cmd == "frames") {
+            const int n = Int(in, "a frame count", 0, kMaxFrames);
+            End(in);
+            Frames(n);
+        } else if (cmd == "wait") {
+            const double seconds = Float(in, "seconds", 0, kMaxFrames / 60.0);
+            End(in);
+            Frames(static_cast<int>(std::lround(seconds * 60)));
+        } else if (cmd == "press" || cmd == "move" || cmd == "release") {
+            const float x = Float(in, "X", -kMaxPixels, kMaxPixels), y = Float(in, "Y", -kMaxPixels, kMaxPixels);
             End(in);
             host_.Pointer(cmd == "press" ? PointerPhase::Down : cmd == "move" ? PointerPhase::Move : PointerPhase::Up,
                                 {x, y});
         } else if (cmd == "place") {
-            const int slot = Int(in, "a slot 1-3", 1), row = Int(in, "a row", -99), col = Int(in, "a column", -99);
+            const int slot = Int(in, "a slot 1-3", 1, 3);
+            const int row = Int(in, "a row -99 to 99", -99, 99), col = Int(in, "a column -99 to 99", -99, 99);
             End(in);
             Place(slot, row, col);
         } else if (cmd == "tap") {
@@ -110,22 +119,17 @@ public:
             scene().PushKey(key);
             Frames(1);
         } else if (cmd == "shape") {
-            const int slot = Int(in, "a slot 1-3", 1);
+            const int slot = Int(in, "a slot 1-3", 1, 3);
             std::string pattern;
             in >> pattern;
             int colour = -1;
-            if (in >> std::ws, !in.eof()) colour = Int(in, "a colour 0-7", 0);
+            if (in >> std::ws, !in.eof()) colour = Int(in, "a colour 0-7", 0, 7);
             End(in);
             SetShape(slot, pattern, colour);
         } else if (cmd == "cells") {
-            const int colour = Int(in, "a colour 0-7", 0);
-            if (colour > 7) throw ScriptError{"colour must be 0-7"};
+            const int colour = Int(in, "a colour 0-7", 0, 7);
             std::vector<int> cells;
-            while (in >> std::ws, !in.eof()) {
-                const int c = Int(in, "a cell index 0-63", 0);
-                if (c > 63) throw ScriptError{"cell index must be 0-63"};
-                cells.push_back(c);
-            }
+            while (in >> std::ws, !in.eof()) cells.push_back(Int(in, "a cell index 0-63", 0, 63));
             if (cells.empty()) throw ScriptError{"cells needs at least one cell index"};
             PlaceCells(colour, cells);
         } else if (cmd == "seed") {
@@ -149,14 +153,30 @@ public:
 
 private:
     // ---- parsing helpers ----
-    static int Int(std::istringstream& in, const char* what, int min) {
-        long v;
-        if (!(in >> v) || v < min) throw ScriptError{std::string("expected ") + what};
+    // About 46 hours of game time; pointer positions well past any screen.
+    static constexpr int kMaxFrames = 10000000;
+    static constexpr float kMaxPixels = 1e6f;
+
+    // The next token, whole, as an integer in [min, max].
+    static int Int(std::istringstream& in, const char* what, long min, long max) {
+        std::string token;
+        in >> token;
+        errno = 0;
+        char* end = nullptr;
+        const long long v = std::strtoll(token.c_str(), &end, 10);
+        if (token.empty() || *end || errno == ERANGE || v < min || v > max)
+            throw ScriptError{std::string("expected ") + what + (token.empty() ? "" : ", got \"" + token + "\"")};
         return static_cast<int>(v);
     }
-    static float Float(std::istringstream& in, const char* what) {
-        double v;
-        if (!(in >> v) || !std::isfinite(v)) throw ScriptError{std::string("expected a number for ") + what};
+    // The next token, whole, as a decimal number in [min, max].
+    static float Float(std::istringstream& in, const char* what, double min, double max) {
+        std::string token;
+        in >> token;
+        char* end = nullptr;
+        const double v = std::strtod(token.c_str(), &end);
+        if (token.empty() || *end || !std::isfinite(v) || v < min || v > max)
+            throw ScriptError{std::string("expected a number for ") + what +
+                              (token.empty() ? "" : ", got \"" + token + "\"")};
         return static_cast<float>(v);
     }
     static void End(std::istringstream& in) {

@@ -9,6 +9,7 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/prefs.h"
 #include "engine/ui.h"
 
 namespace zel {
@@ -287,6 +288,7 @@ void Scene::Frame(float dt) {
     RunRoutines();
     RunTweens();
     FlushDestroyed();
+    if (services_.prefs) services_.prefs->Tick(time_.time);
 }
 
 // ---- timed routines -------------------------------------------------------------------
@@ -588,6 +590,8 @@ void Scene::HandleInput() {
                     HandlePointer(PointerPhase::Cancel, {});
                     pointerHandled = true;
                 }
+                // The app may be closed without a word once it is in the background.
+                if (!focus_ && services_.prefs) services_.prefs->Save();
                 break;
             case PendingInput::KeyDown: HandleKey(in.key); break;
         }

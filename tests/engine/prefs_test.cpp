@@ -1,7 +1,9 @@
 // The file preference store survives torn writes and unreadable files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -61,4 +63,186 @@ TEST_F(PrefsTest, UnreadableOrMissingStoreReadsAsEmpty) {
     missing.Save();  // cannot write there: an error line, no crash
     EXPECT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back().level, LogLevel::Error);
+}
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> DamagedCopies(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+bool LogMentions(const Log& log, const std::string& text) {
+    for (auto& l : log.lines())
+        if (l.level == LogLevel::Error && l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, ADamagedStoreIsMovedAsideAndWhatReadsBackIsKept) {
+    struct Case {
+        std::string text;
+        int best;              // -1: no best score kept
+        std::string settings;  // empty: no settings kept
+    };
+    const Case cases[] = {
+        // Torn writes: a member counts only once what follows it was read.
+        {R"({"HighScore": 40, "zellora_settings": "on", "x)", 40, "on"},
+        {R"({"zellora_settings": "on", "HighScore": 12)", -1, "on"},
+        {"", -1, ""},
+        // Values that are not a score the game keeps.
+        {R"({"HighScore": 4294967296, "zellora_settings": "on"})", -1, "on"},
+        {R"({"HighScore": 2147483648})", -1, ""},
+        {R"({"HighScore": -9223372036854775809, "zellora_settings": "on"})", -1, "on"},
+        {R"({"HighScore": 12.5, "zellora_settings": "on"})", -1, "on"},
+        {R"({"HighScore": 1e3})", -1, ""},
+        {R"({"HighScore": true, "zellora_settings": "on"})", -1, "on"},
+        {R"({"HighScore": [1], "zellora_settings": "on"})", -1, "on"},
+        // Not JSON, or not an object.
+        {"{\"HighScore\": 9, \"zellora_settings\": \"\xff\xfe\"}", 9, ""},
+        {"[1,2]", -1, ""},
+        {"7", -1, ""},
+        {R"({"HighScore": 7} trailing)", 7, ""},
+    };
+    const auto path = dir / "prefs.json";
+    for (const Case& c : cases) {
+        for (auto& old : DamagedCopies(dir)) fs::remove(old);
+        Write(path, c.text);
+        Log log;
+        FilePreferenceStore store(path.string(), &log);
+        EXPECT_EQ(store.GetInt("HighScore", -1), c.best) << c.text;
+        EXPECT_EQ(store.GetString("zellora_settings"), c.settings) << c.text;
+        const auto copies = DamagedCopies(dir);
+        ASSERT_EQ(copies.size(), 1u) << c.text;
+        EXPECT_EQ(ReadAll(copies[0]), c.text) << "the damaged file is kept byte for byte";
+        EXPECT_TRUE(LogMentions(log, path.string()) && LogMentions(log, copies[0].string())) << c.text;
+        // What was kept is on disk again, so the next start is not a first run.
+        Log again;
+        FilePreferenceStore next(path.string(), &again);
+        EXPECT_EQ(next.GetInt("HighScore", -1), c.best) << c.text;
+        EXPECT_EQ(DamagedCopies(dir).size(), 1u) << c.text;
+    }
+}
+
+TEST_F(PrefsTest, ASoundStoreIsReadWholeAndLeftInPlace) {
+    const auto path = dir / "prefs.json";
+    Write(path, R"({"HighScore": 2147483647, "low": -2147483648, "zellora_settings": "{\"onSound\":false}"})");
+    Log log;
+    FilePreferenceStore store(path.string(), &log);
+    EXPECT_EQ(store.GetInt("HighScore"), 2147483647);
+    EXPECT_EQ(store.GetInt("low"), -2147483648);
+    EXPECT_EQ(store.GetString("zellora_settings"), R"({"onSound":false})");
+    EXPECT_TRUE(DamagedCopies(dir).empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeReadIsNeverWrittenOver) {
+    // A folder where the file should be: it exists, and reading it fails.
+    const auto path = dir / "prefs.json";
+    fs::create_directories(path);
+    Write(path / "keep", "x");
+    Log log;
+    FilePreferenceStore store(path.string(), &log);
+    EXPECT_TRUE(LogMentions(log, path.string() + ": " + std::strerror(EISDIR)));
+    std::vector<std::string> failures;
+    store.onSaveFailed = [&](const std::string& why) { failures.push_back(why); };
+    store.SetInt("HighScore", 10);
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(ReadAll(path / "keep"), "x");
+    EXPECT_TRUE(DamagedCopies(dir).empty());
+}
+
+TEST_F(PrefsTest, AFailedSaveSaysWhyAndTheNextSaveTriesAgain) {
+    const auto folder = dir / "later";
+    const auto path = folder / "prefs.json";
+    Log log;
+    FilePreferenceStore store(path.string(), &log);
+    std::vector<std::string> failures;
+    store.onSaveFailed = [&](const std::string& why) { failures.push_back(why); };
+    store.SetInt("HighScore", 33);
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(std::strerror(ENOENT)), std::string::npos) << failures[0];
+    EXPECT_TRUE(LogMentions(log, std::strerror(ENOENT)));
+    fs::create_directories(folder);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(FilePreferenceStore(path.string(), &log).GetInt("HighScore"), 33);
+
+    // The store turned into a folder while the game runs.
+    fs::remove(path);
+    fs::create_directories(path / "sub");
+    store.SetInt("HighScore", 34);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+}
+
+TEST_F(PrefsTest, TwoCopiesOnOneFolderKeepTheHigherBestAndEachOthersChanges) {
+    const auto path = (dir / "prefs.json").string();
+    Log log;
+    FilePreferenceStore a(path, &log), b(path, &log);
+    a.SetInt("HighScore", 100);
+    a.SetString("zellora_settings", "a");
+    ASSERT_TRUE(a.Save());
+    b.SetInt("HighScore", 50);
+    ASSERT_TRUE(b.Save());
+    EXPECT_EQ(FilePreferenceStore(path, &log).GetInt("HighScore"), 100);
+    EXPECT_EQ(FilePreferenceStore(path, &log).GetString("zellora_settings"), "a") << "b never changed the settings";
+    b.SetString("zellora_settings", "b");
+    ASSERT_TRUE(b.Save());
+    a.SetInt("HighScore", 120);
+    ASSERT_TRUE(a.Save());
+    FilePreferenceStore c(path, &log);
+    EXPECT_EQ(c.GetInt("HighScore"), 120);
+    EXPECT_EQ(c.GetString("zellora_settings"), "b");
+}
+
+TEST_F(PrefsTest, ASettingsRecordThatDoesNotReadBackIsKeptAsideBeforeItIsReplaced) {
+    const auto path = dir / "prefs.json";
+    const std::string text = R"({"HighScore": 5, "zellora_settings": "{\"onSound\": 3"})";
+    Write(path, text);
+    Log log;
+    FilePreferenceStore store(path.string(), &log);
+    ASSERT_TRUE(DamagedCopies(dir).empty()) << "the file itself reads back";
+    store.ReportDamaged("zellora_settings", "is not a JSON object");
+    store.ReportDamaged("zellora_settings", "has \"onSound\" that is not a boolean");
+    const auto copies = DamagedCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadAll(copies[0]), text);
+    EXPECT_TRUE(LogMentions(log, copies[0].string()));
+}
+
+TEST(PrefsSchedule, SavesAskedForSoonAreAFewSecondsApart) {
+    struct Counting : PreferenceStore {
+        int writes = 0;
+        std::string Write() override {
+            ++writes;
+            return {};
+        }
+    } store;
+    const double gap = PreferenceStore::kSaveSoonSeconds;
+    store.Tick(0);
+    store.Save();
+    store.SaveSoon();
+    store.Tick(0.5);
+    store.SaveSoon();
+    store.Tick(gap - 0.01);
+    EXPECT_EQ(store.writes, 1);
+    store.Tick(gap);
+    EXPECT_EQ(store.writes, 2);
+    store.Tick(gap + 20);
+    EXPECT_EQ(store.writes, 2);
+    store.SaveSoon();  // long after the last write: the next frame writes
+    store.Tick(gap + 20.02);
+    EXPECT_EQ(store.writes, 3);
 }

@@ -50,12 +50,18 @@ inline std::vector<ShapeData> ShippedCatalogue() {
 
 // The base and the main area, loaded, with an ad manager and (not running) a game
 // manager that only lends its heart badge. The first frame has run: every Start is done.
-// A preference store that also remembers every integer write.
+// A preference store that also remembers every integer write, and the best score each
+// write to disk would have carried.
 struct RecordingPrefs : PreferenceStore {
     std::vector<std::pair<std::string, int>> intWrites;
+    std::vector<int> savedBest;
     void SetInt(const std::string& key, int value) override {
         intWrites.push_back({key, value});
         PreferenceStore::SetInt(key, value);
+    }
+    std::string Write() override {
+        savedBest.push_back(GetInt("HighScore", -1));
+        return {};
     }
 };
 

@@ -16,6 +16,7 @@ GameSettings GameSettings::Load(PreferenceStore& prefs, Log* log) {
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         if (log) log->Error("settings: stored \"zellora_settings\" is not a JSON object; using the defaults");
+        prefs.ReportDamaged(SAVE_KEY, "is not a JSON object");
         return s;
     }
     // Whatever member can be read is kept; the rest falls back to the defaults.
@@ -24,8 +25,10 @@ GameSettings GameSettings::Load(PreferenceStore& prefs, Log* log) {
         if (it == doc.end()) return;
         if (it->is_boolean())
             out = it->get<bool>();
-        else if (log)
-            log->Error(std::string("settings: \"") + key + "\" is not a boolean; using the default");
+        else {
+            if (log) log->Error(std::string("settings: \"") + key + "\" is not a boolean; using the default");
+            prefs.ReportDamaged(SAVE_KEY, std::string("has \"") + key + "\" that is not a boolean");
+        }
     };
     readBool("onSound", s.onSound);
     readBool("onMusic", s.onMusic);
@@ -33,8 +36,9 @@ GameSettings GameSettings::Load(PreferenceStore& prefs, Log* log) {
     if (name != doc.end()) {
         if (name->is_string()) {
             if (!name->get<std::string>().empty()) s.namePlayer = name->get<std::string>();
-        } else if (!name->is_null() && log) {
-            log->Error("settings: \"namePlayer\" is not a string; using no name");
+        } else if (!name->is_null()) {
+            if (log) log->Error("settings: \"namePlayer\" is not a string; using no name");
+            prefs.ReportDamaged(SAVE_KEY, "has \"namePlayer\" that is not a string");
         }
     }
     return s;

@@ -35,6 +35,7 @@ void Grid::OnNoPieceFits() {
     if (AdmobManager::instance) AdmobManager::instance->CheckShowInterAd();
     PlaySound(&AudioManager::no_space);
     ScoreManager::Ins->totalCombo = 0;
+    ScoreManager::Ins->GameEnded();
     if (NoSpace) NoSpace->SetActive(true);
     lostNow_ = true;
 }

@@ -22,7 +22,10 @@ void ScoreManager::OnDestroy() {
 
 void ScoreManager::Start() {
     ownRect_ = &gameObject();
-    const int best = scene().services().prefs->GetInt(kHighScoreKey, 0);
+    PreferenceStore& prefs = *scene().services().prefs;
+    if (prefs.HasKey(kHighScoreKey) && !prefs.HoldsInt(kHighScoreKey))
+        prefs.ReportDamaged(kHighScoreKey, "is not a whole number; the best score starts from 0");
+    const int best = prefs.GetInt(kHighScoreKey, 0);
     if (highScore) highScore->text = std::to_string(best);
     bestScore = best;
     if (numberCombo) numberComboTextPro = numberCombo->GetComponentInChildren<RichText>();
@@ -47,8 +50,19 @@ void ScoreManager::ShowScore(int score_) {
         prefs.SetInt(kHighScoreKey, score_);
         bestScore = score_;
         if (highScore) highScore->text = std::to_string(score_);
+        // The first new best of a game goes to disk at once; while it keeps rising it is
+        // written every few seconds, and the game's end writes the last one.
+        if (bestSavedThisGame_) {
+            prefs.SaveSoon();
+        } else {
+            bestSavedThisGame_ = true;
+            prefs.Save();
+        }
     }
+    if (score_ == 0) bestSavedThisGame_ = false;  // a new game
 }
+
+void ScoreManager::GameEnded() { scene().services().prefs->Save(); }
 
 GameObject* ScoreManager::Spawn(GameObject* templ, Vec3 pos) {
     if (!templ) return nullptr;

@@ -39,11 +39,14 @@ public:
     void ShowScoreTextPro(int score, Vec3 Pos);
     void ShowComboTextPro(const std::string& value);
     void ShowCheerFul(GameObject* cheerful, Vec3 Pos);
+    // The game is over: what it earned is written now.
+    void GameEnded();
 
 private:
     GameObject* ownRect_ = nullptr;
     RichText* numberComboTextPro = nullptr;
     RichText* scoreTextPro = nullptr;
+    bool bestSavedThisGame_ = false;
     GameObject* Spawn(GameObject* templ, Vec3 pos);
 };
 
