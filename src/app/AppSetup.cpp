@@ -15,6 +15,7 @@
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "engine/prefs.h"
+#include "game/common/Notice.h"
 #include "game/config/GameSettings.h"
 #include "game/shape/ShapeCatalogue.h"
 #include "engine/log.h"
@@ -182,6 +183,8 @@ Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDev
 }
 
 GameSceneRefs AppSetup::Build(Scene& scene) {
+    // A save that fails is told over the game without stopping it; the next one retries.
+    prefs->onSaveFailed = [&scene](const std::string& why) { Notice::Post(scene, "Could not save: " + why); };
     try {
         return BuildGameScene(scene, *art, deployment);
     } catch (const ShapeCatalogueError& e) {

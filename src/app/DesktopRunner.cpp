@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "app/ProcessAge.h"
+#include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "engine/draw.h"
 #include "engine/particles.h"
@@ -51,6 +52,8 @@ bool AnyParticles(const GameObject& o) {
 
 bool Busy(const Scene& scene) {
     if (scene.HasRunningTweens() || scene.HasRunningRoutines()) return true;
+    // A save asked for soon is due by the scene's clock, which runs only while frames do.
+    if (scene.services().prefs && scene.services().prefs->saveWanted()) return true;
     for (auto& r : scene.roots())
         if (AnyParticles(*r)) return true;
     return false;
@@ -85,7 +88,7 @@ public:
     GameSceneRefs& refs() override { return refs_; }
     const GameArt& art() override { return *setup_->art; }
     void Frames(int count) override {
-        for (int i = 0; i < count && !quit_; ++i) ScriptStep();
+        for (int i = 0; i < count && !quit_ && !QuitSignal(); ++i) ScriptStep();
     }
     void Pointer(PointerPhase phase, Vec2 v) override {
         scene_->PushPointer(phase, FromVirtual(v));
@@ -241,7 +244,7 @@ void DesktopGame::Loop() {
         WindowEvent e;
         while (window_.PollEvent(e)) pending |= Handle(e);
     };
-    while (!quit_) {
+    while (!quit_ && !QuitSignal()) {
         // While the pointer is held (a piece in the hand) frames keep coming even when
         // the finger rests, so the physics and the looks keep up with the drag.
         const bool busy = pending || Busy(*scene_) || scene_->input().pointerHeld;
@@ -254,7 +257,8 @@ void DesktopGame::Loop() {
                 continue;
             }
         } else {
-            int timeout = 5000;
+            // Short enough to see a quit signal soon; the wait itself costs nothing.
+            int timeout = 250;
             if (window_.hadCaret()) timeout = static_cast<int>(kCaretBlinkMs - window_.ticks() % kCaretBlinkMs) + 1;
             if (window_.WaitEvent(timeout)) takeEvents();
             if (!pending) {
@@ -371,7 +375,7 @@ int DesktopGame::Run() {
     }
     if (status == 0 && opts_.frames > 0) {
         Frames(opts_.frames);
-    } else if (status == 0 && !quit_) {
+    } else if (status == 0 && !quit_ && !QuitSignal()) {
         if (script) Draw(true);
         Step(0);
         Loop();
@@ -387,6 +391,10 @@ int DesktopGame::Run() {
     }
     setup_->prefs->Save();
     if (stats_) PrintStats();
+    if (const int signal = QuitSignal()) {
+        if (status == 0) std::fprintf(stderr, "zellora: %s: quitting\n", QuitSignalName(signal));
+        return QuitStatus(signal);
+    }
     return status;
 }
 
@@ -410,11 +418,17 @@ int RunDesktop(const AppOptions& opts) {
         std::fprintf(stderr, "zellora: %s\n", why.c_str());
         return 1;
     }
+    // After the window opened: SDL's own handlers would end the game on SIGINT and SIGTERM
+    // only, and on SIGHUP nothing would save.
+    InstallQuitSignals();
     try {
         DesktopGame game(opts, *window, stats);
         return game.Run();
     } catch (const SetupError& e) {
         std::fprintf(stderr, "zellora: %s\n", e.message.c_str());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zellora: %s\n", e.what());
         return 2;
     }
 }

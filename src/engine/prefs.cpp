@@ -366,9 +366,8 @@ void FilePreferenceStore::ReportDamaged(const std::string& key, const std::strin
 std::string FilePreferenceStore::Write() {
     if (!dirty_) return {};
     if (!unreadable_.empty()) {
-        const std::string why = "not saved: " + path_ + " could not be read at start (" + unreadable_ + ")";
-        if (log_) log_->Error("preferences: " + why);
-        return why;
+        if (log_) log_->Error("preferences: not saved: " + path_ + " could not be read at start (" + unreadable_ + ")");
+        return "the store could not be read at start";
     }
     SaveLock lock(path_);
     // Another copy of the game may have written since: keep what it wrote for the keys
@@ -407,9 +406,8 @@ std::string FilePreferenceStore::Write() {
         if (err) ::unlink(tmp.c_str());
     }
     if (err) {
-        const std::string why = "could not save " + path_ + ": " + SystemReason(err);
-        if (log_) log_->Error("preferences: " + why + "; the next save tries again");
-        return why;
+        if (log_) log_->Error("preferences: could not save " + path_ + ": " + SystemReason(err) + "; the next save tries again");
+        return SystemReason(err);
     }
     // The rename is durable only once the folder itself is on disk.
     const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_CLOEXEC);

@@ -40,15 +40,16 @@ public:
     // A reader above the store found a value it cannot use (the key and why). The store
     // logs it and keeps a copy of the file as it was, so nothing is lost by overwriting it.
     virtual void ReportDamaged(const std::string& key, const std::string& reason);
-    // Called after a failed save with the reason, e.g. to tell the player.
+    // Called after a failed save with its short reason ("No space left on device"), e.g.
+    // to tell the player; the log has the whole story.
     std::function<void(const std::string& reason)> onSaveFailed;
 
     using Value = std::variant<int, std::string>;
     const std::map<std::string, Value>& values() const { return values_; }
 
 protected:
-    // Puts the values on disk; a memory store has nothing to do. Answers the reason of a
-    // failure, empty on success.
+    // Puts the values on disk; a memory store has nothing to do. Answers the short reason
+    // of a failure, empty on success.
     virtual std::string Write() { return {}; }
     std::map<std::string, Value> values_;
 

@@ -32,6 +32,11 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, W
     auto fromTouch = [&](float x, float y) { return Vec2{x * size.pixelsW, y * size.pixelsH}; };
     switch (e.type) {
         case SDL_QUIT: out = Simple(WindowEvent::Kind::Quit); return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_TERMINATING:
+            out = Simple(WindowEvent::Kind::Focus);
+            out.focused = false;
+            return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: out = Simple(WindowEvent::Kind::Resized); return true;
@@ -43,6 +48,13 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, W
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mouseDown_ = fingerDown_ = false;
                     out = Simple(WindowEvent::Kind::Focus);
                     out.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    return true;
+                // A hidden or minimised window is an app in the background, which the
+                // system may close without a word: the game takes it as a focus loss.
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out = Simple(WindowEvent::Kind::Focus);
+                    out.focused = false;
                     return true;
                 default: return false;
             }

@@ -181,3 +181,13 @@ TEST(SdlEvents, AGestureEndedOutsideTheWindowOrByFocusLossIsBrokenOff) {
     };
     for (const Case& c : cases) EXPECT_EQ(Translate(c.events, kPlain), c.expected) << c.name;
 }
+
+TEST(SdlEvents, AWindowSentToTheBackgroundLosesTheFocus) {
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_Event terminating{};
+    terminating.type = SDL_APP_TERMINATING;
+    EXPECT_EQ(Translate({Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_MINIMIZED), background, terminating},
+                        kPlain),
+              (Lines{"focus off", "focus off", "focus off", "focus off"}));
+}
