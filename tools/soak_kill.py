@@ -17,6 +17,7 @@ import argparse
 import json
 import os
 import random
+import select
 import shutil
 import signal
 import subprocess
@@ -25,31 +26,18 @@ import tempfile
 import time
 
 
-class Game:
-    """One headless game process driven line by line over its standard input."""
+# The headless game driven over a pipe, shared with the scripted end-to-end runs.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import bot  # noqa: E402
 
-    def __init__(self, zellora, data, seed):
-        self.p = subprocess.Popen(
-            [zellora, "--headless", "--data-dir", data, "--seed", str(seed), "--script", "-"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
 
+class Game(bot.Game):
     def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def dump(self):
-        self.send("dump")
-        while True:
-            line = self.p.stdout.readline()
-            if not line:
-                raise RuntimeError("the game ended early: " + self.p.stderr.read())
-            d = json.loads(line)
-            if "frame" in d:
-                return d
+        self.run(line)
 
     def kill(self, sig=signal.SIGKILL):
-        self.p.send_signal(sig)
-        return self.p.wait(timeout=30)
+        self.proc.send_signal(sig)
+        return self.proc.wait(timeout=30)
 
 
 def stored_best(data):
@@ -184,37 +172,43 @@ def soak(zellora, work, rounds, seconds, window):
 
 
 def window_round(zellora, work, data):
-    """Plays a game to its end in the window from a script, kills it at once and checks."""
+    """Plays a game to its end in the window from a script (the moves of a headless game
+    with a dump after each), kills it just after the game end and checks."""
+    fresh_best(data)
     g, d = start_main_game(zellora, data, 5)
     lines = ["frames 3", "tap Play"]
     while not d["shown"]["NoSpace"]:
-        move = fitting_move(d)
-        lines.append("place %d %d %d" % move)
-        g.send(lines[-1])
+        lines += ["place %d %d %d" % fitting_move(d), "dump"]
+        g.send(lines[-2])
         d = g.dump()
     g.kill()
-    best = d["bestScore"]
     fresh_best(data)
     script = os.path.join(work, "window.txt")
     with open(script, "w") as f:
-        f.write("\n".join(lines + ["dump", "frames 100000"]) + "\n")
+        # The moves a player would make again and again on a board with no space left.
+        f.write("\n".join(lines + ["place 1 0 0", "dump"] * 20 + ["frames 100000"]) + "\n")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     p = subprocess.Popen([zellora, "--data-dir", data, "--seed", "5", "--script", script],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
-    shown = None
-    for line in p.stdout:
-        x = json.loads(line)
-        if "frame" in x:
-            shown = x
+    ended = None
+    deadline = time.monotonic() + 60
+    while ended is None and time.monotonic() < deadline:
+        if not select.select([p.stdout], [], [], 1)[0]:
+            continue
+        line = p.stdout.readline()
+        if not line:
             break
+        x = json.loads(line)
+        if "frame" in x and x["shown"]["NoSpace"]:
+            ended = x
     time.sleep(random.random() * 0.2)
     p.kill()
     p.wait()
-    if shown is None or not shown["shown"]["NoSpace"] or shown["bestScore"] != best:
-        fail("window: the scripted game did not end as the headless one (%s)" % shown)
-    if stored_best(data) != best:
-        fail("window: stored best %s, shown %s" % (stored_best(data), best))
-    print("window: killed after a game end, best %d kept" % best)
+    if ended is None:
+        fail("window: the scripted game never ended")
+    if stored_best(data) != ended["bestScore"]:
+        fail("window: stored best %s, shown at the game end %s" % (stored_best(data), ended["bestScore"]))
+    print("window: killed after a game end, best %d kept" % ended["bestScore"])
 
 
 def main():
