@@ -33,23 +33,37 @@ static std::size_t Utf8Length(const std::string& s) {
     return n;
 }
 
+namespace {
+
+// The bytes of the first `limit` characters of `s` (all of it when it is shorter).
+std::size_t PrefixOfCharacters(const std::string& s, std::size_t limit) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; i < s.size() && n < limit; ++n)
+        i = std::min(s.size(), i + Utf8SequenceLength(static_cast<unsigned char>(s[i])));
+    return i;
+}
+
+}  // namespace
+
 void InputField::SetText(const std::string& value) {
-    if (value == text) return;
-    text = value;
+    // A text from elsewhere (a stored name) is held to the limit as typing is.
+    const std::string kept = characterLimit ? value.substr(0, PrefixOfCharacters(value, characterLimit)) : value;
+    if (kept == text) return;
+    text = kept;
     if (textComponent) textComponent->text = text;
     if (onValueChanged) onValueChanged(text);
 }
 
 void InputField::TypeText(const std::string& utf8) {
-    std::string next = text;
-    // Append one character at a time so the limit counts characters, not bytes.
-    std::size_t length = Utf8Length(next);
-    for (const std::string& ch : SplitUtf8(utf8)) {
-        if (characterLimit && length >= characterLimit) break;
-        next += ch;
-        ++length;
+    // The limit counts characters, not bytes; only the part that fits is looked at, so a
+    // long paste costs no more than the characters it adds.
+    std::size_t room = std::string::npos;
+    if (characterLimit) {
+        const std::size_t length = Utf8Length(text);
+        if (length >= characterLimit) return;
+        room = characterLimit - length;
     }
-    SetText(next);
+    SetText(text + utf8.substr(0, PrefixOfCharacters(utf8, room)));
 }
 
 void InputField::Backspace() {

@@ -207,6 +207,7 @@ void BuildScreens(GameSceneRefs& refs) {
         AddImage(fieldObj, art.Get("field"), true);
         auto* field = fieldObj->AddComponent<InputField>();
         field->placeholder = "Your name";
+        field->characterLimit = 20;  // well inside the 40 characters the leaderboard keeps
         field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
         row->AddComponent<ManagaInputField>()->inputField = field;
         Button* send = b.MakeButton(row, "SendButton", {310, 0}, {200, 120}, "buttonGreen", nullptr, "Send", 52,

@@ -283,6 +283,36 @@ TEST_F(RuntimeTest, TextFieldNotifiesOnlyRealChanges) {
     EXPECT_EQ(changes, (std::vector<std::string>{"é", "éab", "éa", "é"}));
 }
 
+TEST_F(RuntimeTest, TextFieldHoldsItsLimitInCharactersWhateverArrives) {
+    GameObject* o = scene->CreateObject("Name");
+    auto* field = o->AddComponent<InputField>();
+    field->characterLimit = 5;
+    scene->EndLoad();
+    field->Focus();
+    struct Case {
+        const char* what;
+        std::vector<std::string> typed;
+        std::string set;  // given through SetText first, as a stored name is
+        std::string expected;
+    };
+    const std::string longPaste(1 << 20, 'x');
+    const Case cases[] = {
+        {"one key at a time past the limit", {"a", "b", "c", "d", "e", "f", "g"}, "", "abcde"},
+        {"a paste cut at the limit", {"abc", "defgh"}, "", "abcde"},
+        {"a megabyte pasted at once", {longPaste}, "", "xxxxx"},
+        {"four-byte characters count once", {"\U0001F600\U0001F600\U0001F600", "\U0001F600\U0001F600\U0001F600"}, "",
+         "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"},
+        {"a stored name longer than the limit", {}, "Bartholomew", "Barth"},
+        {"typing after a stored name at the limit", {"z"}, "Abcde", "Abcde"},
+    };
+    for (const Case& c : cases) {
+        field->SetText(c.set);
+        for (const std::string& t : c.typed) scene->PushText(t);
+        Frames(1);
+        EXPECT_EQ(field->text, c.expected) << c.what;
+    }
+}
+
 TEST_F(RuntimeTest, BobMovesWhileShownAndRestsWhenHidden) {
     GameObject* hand = scene->CreateObject("hand");
     hand->transform.localPosition = {10, 20, 0};

@@ -26,12 +26,48 @@ bool IsPackageName(const std::string& id) {
     return true;
 }
 
-// The store page is opened by the platform: only an https address with no spaces.
+// A host name or address as it stands in an address, with an optional port: letters,
+// digits, dots and dashes (or a bracketed IPv6 literal), never a user part.
+bool IsPlainHostAndPort(const std::string& authority) {
+    std::size_t i = 0;
+    if (!authority.empty() && authority[0] == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string::npos || close == 1) return false;
+        for (std::size_t k = 1; k < close; ++k) {
+            const char ch = authority[k];
+            const bool hex = (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+            if (!hex && ch != ':' && ch != '.') return false;
+        }
+        i = close + 1;
+    } else {
+        for (; i < authority.size() && authority[i] != ':'; ++i) {
+            const char ch = authority[i];
+            const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                            ch == '.' || ch == '-';
+            if (!ok) return false;
+        }
+        if (i == 0 || authority[0] == '.' || authority[0] == '-') return false;
+    }
+    if (i == authority.size()) return true;
+    if (authority[i] != ':' || authority.size() - i - 1 < 1 || authority.size() - i - 1 > 5) return false;
+    long port = 0;
+    for (++i; i < authority.size(); ++i) {
+        if (authority[i] < '0' || authority[i] > '9') return false;
+        port = port * 10 + (authority[i] - '0');
+    }
+    return port >= 1 && port <= 65535;
+}
+
+// The store page is opened by the platform: only an https address with a plain host
+// (no "user@" part that would make the host something else), no spaces or control
+// characters.
 bool IsStoreAddress(const std::string& url) {
-    if (!StartsWith(url, "https://") || url.size() <= 8) return false;
+    if (!StartsWith(url, "https://")) return false;
     for (char ch : url)
-        if (static_cast<unsigned char>(ch) <= ' ' || ch == '"' || ch == '\\' || ch == 0x7f) return false;
-    return true;
+        if (static_cast<unsigned char>(ch) <= ' ' || static_cast<unsigned char>(ch) >= 0x7f || ch == '"' || ch == '\\')
+            return false;
+    const std::size_t end = url.find_first_of("/?#", 8);
+    return IsPlainHostAndPort(url.substr(8, end == std::string::npos ? std::string::npos : end - 8));
 }
 
 // localhost, [::1], or an IPv4 literal 127.x.y.z (a name that merely starts with "127." is not).
