@@ -22,6 +22,9 @@
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/openssl/OpenSslCipher.h"
 #include "platform/utf8proc/Utf8procText.h"
+#include "platform/headless/LocalAnalyticsFile.h"
+#include "platform/threads/LocalAnalytics.h"
+#include "platform/threads/LockedQueue.h"
 
 namespace zel {
 
@@ -155,10 +158,19 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
     deployment = LoadDeployment(opts.configPath, log);
     devices = MakeLeaderBoardDevices(deployment.leaderboard, log);
     art = std::make_unique<GameArt>(assetDir);
+    if (mode.sdkThreads) {
+        notifications = std::make_unique<LockedQueue>();
+        analytics = std::make_unique<LocalAnalytics>(dataDir, deployment.analyticsFile);
+    } else {
+        notifications = std::make_unique<SameThreadQueue>();
+        analytics = std::make_unique<SameThreadAnalytics>(dataDir, deployment.analyticsFile);
+    }
     GameConfig::Reset();
 }
 
 AppSetup::~AppSetup() {
+    analytics.reset();  // waits for its check before the queue goes
+    notifications.reset();
     prefs.reset();
     GameConfig::Reset();
     if (ownsDataDir_) {
@@ -176,6 +188,8 @@ Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDev
     s.url = &url;
     s.textInput = &text;
     s.replays = replays.get();
+    s.notifications = notifications.get();
+    s.analytics = analytics.get();
     s.startClock = clock;
     s.appIdentifier = deployment.appIdentifier;
     devices.AddTo(s);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/analytics.h"
+#include "engine/handover.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/services.h"
@@ -88,6 +90,9 @@ public:
         std::string defaultDataDir;  // used without --data-dir; empty: a fresh temporary folder, removed at the end
         bool replays = true;         // false: without --seed the generator starts from the clock
         bool echoLog = false;        // log lines also go to standard error as they come
+        // true: the analytics check runs on a thread of its own, as on a device; false: at
+        // once on the frame thread, so a scripted run is the same every time.
+        bool sdkThreads = false;
     };
     // Throws SetupError.
     AppSetup(const AppOptions& opts, const Mode& mode);
@@ -109,6 +114,10 @@ public:
     std::unique_ptr<GameArt> art;
     ArtPainter painter;
     LeaderBoardDevices devices;  // made after the settings, which name the CA file
+    // Where SDK threads post their notifications, and the analytics SDK (the file named
+    // by the deployment settings, in the data folder). The queue outlives the SDK.
+    std::unique_ptr<NotificationQueue> notifications;
+    std::unique_ptr<AnalyticsSdk> analytics;
 
 private:
     bool ownsDataDir_ = false;

@@ -159,7 +159,7 @@ void DesktopGame::Build() {
     AppOptions opts = opts_;
     if (!opts_.replayPath.empty()) opts.dataDir.clear();
     const std::string dataDir = opts_.replayPath.empty() ? sdl::SdlWindow::UserDataFolder() : std::string();
-    setup_ = std::make_unique<AppSetup>(opts, AppSetup::Mode{dataDir, replays, true});
+    setup_ = std::make_unique<AppSetup>(opts, AppSetup::Mode{dataDir, replays, true, true});
     audio_ = std::make_unique<sdl::SdlAudioDevice>(&setup_->log);
     url_ = std::make_unique<sdl::SdlUrlOpener>(&setup_->log);
     Services services = setup_->MakeServices(*audio_, *url_, textInput_, opts_.clockGiven ? opts_.clock : LocalNow());

@@ -23,6 +23,7 @@
 #include "game/access/FocusRing.h"
 #include "game/access/KeyboardPlay.h"
 #include "game/common/Notice.h"
+#include "game/ads/HouseAds.h"
 #include "game/config/AdmobManager.h"
 #include "game/config/DeploymentSettings.h"
 #include "game/config/GameSettings.h"
@@ -307,6 +308,7 @@ private:
             for (auto& ch : o.children()) walk(*ch);
         };
         walk(*refs().canvas);
+        if (refs().adsCanvas) walk(*refs().adsCanvas);
         if (classes.size() > 1) return nullptr;
         return found;
     }
@@ -469,7 +471,10 @@ private:
         j["log"] = log;
         json ads;
         ads["countShowAd"] = AdmobManager::instance ? AdmobManager::instance->countShowAd : 0;
-        ads["interstitial"] = AdmobManager::instance ? AdmobManager::instance->interstitialsShown : 0;
+        const HouseAds* house = refs().houseAds;
+        ads["banner"] = house ? house->BannerState() : "none";
+        ads["interstitial"] = house ? house->InterstitialState() : "none";
+        ads["rewarded"] = house ? house->RewardedState() : "none";
         j["ads"] = ads;
         if (opened_) j["opened"] = opened_->opened;
         const Notice* notice = refs().notice;

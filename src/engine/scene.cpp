@@ -14,7 +14,8 @@
 
 namespace zel {
 
-Scene::Scene(Services services) : services_(services) {}
+Scene::Scene(Services services)
+    : services_(services), notifications_(services_.notifications ? services_.notifications : &ownQueue_) {}
 
 Scene::~Scene() {
     tearingDown_ = true;
@@ -273,6 +274,7 @@ void Scene::Frame(float dt) {
     input_.keyDownThisFrame = false;
 
     RunStarts();
+    for (auto& work : notifications_->TakeAll()) work();
     physicsAccumulator_ += dt;
     while (physicsAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
         PhysicsStep();

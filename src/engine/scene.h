@@ -4,7 +4,8 @@
 //   0. the HTTP client advances its transfers without waiting (http.h), so a reply that
 //      arrived since the last frame is handed to its routine in step 6 of this frame;
 //   1. the clock advances by dt;
-//   2. pending Starts run;
+//   2. pending Starts run, then the notifications SDK threads handed over since the last
+//      frame (handover.h), in the order they were posted;
 //   3. physics steps at its fixed rate and delivers trigger reports (physics.h);
 //   4. queued input (pointer, key, text, focus) is handled; pointer events go to the
 //      topmost object under the pointer, in draw order, that takes them; before each pointer
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/handover.h"
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -63,6 +65,8 @@ public:
 
     const Services& services() const { return services_; }
     Services& services() { return services_; }
+    // The queue of notifications handed over to the frame thread (step 2 of Frame).
+    NotificationQueue& notifications() const { return *notifications_; }
     const FrameTime& time() const { return time_; }
     const InputState& input() const { return input_; }
     bool hasFocus() const { return focus_; }
@@ -169,6 +173,8 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& o);
 
     Services services_;
+    mutable SameThreadQueue ownQueue_;
+    NotificationQueue* notifications_;
     FrameTime time_;
     SceneClock clock_;
     InputState input_;

@@ -20,6 +20,9 @@ class PreferenceStore;
 class Random;
 class TextFolder;
 class UnicodeText;
+class NotificationQueue;
+class AdSdk;
+class AnalyticsSdk;
 
 struct AudioClip {
     std::string name;  // the clip's name in the game, e.g. "put"
@@ -110,6 +113,13 @@ struct Services {
     UrlOpener* url = nullptr;
     TextInputDevice* textInput = nullptr;
     TextFolder* replays = nullptr;  // where finished main games are kept as replays; none: not kept
+    // Where SDK threads post their notifications (handover.h); none: the scene's own
+    // same-thread queue.
+    NotificationQueue* notifications = nullptr;
+    // The advertising SDK (engine/ads.h); none: the scene assembly builds the house ads.
+    AdSdk* ads = nullptr;
+    // The analytics SDK (engine/analytics.h); none: no analytics.
+    AnalyticsSdk* analytics = nullptr;
     std::string appIdentifier = "com.zellora.blocks";
     LocalDateTime startClock{};  // local date and time at the first frame
     // The device's local date and time; when unset, startClock advanced by game time.

@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "game/shape/ShapeCatalogue.h"
+#include "scene/Ads.h"
 #include "scene/MainArea.h"
 #include "scene/Screens.h"
 #include "scene/TutorialArea.h"
@@ -20,6 +21,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentS
     BuildScreens(refs);
     BuildTutorialArea(refs);
     BuildKeyboardPlay(refs);
+    BuildAds(refs);
     scene.EndLoad();
     return refs;
 }

@@ -28,6 +28,8 @@ class GameKeeper;
 class StatsPanel;
 class LeaderBoardCtrl;
 class SettingsPanel;
+class FireBaseManager;
+class HouseAds;
 struct ShapeData;
 struct DeploymentSettings;
 
@@ -68,7 +70,6 @@ struct GameSceneRefs {
 
     // Screens (BuildScreens) and tutorial (BuildTutorialArea).
     GameManager* gameManager = nullptr;
-    AdmobManager* admobManager = nullptr;
     GameObject* inputRanking = nullptr;
     GameObject* leaderBoard = nullptr;
     Notice* notice = nullptr;  // short messages over every screen (game/common/Notice.h)
@@ -84,6 +85,12 @@ struct GameSceneRefs {
     // Keyboard play (BuildKeyboardPlay).
     KeyboardPlay* keyboardPlay = nullptr;
     FocusRing* focusRing = nullptr;
+
+    // Advertising and analytics (BuildAds).
+    GameObject* adsCanvas = nullptr;  // drawn over the game's canvas
+    HouseAds* houseAds = nullptr;
+    AdmobManager* admobManager = nullptr;
+    FireBaseManager* fireBaseManager = nullptr;
 };
 
 // Camera, canvas, the empty area and panel objects in draw order, and the audio manager

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/common/Spin.h"
-#include "game/config/AdmobManager.h"
 #include "game/common/Notice.h"
 #include "game/config/DeploymentSettings.h"
 #include "game/home/GameManager.h"
@@ -97,7 +96,6 @@ void BuildScreens(GameSceneRefs& refs) {
     gm->leaderBoardCtrl = board;
     if (refs.deployment) board->leaderboard = &refs.deployment->leaderboard;
     refs.gameManager = gm;
-    refs.admobManager = scene.CreateObject("AdmobManager", refs.managers)->AddComponent<AdmobManager>();
     auto* keeper = scene.CreateObject("GameKeeper", refs.managers)->AddComponent<GameKeeper>();
     refs.gameKeeper = keeper;
     gm->keeper = keeper;

@@ -7,7 +7,7 @@
 namespace zel {
 
 // Fills the panel objects made by BuildBase and puts the game manager (with the
-// leaderboard controller) and the ad manager on refs.managers. Call after BuildBase and
+// leaderboard controller) on refs.managers. Call after BuildBase and
 // BuildMainArea, inside the scene's load.
 void BuildScreens(GameSceneRefs& refs);
 

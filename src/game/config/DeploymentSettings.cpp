@@ -191,6 +191,40 @@ LeaderBoardSettings ParseLeaderBoard(const nlohmann::json& value, const std::str
     return out;
 }
 
+bool AllDigits(const std::string& s, std::size_t from, std::size_t count) {
+    if (s.size() < from + count) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// ca-app-pub-<publisher, 16 digits>/<unit, 10 digits>
+bool IsAdUnitId(const std::string& id) {
+    const std::string head = "ca-app-pub-";
+    return id.size() == head.size() + 16 + 1 + 10 && StartsWith(id, head) && AllDigits(id, head.size(), 16) &&
+           id[head.size() + 16] == '/' && AllDigits(id, head.size() + 17, 10);
+}
+
+bool IsTestDeviceId(const std::string& id) {
+    if (id.size() != 32) return false;
+    for (char ch : id)
+        if (!((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F'))) return false;
+    return true;
+}
+
+bool IsAdFill(const std::string& fill) { return fill == "always" || fill == "never" || fill == "failsToOpen"; }
+
+// A file name inside the data folder, never a path that leads out of it.
+bool IsBareFileName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    for (char ch : name) {
+        const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+                        ch == '-' || ch == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DeploymentSettings ParseDeploymentSettings(const std::string& text, const std::string& source, Log& log) {
@@ -217,6 +251,24 @@ DeploymentSettings ParseDeploymentSettings(const std::string& text, const std::s
         } else if (key == "leaderboard") {
             out.leaderboard = ParseLeaderBoard(value, source, log);
             continue;
+        } else if (key == "adBannerUnitId" || key == "adInterstitialUnitId" || key == "adRewardedUnitId") {
+            target = key == "adBannerUnitId"         ? &out.adBannerUnitId
+                     : key == "adInterstitialUnitId" ? &out.adInterstitialUnitId
+                                                     : &out.adRewardedUnitId;
+            check = IsAdUnitId;
+            expected = "an ad unit identifier such as ca-app-pub-0000000000000000/0000000000";
+        } else if (key == "adTestDeviceId") {
+            target = &out.adTestDeviceId;
+            check = IsTestDeviceId;
+            expected = "32 upper-case hexadecimal digits";
+        } else if (key == "adFill") {
+            target = &out.adFill;
+            check = IsAdFill;
+            expected = "\"always\", \"never\" or \"failsToOpen\"";
+        } else if (key == "analyticsFile") {
+            target = &out.analyticsFile;
+            check = IsBareFileName;
+            expected = "a file name (letters, digits, '_', '-', '.'; no folders)";
         } else {
             log.Info("config: " + source + ": unknown member \"" + key + "\" ignored");
             continue;

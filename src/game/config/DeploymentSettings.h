@@ -1,5 +1,5 @@
 // Deployment settings: the addresses and identifiers a build is shipped with (store page,
-// app identifier, the leaderboard service; later the ad units), read from one JSON file.
+// app identifier, the leaderboard service, ad units, analytics file), read from one JSON file.
 #pragma once
 
 #include <string>
@@ -26,6 +26,14 @@ struct DeploymentSettings {
     std::string storeBaseUrl = "https://play.google.com/store/apps/details?id=";
     std::string appIdentifier = "com.zellora.blocks";
     LeaderBoardSettings leaderboard;
+    // Ad units in the SDK's form ca-app-pub-<16 digits>/<10 digits>; none built in, and a
+    // unit without an identifier is never served.
+    std::string adBannerUnitId, adInterstitialUnitId, adRewardedUnitId;
+    std::string adTestDeviceId;  // 32 upper-case hexadecimal digits, or none
+    // How the house ads fill: "always", "never", or "failsToOpen" (loads, then cannot be shown).
+    std::string adFill = "never";
+    // The analytics file in the data folder (a bare file name); none: no analytics.
+    std::string analyticsFile;
 };
 
 // Reads the settings file (format in docs/configuration.md). A missing or malformed file
