@@ -1,6 +1,8 @@
 // The advertising manager's steps, each written to the log in fixed words.
 #include "game/config/AdmobManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,11 +23,19 @@ std::string PlusDetail(const std::string& message, const std::optional<T>& detai
 }  // namespace
 
 std::string FormatAdNumber(double value) {
-    char buf[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+    // The fewest significant digits that read back as the same number...
+    char buf[48];
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
         if (std::strtod(buf, nullptr) == value) break;
     }
+    // ...written out plainly unless the number is very large or very small.
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    if (exponent >= 15 || exponent < -5) std::snprintf(buf, sizeof buf, "%.*G", digits, value);
+    else std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), value);
     return buf;
 }
 

@@ -43,8 +43,11 @@ private:
 LocalAnalytics::LocalAnalytics(std::string dataDir, std::string fileName)
     : dataDir_(std::move(dataDir)), fileName_(std::move(fileName)) {}
 
-LocalAnalytics::~LocalAnalytics() {
+LocalAnalytics::~LocalAnalytics() { WaitForChecks(); }
+
+void LocalAnalytics::WaitForChecks() {
     for (std::thread& t : checks_) t.join();
+    checks_.clear();
 }
 
 std::shared_ptr<PendingDependencyStatus> LocalAnalytics::CheckAndFixDependenciesAsync() {

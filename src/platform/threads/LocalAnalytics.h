@@ -21,6 +21,9 @@ public:
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
 
+    // Returns once every check asked for so far has finished (and run its continuation).
+    void WaitForChecks();
+
     std::shared_ptr<PendingDependencyStatus> CheckAndFixDependenciesAsync() override;
     const AnalyticsApp& DefaultInstance() const override { return app_; }
     void SetAnalyticsCollectionEnabled(bool enabled) override;

@@ -149,3 +149,55 @@ TEST(DeploymentSettings, TheRepositoryFilePointsAtTheLocalServiceOverHttps) {
     EXPECT_EQ(s.leaderboard.caFile, dir + "/build/dev-certs/ca.pem");
     EXPECT_EQ(s.leaderboard.timeoutSeconds, 10);
 }
+
+TEST(DeploymentSettings, AdUnitsTestDeviceFillAndAnalyticsFileAreCheckedAndNoneIsBuiltIn) {
+    EXPECT_EQ(kBuiltIn.adBannerUnitId, "");
+    EXPECT_EQ(kBuiltIn.adInterstitialUnitId, "");
+    EXPECT_EQ(kBuiltIn.adRewardedUnitId, "");
+    EXPECT_EQ(kBuiltIn.adTestDeviceId, "");
+    EXPECT_EQ(kBuiltIn.analyticsFile, "");
+    struct Case {
+        const char* member;
+        const char* value;  // JSON text
+        bool taken;
+    };
+    const Case cases[] = {
+        {"adBannerUnitId", R"("ca-app-pub-1234567890123456/1234567890")", true},
+        {"adInterstitialUnitId", R"("ca-app-pub-1234567890123456/0000000001")", true},
+        {"adRewardedUnitId", R"("ca-app-pub-1234567890123456/9999999999")", true},
+        {"adBannerUnitId", R"("ca-app-pub-123456789012345/1234567890")", false},   // 15-digit publisher
+        {"adBannerUnitId", R"("ca-app-pub-1234567890123456-1234567890")", false},  // no slash
+        {"adRewardedUnitId", R"("ca-app-pub-1234567890123456/12345678x0")", false},
+        {"adTestDeviceId", R"("0123456789ABCDEF0123456789ABCDEF")", true},
+        {"adTestDeviceId", R"("0123456789abcdef0123456789abcdef")", false},  // lower case
+        {"adTestDeviceId", R"("0123456789ABCDEF")", false},
+        {"adFill", R"("always")", true},
+        {"adFill", R"("failsToOpen")", true},
+        {"adFill", R"("sometimes")", false},
+        {"analyticsFile", R"("analytics.jsonl")", true},
+        // The file stays inside the data folder.
+        {"analyticsFile", R"("../analytics.jsonl")", false},
+        {"analyticsFile", R"("/tmp/analytics.jsonl")", false},
+        {"analyticsFile", R"(".hidden")", false},
+        {"analyticsFile", R"(7)", false},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        const std::string text = std::string("{\"") + c.member + "\": " + c.value + "}";
+        const DeploymentSettings s = ParseDeploymentSettings(text, "test.json", log);
+        const std::string got = std::string(c.member) == "adBannerUnitId"         ? s.adBannerUnitId
+                                : std::string(c.member) == "adInterstitialUnitId" ? s.adInterstitialUnitId
+                                : std::string(c.member) == "adRewardedUnitId"     ? s.adRewardedUnitId
+                                : std::string(c.member) == "adTestDeviceId"       ? s.adTestDeviceId
+                                : std::string(c.member) == "adFill"               ? s.adFill
+                                                                                  : s.analyticsFile;
+        const std::string raw = c.value;
+        if (c.taken) {
+            EXPECT_EQ('"' + got + '"', raw) << text;
+            EXPECT_TRUE(log.lines().empty()) << text;
+        } else {
+            EXPECT_EQ(Count(log, LogLevel::Error), 1) << text;
+            EXPECT_NE(log.lines()[0].text.find(c.member), std::string::npos) << log.lines()[0].text;
+        }
+    }
+}
