@@ -158,12 +158,14 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
     deployment = LoadDeployment(opts.configPath, log);
     devices = MakeLeaderBoardDevices(deployment.leaderboard, log);
     art = std::make_unique<GameArt>(assetDir);
+    // No analytics file named: the deployment has no analytics, and nothing is checked.
+    const bool analyticsOn = !deployment.analyticsFile.empty();
     if (mode.sdkThreads) {
         notifications = std::make_unique<LockedQueue>();
-        analytics = std::make_unique<LocalAnalytics>(dataDir, deployment.analyticsFile);
+        if (analyticsOn) analytics = std::make_unique<LocalAnalytics>(dataDir, deployment.analyticsFile);
     } else {
         notifications = std::make_unique<SameThreadQueue>();
-        analytics = std::make_unique<SameThreadAnalytics>(dataDir, deployment.analyticsFile);
+        if (analyticsOn) analytics = std::make_unique<SameThreadAnalytics>(dataDir, deployment.analyticsFile);
     }
     GameConfig::Reset();
 }

@@ -103,7 +103,10 @@ void BuildAds(GameSceneRefs& refs) {
     // The ad manager and the analytics start-up.
     GameObject* managers = refs.managers ? refs.managers : scene.CreateObject("Managers");
     auto* admob = scene.CreateObject("AdmobManager", managers)->AddComponent<AdmobManager>();
-    admob->sdk = scene.services().ads ? scene.services().ads : ads;
+    // A deployment with no ad unit at all has no advertising: the house ads stay idle.
+    const bool anyUnit = !deployment.adBannerUnitId.empty() || !deployment.adInterstitialUnitId.empty() ||
+                         !deployment.adRewardedUnitId.empty();
+    admob->sdk = scene.services().ads ? scene.services().ads : anyUnit ? ads : nullptr;
     admob->SetAdUnits({deployment.adBannerUnitId, deployment.adInterstitialUnitId, deployment.adRewardedUnitId,
                        deployment.adTestDeviceId});
     refs.admobManager = admob;
