@@ -41,6 +41,9 @@ struct Walker {
                 item.sprite = img->sprite;
                 if (view.highContrast && img->sprite && img->sprite->highContrast) item.sprite = img->sprite->highContrast;
                 item.color = img->color;
+                // A button that takes no presses is shown dimmed, so the player can tell.
+                if (auto* b = o.GetComponent<Button>(); b && !b->interactable)
+                    item.color = {item.color.r * 0.55f, item.color.g * 0.55f, item.color.b * 0.6f, item.color.a};
                 Rect(o, item);
                 out.items.push_back(item);
                 if (view.colourMarks && img->sprite && img->sprite->mark) {

@@ -34,7 +34,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Add("buttonOrange", "button", Color::Rgb(255, 150, 40));
     Add("buttonGrey", "button", Color::Rgb(110, 118, 150));
     Add("tab", "button", Color::Rgb(70, 80, 130));
-    Add("tabChosen", "button", Color::Rgb(250, 204, 45));
+    Add("tabChosen", "button", Color::Rgb(236, 150, 20));  // amber: white labels stay readable
     Add("field", "field", Color::Rgb(245, 245, 250));
     Add("focusRing", "ring", Color::Rgb(255, 236, 90));
     Add("heart", "heart", Color::Rgb(255, 80, 110));

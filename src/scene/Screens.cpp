@@ -215,7 +215,7 @@ void BuildScreens(GameSceneRefs& refs) {
                      "GameManager.Replay", [gm] { gm->Replay(); });
         row->SetActive(false);
 
-        GameObject* table = MakeRect(scene, "LeaderBoard", panel, {0, 0}, {840, 820});
+        GameObject* table = MakeRect(scene, "LeaderBoard", panel, {0, 0}, {840, 800});
         AddImage(table, art.Get("board"));
         struct Tab {
             const char* name;
@@ -232,19 +232,19 @@ void BuildScreens(GameSceneRefs& refs) {
         for (int i = 0; i < 4; ++i) {
             const Tab& t = tabs[i];
             auto press = t.press;
-            *t.button = b.MakeButton(table, t.name, {-306 + 204.f * i, 345}, {192, 94}, "tab", nullptr, t.label, 44,
+            *t.button = b.MakeButton(table, t.name, {-306 + 204.f * i, 335}, {192, 94}, "tab", nullptr, t.label, 44,
                                      t.operation, [board, press] { (board->*press)(); });
         }
         board->dayNormal = board->weekNormal = board->MonthNormal = board->AllTimeNormal = art.Get("tab");
         board->dayChoose = board->weekChoose = board->MonthChoose = board->AllTimeChoose = art.Get("tabChosen");
 
         // The list container the rows are moved under and stacked in.
-        GameObject* list = MakeRect(scene, "Board", table, {0, -50}, {800, 700});
+        GameObject* list = MakeRect(scene, "Board", table, {0, -60}, {800, 660});
         list->tag = "Board";
-        list->AddComponent<VerticalLayoutGroup>()->spacing = 6;
+        list->AddComponent<VerticalLayoutGroup>()->spacing = 4;
 
         GameObject* rowTemplate = scene.CreateTemplate("PlayerRow");
-        rowTemplate->transform.sizeDelta = {800, 64};
+        rowTemplate->transform.sizeDelta = {800, 62};
         AddImage(rowTemplate, art.Get("row"));
         auto* widget = rowTemplate->AddComponent<PlayerData>();
         auto rowLabel = [&](const char* name, float x, float w, TextAlign align, Color c) {
@@ -257,7 +257,7 @@ void BuildScreens(GameSceneRefs& refs) {
         widget->bestScore = rowLabel("Score", 300, 180, TextAlign::Right, kWhite);
         board->playerData = rowTemplate;
 
-        GameObject* spinner = MakeRect(scene, "Loading", table, {0, -50}, {130, 130});
+        GameObject* spinner = MakeRect(scene, "Loading", table, {0, -60}, {130, 130});
         board->loading = AddImage(spinner, art.Get("spinner"));
         spinner->AddComponent<Spin>();
         spinner->SetActive(false);

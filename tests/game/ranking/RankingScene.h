@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/draw.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -178,6 +180,15 @@ struct RankingScene {
         for (const GameObject* r : rows)
             if (auto* w = r->GetComponent<PlayerData>()) out.push_back({w->rank->text, w->name->text, w->bestScore->text});
         return out;
+    }
+    // How bright the picture of `o` is drawn (1: at full colour).
+    float DrawnBrightness(const GameObject& o) const {
+        DrawList list;
+        BuildDrawList(*scene, scene->screenWidth(), scene->screenHeight(), list);
+        for (const DrawItem& item : list.items)
+            if (item.source == &o && item.kind == DrawItem::Quad) return std::max({item.color.r, item.color.g, item.color.b});
+        ADD_FAILURE() << o.name << " is not drawn";
+        return 0;
     }
     bool LoadingShown() const { return board().loading->gameObject().activeInHierarchy(); }
     bool PeriodsInteractable() const {

@@ -144,6 +144,7 @@ TEST(RankingScreen, SendRulesAfterALostGame) {
         game.Settle();
         EXPECT_EQ(service.server.count("/point/save2"), c.sent ? 1u : 0u) << c.what;
         EXPECT_FALSE(game.board().sendBtn->interactable) << c.what;
+        EXPECT_LE(game.DrawnBrightness(game.board().sendBtn->gameObject()), 0.6f) << c.what << ": looks pressable";
         const auto& stored = GameConfig::settings().namePlayer;
         if (!c.sent) {
             // Refused: nothing sent, nothing asked again, the name not remembered.
@@ -219,6 +220,7 @@ TEST(RankingScreen, AFailedTableLeavesItEmptyTheScreenAnsweringAndSendingIdle) {
         game.Settle();
         EXPECT_EQ(server.count("/point/save2"), 0u) << c.what;
         EXPECT_TRUE(game.board().sendBtn->interactable) << c.what;
+        EXPECT_GT(game.DrawnBrightness(game.board().sendBtn->gameObject()), 0.9f) << c.what;
         // The game goes on: a new game starts straight from the panel.
         game.Tap("GameManager.Replay");
         EXPECT_FALSE(game.refs.ranking->activeInHierarchy()) << c.what;
@@ -271,4 +273,18 @@ TEST(RankingScreen, TheTrophyWobblesWhenFirstShownAndEveryThirtySecondsShown) {
     EXPECT_TRUE(wobbles(2.5));  // 30 s after the first
     EXPECT_NEAR(trophy->transform.rotationZ, 0, 1e-3);
     EXPECT_NEAR(trophy->transform.localScale.x, 1, 1e-3);
+}
+
+TEST(RankingScreen, ARememberedNameWithAccentsIsCleanedAtTheFirstPressInTheField) {
+    TableService service({});
+    RankingScene game(service.server.baseUrl(), 10, "\xC4\x90\xE1\xBB\xA9" "c");  // Đức, stored by an older build
+    // Opened from home first, the name goes into the field while the name entry is hidden.
+    game.OpenFromHome();
+    game.Settle();
+    game.Tap("GameManager.CloseRankPanel");
+    game.LoseGameWith(12);
+    game.Settle();
+    EXPECT_EQ(game.board().inputName->text, "\xC4\x90\xE1\xBB\xA9" "c");
+    game.Press(game.board().inputName->gameObject());
+    EXPECT_EQ(game.board().inputName->text, "Duc");
 }
