@@ -18,8 +18,8 @@ shot() {
   mkdir -p "$data"
   [ "$first" = 1 ] || printf '{"HighScore": 120}\n' > "$data/prefs.json"
   cat > "$WORK/$name.txt"
-  "$ZELLORA" --data-dir "$data" --seed "$seed" --script "$WORK/$name.txt" --frames "$frames" \
-    --screenshot "$OUT/$name.png"
+  "$ZELLORA" --data-dir "$data" --seed "$seed" ${CONFIG:+--config "$CONFIG"} --script "$WORK/$name.txt" \
+    --frames "$frames" --screenshot "$OUT/$name.png"
   echo "$OUT/$name.png: $(stat -c %s "$OUT/$name.png") bytes"
 }
 
@@ -101,8 +101,31 @@ frames 90
 frames 60
 tap CloseRankPanel"
 
-shot ranking 7 40 <<'S'
+# The ranking panel shows a table fetched from our own leaderboard service on loopback,
+# filled with a few signed scores first.
+SERVICE="$(dirname "$ZELLORA")/server/zellora-leaderboard"
+keys='"gameId": "0123456789abcdef01234567", "secretKey": "shotKey", "privateKey": "shotPk"'
+printf '{"leaderboard": {"baseUrl": "http://127.0.0.1:1", %s}}\n' "$keys" > "$WORK/service.json"
+"$SERVICE" --config "$WORK/service.json" --db "$WORK/scores.db" --listen 127.0.0.1:0 > "$WORK/service.out" 2>/dev/null &
+service=$!
+trap 'kill "$service" 2>/dev/null; rm -rf "$WORK"' EXIT
+for _ in $(seq 100); do grep -q '^listening on ' "$WORK/service.out" && break; sleep 0.1; done
+url=$(sed -n 's/^listening on //p' "$WORK/service.out")
+printf '{"leaderboard": {"baseUrl": "%s", %s}}\n' "$url" "$keys" > "$WORK/game.json"
+python3 - "$url" <<'PY'
+import hashlib, sys, urllib.parse, urllib.request
+url, game, keys = sys.argv[1], "0123456789abcdef01234567", "shotKeyshotPk"
+for name, points in [("Minh Anh", 2480), ("Lukas", 2210), ("Sofia", 1985), ("Kenji", 1720), ("Amara", 1650),
+                     ("Zoe Dang", 1490), ("Mateo", 1275), ("Hana", 1130), ("Oskar", 980), ("Priya", 870), ("Ines", 640)]:
+    form = [("game_id", game), ("player_id", "0"), ("player_name", name), ("key1", ""), ("key2", ""), ("key3", ""),
+            ("point1", str(points)), ("point2", "0"), ("point3", "0")]
+    signed = keys + game + "0" + name + str(points) + "00"
+    form.append(("signature", hashlib.md5(signed.encode()).hexdigest()))
+    urllib.request.urlopen(url + "/point/save2", urllib.parse.urlencode(form).encode()).read()
+PY
+CONFIG="$WORK/game.json" shot ranking 7 90 <<'S'
 frames 5
 tap ShowRankPanel
+settle
 S
 du -ch "$OUT"/*.png | tail -1

@@ -105,7 +105,7 @@ LeaderBoardDevices MakeLeaderBoardDevices(const LeaderBoardSettings& settings, L
         std::error_code ec;
         if (!fs::is_regular_file(settings.caFile, ec))
             log.Error("leaderboard: cannot read the CA file " + settings.caFile +
-                      "; the service's certificate will not be trusted (run ./play.sh once to make the local one)");
+                      "; the service's certificate will not be trusted (tools/make_dev_certs.sh makes the local one)");
     }
     d.http = std::make_unique<CurlHttpClient>(settings.enabled ? settings.caFile : std::string());
     d.cipher = std::make_unique<OpenSslCipher>();
