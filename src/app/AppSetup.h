@@ -43,6 +43,7 @@ struct AppOptions {
     int frames = 0;          // window: run this many frames (after the script) and quit
     std::string screenshotPath;  // window: with frames, a PNG of the last frame
     std::string replayPath;      // play this replay (docs/scripted-runs.md) instead of a game
+    int windowW = 540, windowH = 960;  // window: its size in screen points
 };
 
 // A start-up that cannot go on; the runners print it and exit with status 2.

@@ -38,7 +38,6 @@ namespace {
 constexpr float kScriptDt = 1.f / 60;
 constexpr float kMaxDt = 1.f / 15;
 constexpr std::uint32_t kCaretBlinkMs = 530;
-constexpr int kWindowW = 540, kWindowH = 960;  // screen points
 constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
 
 bool AnyParticles(const GameObject& o) {
@@ -413,7 +412,7 @@ int RunDesktop(const AppOptions& opts) {
     const char* statsEnv = std::getenv("ZELLORA_DESKTOP_STATS");
     const bool stats = statsEnv && statsEnv[0] == '1';
     std::string why;
-    std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::Open(kWindowW, kWindowH, why);
+    std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::Open(opts.windowW, opts.windowH, why);
     if (!window) {
         std::fprintf(stderr, "zellora: %s\n", why.c_str());
         return 1;

@@ -17,7 +17,7 @@ namespace {
 void Usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: zellora [--data-dir DIR] [--config FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-                 "               [--frames N] [--screenshot FILE] [--script FILE]\n"
+                 "               [--frames N] [--screenshot FILE] [--script FILE] [--window WxH]\n"
                  "       zellora --headless [--data-dir DIR] [--config FILE] [--seed N]\n"
                  "               [--clock YYYY-MM-DDTHH:MM:SS] [--script FILE|-]\n"
                  "       zellora [--headless] --replay FILE\n"
@@ -56,6 +56,15 @@ int main(int argc, char** argv) {
         else if (a == "--replay") opts.replayPath = value("a replay file");
         else if (a == "--frames") opts.frames = static_cast<int>(std::strtol(value("a number"), nullptr, 10));
         else if (a == "--screenshot") opts.screenshotPath = value("a file");
+        else if (a == "--window") {
+            const char* v = value("a size WxH");
+            char tail = 0;
+            if (std::sscanf(v, "%dx%d%c", &opts.windowW, &opts.windowH, &tail) != 2 || opts.windowW < 100 ||
+                opts.windowH < 100 || opts.windowW > 8000 || opts.windowH > 8000) {
+                std::fprintf(stderr, "zellora: --window wants WxH between 100x100 and 8000x8000, got \"%s\"\n", v);
+                return 2;
+            }
+        }
         else if (a == "--clock") {
             const char* c = value("YYYY-MM-DDTHH:MM:SS");
             if (!ParseClock(c, opts.clock)) {

@@ -2,12 +2,32 @@
 // labels, the text caret and particles in draw order, in screen pixels.
 #include "engine/draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/particles.h"
 #include "engine/scene.h"
 
 namespace zel {
+
+float EstimatedTextEms(const std::string& text, bool bold) {
+    const float digit = bold ? 0.70f : 0.64f, space = bold ? 0.35f : 0.32f, other = bold ? 0.80f : 0.72f;
+    float longest = 0, line = 0;
+    bool inTag = false;
+    for (unsigned char ch : text) {
+        if (inTag) {
+            inTag = ch != '>';
+        } else if (ch == '<') {
+            inTag = true;
+        } else if (ch == '\n') {
+            longest = std::max(longest, line);
+            line = 0;
+        } else if ((ch & 0xC0) != 0x80) {  // one per code point
+            line += ch >= '0' && ch <= '9' ? digit : ch == ' ' ? space : other;
+        }
+    }
+    return std::max(longest, line);
+}
 
 namespace {
 
@@ -61,6 +81,10 @@ struct Walker {
                 item.bold = txt->bold;
                 Rect(o, item);
                 item.fontPixels = txt->fontSize * std::fabs(o.LossyScale().y) * cam.PixelsPerUnit(w, h);
+                if (txt->shrinkToFit) {
+                    const float ems = EstimatedTextEms(txt->text, txt->bold);
+                    if (ems * item.fontPixels > item.size.x && ems > 0) item.fontPixels = item.size.x / ems;
+                }
                 out.items.push_back(item);
             } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
                 if (!field->isFocused()) continue;

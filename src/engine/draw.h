@@ -31,6 +31,12 @@ struct DrawList {
     std::vector<DrawItem> items;
 };
 
+// The width of a line of `text` in ems of the game's font, markup tags not counted; the
+// longest line counts. DejaVu Sans digits are 0.70 em wide in bold and 0.64 in regular;
+// other characters are taken at the width of the wide letters, so a word is never
+// narrower than the estimate says.
+float EstimatedTextEms(const std::string& text, bool bold);
+
 // Walks every active canvas of the scene through its camera, for a screen of w x h pixels.
 void BuildDrawList(const Scene& scene, int w, int h, DrawList& out);
 

@@ -3,6 +3,7 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene.h"
 #include "engine/utf8.h"
@@ -101,6 +102,26 @@ Vec3 Camera::ScreenToWorld(Vec2 screen, int screenW, int screenH) const {
     const float ppu = PixelsPerUnit(screenW, screenH);
     const Vec3 c = gameObject().WorldPosition();
     return {c.x + (screen.x - screenW * 0.5f) / ppu, c.y - (screen.y - screenH * 0.5f) / ppu, 0};
+}
+
+void ScreenFill::Fit() {
+    GameObject& self = gameObject();
+    const GameObject* parent = self.parent();
+    if (!parent) return;
+    const Camera* cam = nullptr;
+    for (auto& root : scene().roots())
+        if (root->activeInHierarchy() && (cam = root->GetComponentInChildren<Camera>())) break;
+    if (!cam) return;
+    const float w = static_cast<float>(scene().screenWidth()), h = static_cast<float>(scene().screenHeight());
+    // A tenth of the screen more on every side: a camera shake never opens a gap.
+    const Vec2 a = ScreenPointToLocalPointInRectangle(*parent, {-0.1f * w, -0.1f * h}, *cam);
+    const Vec2 b = ScreenPointToLocalPointInRectangle(*parent, {1.1f * w, 1.1f * h}, *cam);
+    Transform& t = self.transform;
+    t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
+    const Vec2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    t.localPosition = {centre.x, centre.y, t.localPosition.z};
+    const float sx = t.localScale.x != 0 ? t.localScale.x : 1, sy = t.localScale.y != 0 ? t.localScale.y : 1;
+    t.sizeDelta = {std::fabs(b.x - a.x) / std::fabs(sx), std::fabs(b.y - a.y) / std::fabs(sy)};
 }
 
 Vec2 ScreenPointToLocalPointInRectangle(const GameObject& rect, Vec2 screen, const Camera& cam) {

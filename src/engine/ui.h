@@ -41,6 +41,9 @@ public:
     Color color{};
     TextAlign align = TextAlign::Center;
     bool bold = true;
+    // A text too long for the rectangle's width is drawn smaller instead of spilling
+    // over its neighbours (a seven-digit score beside the crown).
+    bool shrinkToFit = false;
     bool raycastTarget = false;
     bool IsRaycastTarget() const override { return raycastTarget; }
 };
@@ -119,6 +122,16 @@ public:
     float PixelsPerUnit(int screenW, int screenH) const;
     Vec2 WorldToScreen(Vec3 world, int screenW, int screenH) const;
     Vec3 ScreenToWorld(Vec2 screen, int screenW, int screenH) const;
+};
+
+// Keeps its object's rectangle over the whole screen, whatever the screen's shape (a
+// dimmer or a backdrop behind a panel), through the camera that draws it. Sized on
+// enable and every frame, so a resized window or a moving camera leaves no gap.
+class ScreenFill : public Behaviour<ScreenFill> {
+public:
+    void OnEnable() override { Fit(); }
+    void Update() override { Fit(); }
+    void Fit();
 };
 
 // Converts a screen point into the local point of an object's rectangle (relative to its

@@ -27,6 +27,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Add("preview", "glow", Color{1, 1, 1, 0.55f});
     Add("panel", "panel", Color::Rgb(36, 42, 78, 245));
     Add("shade", "flat", Color{0, 0, 0, 0.55f});
+    Add("homeBackdrop", "flat", Color::Rgb(20, 24, 46));
     Add("notice", "button", Color::Rgb(20, 24, 44, 235));
     Add("board", "panel", Color::Rgb(30, 36, 68));
     Add("button", "button", Color::Rgb(66, 133, 244));

@@ -95,11 +95,16 @@ void BuildScoreKeeper(GameSceneRefs& refs) {
     auto* sm = keeper->AddComponent<ScoreManager>();
     auto* counter = keeper->AddComponent<CountUpScore>();
     counter->TextScore = static_cast<RichText*>(AddLabel(scene, keeper, "Score", {0, 0}, {360, 140}, "0", 110));
+    counter->TextScore->shrinkToFit = true;
 
-    GameObject* crown = MakeRect(scene, "Crown", refs.topBar, {300, kTopBarY}, {64, 56});
+    // The best score reads from just right of the crown to the frame's edge; up to seven
+    // digits at full size, longer ones smaller.
+    GameObject* crown = MakeRect(scene, "Crown", refs.topBar, {236, kTopBarY}, {64, 56});
     AddImage(crown, art.Get("crown"));
     sm->highScore = static_cast<RichText*>(
-        AddLabel(scene, refs.topBar, "BestScore", {420, kTopBarY}, {180, 80}, "0", 56, true, Color::Rgb(250, 204, 45)));
+        AddLabel(scene, refs.topBar, "BestScore", {406, kTopBarY}, {248, 80}, "0", 50, true, Color::Rgb(250, 204, 45)));
+    sm->highScore->align = TextAlign::Left;
+    sm->highScore->shrinkToFit = true;
 
     const Color white{1, 1, 1, 1};
     sm->scoreAdd = MakePopUp(scene, "ScoreAdd", "+0", 84, white, 0.7f);

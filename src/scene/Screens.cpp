@@ -57,10 +57,12 @@ struct Builder {
         return b;
     }
 
-    // A full-screen dimmer that also keeps presses off whatever lies below the panel.
+    // A dimmer over the whole window that also keeps presses off whatever lies below
+    // the panel.
     void Shade(GameObject* area) {
         GameObject* o = MakeRect(scene, "Shade", area, {0, 0}, {kDesignWidth, kDesignHeight});
         AddImage(o, art.Get("shade"), true);
+        o->AddComponent<ScreenFill>();
     }
 
     GameObject* Panel(GameObject* area, Vec2 size) {
@@ -124,7 +126,25 @@ void BuildScreens(GameSceneRefs& refs) {
     // Home screen.
     {
         GameObject* home = refs.home;
-        AddImage(MakeRect(scene, "Backdrop", home, {0, 0}, {kDesignWidth, kDesignHeight}), art.Get("shade"), true);
+        // A screen of its own: opaque over the whole window, so neither the board and
+        // tray behind it (nor the tray's first bursts) nor the tutorial's pattern show.
+        GameObject* backdrop = MakeRect(scene, "Backdrop", home, {0, 0}, {kDesignWidth, kDesignHeight});
+        AddImage(backdrop, art.Get("homeBackdrop"), true);
+        backdrop->AddComponent<ScreenFill>();
+        // Loose blocks in the palette's colours, tumbling in from the corners.
+        const struct {
+            Vec2 at;
+            float side, degrees;
+            int colour;
+        } blocks[] = {{{-430, 860}, 120, 14, 0},   {{-300, 760}, 90, -8, 3},  {{-440, 690}, 70, 30, 6},
+                      {{420, 840}, 110, -18, 2},   {{300, 730}, 80, 10, 1},   {{450, 650}, 60, -25, 5},
+                      {{-420, -700}, 110, -12, 7}, {{-290, -820}, 80, 22, 4}, {{-450, -880}, 60, 5, 1},
+                      {{410, -720}, 120, 16, 5},   {{290, -850}, 70, -20, 0}, {{450, -900}, 90, 8, 3}};
+        for (const auto& k : blocks) {
+            GameObject* o = MakeRect(scene, "Block", home, k.at, {k.side, k.side});
+            o->transform.rotationZ = k.degrees;
+            AddImage(o, art.Palette(k.colour))->color = {1, 1, 1, 0.45f};
+        }
         AddImage(MakeRect(scene, "Logo", home, {0, 560}, {520, 300}), art.Get("logo"));
         AddLabel(scene, home, "Title", {0, 330}, {900, 150}, "Zellora", 90, false, kGold);
         b.MakeButton(home, "PlayButton", {0, 60}, {440, 170}, "buttonGreen", "iconPlay", "Play", 80, "GameManager.Play",
@@ -179,14 +199,27 @@ void BuildScreens(GameSceneRefs& refs) {
     // Game-over panel.
     auto* gameOver = refs.gameOverPanel->AddComponent<GameOver>();
     {
-        GameObject* panel = b.Panel(refs.gameOverPanel, {820, 900});
-        AddLabel(scene, panel, "Title", {0, 340}, {700, 120}, "Game Over", 84, false, kWhite);
-        AddImage(MakeRect(scene, "Crown", panel, {0, 200}, {180, 140}), art.Get("crown"));
-        AddLabel(scene, panel, "BestTitle", {0, 80}, {700, 80}, "Best score", 56, false, kGold);
+        GameObject* panel = b.Panel(refs.gameOverPanel, {860, 960});
+        AddLabel(scene, panel, "Title", {0, 370}, {760, 120}, "Game Over", 84, false, kWhite);
+        // This game's score on the left, the best under the crown on the right.
+        AddLabel(scene, panel, "ScoreTitle", {-200, 200}, {360, 80}, "Score", 52, false, kWhite);
+        gameOver->gameScore = static_cast<RichText*>(
+            AddLabel(scene, panel, "GameScore", {-200, 80}, {360, 130}, "0", 90, true, kWhite));
+        gameOver->gameScore->shrinkToFit = true;
+        AddImage(MakeRect(scene, "Crown", panel, {140, 200}, {70, 60}), art.Get("crown"));
+        AddLabel(scene, panel, "BestTitle", {240, 200}, {180, 80}, "Best", 52, false, kGold);
         gameOver->bestScore = static_cast<RichText*>(
-            AddLabel(scene, panel, "BestScore", {0, -40}, {700, 130}, "0", 90, true, kWhite));
-        b.MakeButton(panel, "ReplayButton", {0, -260}, {460, 160}, "buttonGreen", "iconReplay", "Replay", 70,
+            AddLabel(scene, panel, "BestScore", {200, 80}, {360, 130}, "0", 90, true, kGold));
+        gameOver->bestScore->shrinkToFit = true;
+        GameObject* newBest = MakeRect(scene, "NewBest", panel, {0, -70}, {520, 110});
+        AddImage(newBest, art.Get("buttonOrange"));
+        AddLabel(scene, newBest, "Text", {0, 0}, {500, 110}, "New best!", 64, false, kWhite);
+        newBest->SetActive(false);
+        gameOver->newBest = newBest;
+        b.MakeButton(panel, "ReplayButton", {-195, -300}, {360, 150}, "buttonGreen", "iconReplay", "Replay", 54,
                      "GameOver.Replay", [gameOver] { gameOver->Replay(); });
+        b.MakeButton(panel, "HomeButton", {195, -300}, {360, 150}, "button", "iconHome", "Home", 54,
+                     "GameOver.HomeBtn", [gameOver] { gameOver->HomeBtn(); });
     }
 
     // Ranking panel: trophy and title, score of the finished game, name-entry row, the

@@ -1,8 +1,9 @@
-// The game-over panel's sound, best-score label and replay.
+// The game-over panel's sound, score labels, new-best badge, replay and way home.
 #include "game/home/GameOver.h"
 
 #include <string>
 
+#include "engine/scene.h"
 #include "game/events/GameEvents.h"
 #include "game/grid/Grid.h"
 #include "game/home/AudioManager.h"
@@ -18,7 +19,25 @@ void GameOver::Start() {
 }
 
 void GameOver::SetScore() {
-    if (bestScore && ScoreManager::Ins) bestScore->text = std::to_string(ScoreManager::Ins->bestScore);
+    const ScoreManager* sm = ScoreManager::Ins;
+    if (!sm) return;
+    if (bestScore) bestScore->text = std::to_string(sm->bestScore);
+    if (gameScore) gameScore->text = std::to_string(sm->score);
+    if (newBest) {
+        const bool beaten = sm->BestBeatenThisGame();
+        newBest->SetActive(beaten);
+        if (beaten) {
+            // The moment: the badge pops up from small.
+            newBest->transform.localScale = {0.4f, 0.4f, 1};
+            scene().TweenScale(*newBest, {1, 1, 1}, 0.35f);
+            if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->cheer3);
+        }
+    }
+}
+
+void GameOver::HomeBtn() {
+    gameObject().SetActive(false);
+    if (GameManager::Ins) GameManager::Ins->HomeBtn();
 }
 
 void GameOver::Replay() {

@@ -4,7 +4,7 @@
 namespace zel {
 
 Routine CheerFulText::Play() {
-    Grow({0.7f, 0.7f, 0.8f}, 0.3f);
+    Grow({kPeakScale, kPeakScale, 0.8f}, 0.3f);
     co_await WaitForSeconds{0.8f};
     ShrinkAway({0.3f, 0.3f, 0.3f}, 0.3f);
 }

@@ -6,6 +6,11 @@
 namespace zel {
 
 class CheerFulText : public PopUp<CheerFulText> {
+public:
+    // The largest it grows to on screen; the score keeper keeps it inside the screen at that size.
+    static constexpr float kPeakScale = 0.7f;
+
+private:
     friend class PopUp<CheerFulText>;
     Routine Play();
 };

@@ -4,7 +4,7 @@
 namespace zel {
 
 Routine ComboText::Play() {
-    Grow({1.3f, 1.3f, 1.3f}, 0.1f);
+    Grow({kPeakScale, kPeakScale, kPeakScale}, 0.1f);
     co_await WaitForSeconds{0.7f};
     const Vec3 w = gameObject().WorldPosition();
     scene().TweenMove(gameObject(), {w.x + 0.5f, w.y, w.z}, 1.f);

@@ -6,6 +6,11 @@
 namespace zel {
 
 class ComboText : public PopUp<ComboText> {
+public:
+    // The largest it grows to on screen; the score keeper keeps it inside the screen at that size.
+    static constexpr float kPeakScale = 1.3f;
+
+private:
     friend class PopUp<ComboText>;
     Routine Play();
 };

@@ -10,7 +10,7 @@ namespace zel {
 Routine NumberCombo::Play() {
     GameObject& self = gameObject();
     Scene& s = scene();
-    Grow({1.5f, 1.5f, 1.5f}, 0.1f);
+    Grow({kPeakScale, kPeakScale, kPeakScale}, 0.1f);
     co_await WaitForSeconds{0.7f};
     Vec3 end = self.transform.localPosition;
     end.x -= 80;

@@ -7,6 +7,11 @@
 namespace zel {
 
 class NumberCombo : public PopUp<NumberCombo> {
+public:
+    // The largest it grows to on screen; the score keeper keeps it inside the screen at that size.
+    static constexpr float kPeakScale = 1.5f;
+
+private:
     friend class PopUp<NumberCombo>;
     Routine Play();
 };

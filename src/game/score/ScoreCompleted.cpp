@@ -27,7 +27,7 @@ Routine ScoreCompleted::Play() {
             sm->ShowCheerFul(word, {l.x, l.y - 100, 0});
         }
     }
-    Grow({1.5f, 1.5f, 1.5f}, 0.2f);
+    Grow({kPeakScale, kPeakScale, kPeakScale}, 0.2f);
     co_await WaitForSeconds{0.8f};
     ShrinkAway({0.5f, 0.5f, 0.5f}, 0.3f);
 }

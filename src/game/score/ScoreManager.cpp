@@ -2,9 +2,16 @@
 // score live, and places the pop-up copies under the interface root.
 #include "game/score/ScoreManager.h"
 
+#include <algorithm>
+
 #include "engine/prefs.h"
 #include "engine/scene.h"
+#include "engine/draw.h"
+#include "game/score/CheerFulText.h"
+#include "game/score/ComboText.h"
 #include "game/score/CountUpScore.h"
+#include "game/score/NumberCombo.h"
+#include "game/score/ScoreCompleted.h"
 
 namespace zel {
 
@@ -40,6 +47,7 @@ void ScoreManager::AddScore(int value) {
 }
 
 void ScoreManager::ShowScore(int score_) {
+    if (score_ == 0) bestBeforeGame_ = bestScore;
     if (auto* label = gameObject().GetComponent<CountUpScore>()) {
         label->UpdateText(score_);
         label->SetPreviousValue(score_);
@@ -64,8 +72,39 @@ void ScoreManager::ShowScore(int score_) {
 
 void ScoreManager::GameEnded() { scene().services().prefs->Save(); }
 
+Vec2 ScoreManager::PeakHalfSize(const GameObject& templ) {
+    float peak = 1;
+    if (templ.GetComponent<ComboText>()) peak = ComboText::kPeakScale;
+    if (templ.GetComponent<NumberCombo>()) peak = NumberCombo::kPeakScale;
+    if (templ.GetComponent<ScoreCompleted>()) peak = ScoreCompleted::kPeakScale;
+    if (templ.GetComponent<CheerFulText>()) peak = CheerFulText::kPeakScale;
+    const Text* label = templ.GetComponentInChildren<RichText>();
+    if (!label) return {};
+    return {EstimatedTextEms(label->text, label->bold) * label->fontSize * peak / 2, label->fontSize * 0.6f * peak};
+}
+
+Vec2 ScoreManager::OntoScreen(Vec2 at, Vec2 half) const {
+    const GameObject* root = scene().FindWithTag("Canvas");
+    if (!root || !UiCamera) return {};
+    const float w = static_cast<float>(scene().screenWidth()), h = static_cast<float>(scene().screenHeight());
+    const Vec2 a = ScreenPointToLocalPointInRectangle(*root, {0, 0}, *UiCamera);
+    const Vec2 b = ScreenPointToLocalPointInRectangle(*root, {w, h}, *UiCamera);
+    // Room for the pop-ups' own drift and a camera shake.
+    const float margin = 50;
+    auto shift = [margin](float lo, float hi, float c, float r) {
+        if (hi - lo < 2 * (r + margin)) return (lo + hi) / 2 - c;  // wider than the screen: centred
+        if (c - r - margin < lo) return lo + r + margin - c;
+        if (c + r + margin > hi) return hi - r - margin - c;
+        return 0.f;
+    };
+    return {shift(std::min(a.x, b.x), std::max(a.x, b.x), at.x, half.x),
+            shift(std::min(a.y, b.y), std::max(a.y, b.y), at.y, half.y)};
+}
+
 GameObject* ScoreManager::Spawn(GameObject* templ, Vec3 pos) {
     if (!templ) return nullptr;
+    const Vec2 move = OntoScreen({pos.x, pos.y}, PeakHalfSize(*templ));
+    pos.x += move.x, pos.y += move.y;
     GameObject* root = scene().FindWithTag("Canvas");
     GameObject* copy = scene().Instantiate(*templ, root, false);
     copy->SetAnchoredPosition({pos.x, pos.y});
@@ -86,8 +125,18 @@ void ScoreManager::ShowComboTextPro(const std::string& value) {
     // Narrow screens keep the two pop-ups at fixed places across.
     const bool narrow = scene().screenWidth() < 450;
     if (numberComboTextPro) numberComboTextPro->text = value;
-    Spawn(numberCombo, {narrow ? 170.f : p.x + 170, p.y + 100, 0});
-    Spawn(combo, {narrow ? -50.f : p.x - 50, p.y + 100, 0});
+    // The number stands right of the word, clear of it even at both their largest, and
+    // the pair moves together to stay on screen.
+    Vec2 word{narrow ? -50.f : p.x - 50, p.y + 100};
+    const Vec2 wordHalf = combo ? PeakHalfSize(*combo) : Vec2{};
+    const Vec2 numberHalf = numberCombo ? PeakHalfSize(*numberCombo) : Vec2{};
+    const float apart = std::max(220.f, wordHalf.x + numberHalf.x + 20);
+    const Vec2 pairCentre{word.x + (apart + numberHalf.x - wordHalf.x) / 2, word.y};
+    const Vec2 pairHalf{(wordHalf.x + apart + numberHalf.x) / 2, std::max(wordHalf.y, numberHalf.y)};
+    const Vec2 move = OntoScreen(pairCentre, pairHalf);
+    word = {word.x + move.x, word.y + move.y};
+    Spawn(numberCombo, {word.x + apart, word.y, 0});
+    Spawn(combo, {word.x, word.y, 0});
 }
 
 void ScoreManager::ShowCheerFul(GameObject* cheerful, Vec3 Pos) { Spawn(cheerful, Pos); }

@@ -34,6 +34,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Whether this game's score went past the best score the game started with.
+    bool BestBeatenThisGame() const { return score > bestBeforeGame_; }
+
     void AddScore(int value);
     void ShowScore(int score);
     void ShowScoreTextPro(int score, Vec3 Pos);
@@ -44,10 +47,16 @@ public:
 
 private:
     GameObject* ownRect_ = nullptr;
+    int bestBeforeGame_ = 0;  // noted whenever a game starts from 0
     RichText* numberComboTextPro = nullptr;
     RichText* scoreTextPro = nullptr;
     bool bestSavedThisGame_ = false;
     GameObject* Spawn(GameObject* templ, Vec3 pos);
+    // The pop-up's text at its largest, in the interface root's units: half width and height.
+    static Vec2 PeakHalfSize(const GameObject& templ);
+    // How far a pop-up centred at `x`, `y` with `half` must move to stay inside what the
+    // screen shows (zero when it already does).
+    Vec2 OntoScreen(Vec2 at, Vec2 half) const;
 };
 
 }  // namespace zel

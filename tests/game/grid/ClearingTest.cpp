@@ -70,7 +70,14 @@ TEST_F(ClearingTest, PointsStreakAndFeedbackFollowTheClearingTable) {
             ASSERT_EQ(added.size(), 1u);
             EXPECT_EQ(TextOf(added[0]), "+" + std::to_string(c.scoreCombo));
             const Vec2 release = play.ReleasePoint();
-            EXPECT_NEAR(added[0]->transform.localPosition.x, release.x, 1e-3);
+            // Over the release point; near the screen's edge moved inward just enough to be seen whole.
+            const float x = added[0]->transform.localPosition.x;
+            if (std::fabs(release.x) < 300) {
+                EXPECT_NEAR(x, release.x, 1e-3);
+            } else {
+                EXPECT_LT(std::fabs(x), std::fabs(release.x));
+                EXPECT_GT(std::fabs(x), std::fabs(release.x) - 120);
+            }
             EXPECT_NEAR(added[0]->transform.localPosition.y, release.y + 100, 1e-3);
             EXPECT_TRUE(PopUps(s, "NumberCombo").empty());
         } else {

@@ -53,7 +53,10 @@ TEST_F(PopUpTest, AFirstClearShowsThePointsThenPraiseForTwoToSixLines) {
             ASSERT_EQ(copies.size(), expected ? 1u : 0u) << w;
             if (expected) {
                 EXPECT_EQ(TextOf(copies[0]), w);
-                EXPECT_EQ(copies[0]->transform.localPosition, (Vec3{at.x, at.y - 100, 0}));
+                // 100 below the points; a long word near the edge is moved inward to be seen whole.
+                const Vec3 p = copies[0]->transform.localPosition;
+                EXPECT_EQ(p.y, at.y - 100);
+                EXPECT_LE(std::fabs(p.x), std::fabs(at.x) + 1e-3);
             }
         }
         s.Seconds(1.0f);  // about 1.12 s after the clear
@@ -78,9 +81,14 @@ TEST_F(PopUpTest, ALaterClearShowsTheComboThenAboutASecondLaterItsPointsToTheLef
     EXPECT_EQ(TextOf(word[0]), "Combo");
     const Vec2 release = play.ReleasePoint();
     const Vec3 placed = number[0]->transform.localPosition;
-    EXPECT_NEAR(placed.x, release.x + 170, 1e-3);
+    const Vec3 wordAt = word[0]->transform.localPosition;
+    // The word a little left of the release (here nudged left so the number beside it
+    // stays on screen), the number well right of the word, both 100 above.
+    EXPECT_LE(wordAt.x, release.x - 50 + 1e-3);
+    EXPECT_GT(wordAt.x, release.x - 100);
+    EXPECT_GT(placed.x - wordAt.x, 280);
     EXPECT_NEAR(placed.y, release.y + 100, 1e-3);
-    EXPECT_NEAR(word[0]->transform.localPosition.x, release.x - 50, 1e-3);
+    EXPECT_NEAR(wordAt.y, release.y + 100, 1e-3);
 
     const int frames = FramesUntil(s, "ScoreAdd", 120);
     EXPECT_GE(frames, 59);  // 1.0 s: 0.8 s grow and hold, then 0.3 s of drift, less a frame

@@ -59,22 +59,25 @@ TEST_F(ScoreKeeperTest, OnNarrowScreensTheComboPopUpsKeepFixedPlacesAcross) {
         int width;
         float numberX, wordX;
     };
-    for (const Case c : {Case{449, 170, -50}, Case{450, 0, 0}}) {
+    float apart = 0;  // from the word to the number; the same on every screen
+    for (const Case c : {Case{449, 0, -50}, Case{450, 0, 0}}) {
         MainAreaScene s({MakeShape({"#"})});
         s.scene->SetScreenSize(c.width, c.width * 16 / 9);
         // A press at a known place on the interface, away from any piece.
-        const Vec2 pointerCanvas{-200, 300};
+        const Vec2 pointerCanvas{-100, 300};
         const Vec2 screen = BoardDriver{s}.CanvasToScreen(pointerCanvas);
         s.scene->PushPointer(PointerPhase::Down, screen);
         s.scene->PushPointer(PointerPhase::Up, screen);
         s.Frames(1);
         s.score().ShowComboTextPro("4");
         const Vec2 p = ScreenPointToLocalPointInRectangle(*s.refs.canvas, screen, *s.refs.uiCamera);
-        const float numberX = c.width < 450 ? c.numberX : p.x + 170;
         const float wordX = c.width < 450 ? c.wordX : p.x - 50;
         const auto number = PopUps(s, "NumberCombo");
         ASSERT_EQ(number.size(), 1u);
-        EXPECT_NEAR(number[0]->transform.localPosition.x, numberX, 1e-2) << c.width;
+        const float gap = number[0]->transform.localPosition.x - PopUps(s, "Combo")[0]->transform.localPosition.x;
+        if (apart == 0) apart = gap;
+        EXPECT_NEAR(gap, apart, 1e-2) << c.width;
+        EXPECT_GT(gap, 300) << c.width;
         EXPECT_NEAR(number[0]->transform.localPosition.y, p.y + 100, 1e-2) << c.width;
         EXPECT_NEAR(PopUps(s, "Combo")[0]->transform.localPosition.x, wordX, 1e-2) << c.width;
         EXPECT_EQ(TextOf(number[0]), "4");

@@ -1,0 +1,137 @@
+// What the screens look like to a player, read from the frames' draw lists: shades and
+// the home backdrop over the whole window in any shape, score labels that fit seven
+// digits beside the crown, and the game-over panel's score, "New best!" and Home.
+#include <gtest/gtest.h>
+
+#include "../BoardDriver.h"
+#include "FlowScene.h"
+#include "engine/draw.h"
+#include "game/home/GameOver.h"
+
+using namespace zel;
+using zel::testing::FlowScene;
+using zel::testing::MainAreaScene;
+using zel::testing::MakeShape;
+
+namespace {
+
+DrawList Frame(const Scene& scene) {
+    DrawList list;
+    BuildDrawList(scene, scene.screenWidth(), scene.screenHeight(), list);
+    return list;
+}
+
+const DrawItem* ItemOf(const DrawList& list, const GameObject* source, DrawItem::Kind kind) {
+    for (const DrawItem& item : list.items)
+        if (item.source == source && item.kind == kind) return &item;
+    return nullptr;
+}
+
+struct Rect {
+    float x0, y0, x1, y1;
+};
+Rect QuadRect(const DrawItem& q) {
+    return {q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.center.x + q.size.x / 2, q.center.y + q.size.y / 2};
+}
+// The screen rectangle a label's text covers, with the shipped font's widths.
+Rect TextRect(const DrawItem& label) {
+    const float w = EstimatedTextEms(label.text, label.bold) * label.fontPixels;
+    float x0 = label.center.x - w / 2;
+    if (label.align == TextAlign::Left) x0 = label.center.x - label.size.x / 2;
+    if (label.align == TextAlign::Right) x0 = label.center.x + label.size.x / 2 - w;
+    return {x0, label.center.y - label.fontPixels * 0.6f, x0 + w, label.center.y + label.fontPixels * 0.6f};
+}
+
+struct ScreenLooksTest : ::testing::Test {
+    void SetUp() override { GameConfig::Reset(); }
+    void TearDown() override { GameConfig::Reset(); }
+};
+
+}  // namespace
+
+TEST_F(ScreenLooksTest, ShadesAndTheHomeBackdropCoverTheWholeWindowInAnyShape) {
+    struct Screen {
+        int w, h;
+    } screens[] = {{1080, 1920}, {1920, 1080}, {2560, 1080}, {800, 2400}};
+    for (const Screen& sc : screens) {
+        SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h));
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", 10);
+        FlowScene s(prefs);
+        s.scene->SetScreenSize(sc.w, sc.h);
+        s.Frames(1);
+        auto covers = [&](const GameObject* shade, const char* what) {
+            const DrawList list = Frame(*s.scene);
+            const DrawItem* q = ItemOf(list, shade, DrawItem::Quad);
+            ASSERT_NE(q, nullptr) << what << " is not drawn";
+            const Rect r = QuadRect(*q);
+            EXPECT_TRUE(r.x0 <= 0 && r.y0 <= 0 && r.x1 >= sc.w && r.y1 >= sc.h)
+                << what << " covers " << r.x0 << ".." << r.x1 << " x " << r.y0 << ".." << r.y1;
+            EXPECT_EQ(q->color.a, 1) << what;
+        };
+        const GameObject* backdrop = s.refs.home->FindChild("Backdrop");
+        covers(backdrop, "the home backdrop");
+        EXPECT_EQ(backdrop->GetComponent<Image>()->sprite->color.a, 1) << "the home backdrop is opaque";
+        s.Tap("GameManager.Play");
+        s.Tap("GameManager.ShowPause");
+        covers(s.refs.pause->FindChild("Shade"), "the pause shade");
+        // A press beyond the design column, at the window's edge, lands on the shade.
+        EXPECT_EQ(s.scene->RaycastPointer({2.f, sc.h / 2.f}), s.refs.pause->FindChild("Shade"));
+    }
+}
+
+TEST_F(ScreenLooksTest, SevenDigitScoresFitTheirLabelsBesideTheCrown) {
+    MainAreaScene s({MakeShape({"#"})});
+    s.score().ShowScore(1234567);  // raises the best as a played score would
+    s.Frames(90);                  // the counting label has arrived
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        s.scene->SetScreenSize(w, h);
+        const DrawList list = Frame(*s.scene);
+        const GameObject* topBar = s.refs.topBar;
+        const DrawItem* crown = ItemOf(list, topBar->FindChild("Crown"), DrawItem::Quad);
+        const DrawItem* best = ItemOf(list, &s.score().highScore->gameObject(), DrawItem::Label);
+        const DrawItem* score = ItemOf(list, topBar->FindChild("ScoreManager")->FindChild("Score"), DrawItem::Label);
+        ASSERT_TRUE(crown && best && score);
+        ASSERT_EQ(best->text, "1234567");
+        ASSERT_EQ(score->text, "1234567");
+        const Rect c = QuadRect(*crown), b = TextRect(*best), t = TextRect(*score);
+        const float frameRight = w / 2.f + 540 * std::min(w / 1080.f, h / 1920.f);
+        EXPECT_GE(b.x0, c.x1) << "the best score touches the crown";
+        EXPECT_LE(b.x1, frameRight) << "the best score is cut at the edge";
+        EXPECT_LE(t.x1, c.x0) << "the score runs into the crown";
+        EXPECT_GE(best->fontPixels, 0.8f * 50 * std::min(w / 1080.f, h / 1920.f)) << "seven digits still read at near full size";
+    }
+}
+
+TEST_F(ScreenLooksTest, TheGameOverPanelShowsThisGamesScoreANewBestAndLeadsHome) {
+    struct Case {
+        int bestBefore, scored;
+        bool newBest;
+    } cases[] = {{500, 42, false}, {5, 42, true}, {42, 42, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scored) + " against a best of " + std::to_string(c.bestBefore));
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", c.bestBefore);
+        FlowScene s(prefs);
+        s.Tap("GameManager.Play");
+        ScoreManager::Ins->AddScore(c.scored);
+        // As the ranking panel's close control does after a lost game.
+        s.refs.gameOverPanel->SetActive(true);
+        GameOver& panel = *s.refs.gameOverPanel->GetComponent<GameOver>();
+        panel.SetScore();
+        s.Seconds(0.5);
+        EXPECT_EQ(panel.gameScore->text, std::to_string(c.scored));
+        EXPECT_EQ(panel.bestScore->text, std::to_string(std::max(c.bestBefore, c.scored)));
+        bool drawn = false;
+        for (const DrawItem& item : Frame(*s.scene).items) drawn = drawn || item.text == "New best!";
+        EXPECT_EQ(drawn, c.newBest);
+        ASSERT_NE(s.FindButton("GameOver.Replay"), nullptr);
+        s.Tap("GameOver.HomeBtn");
+        EXPECT_FALSE(s.Shown(s.refs.gameOverPanel));
+        EXPECT_TRUE(s.Shown(s.refs.home));
+        s.Tap("GameManager.Play");
+        EXPECT_EQ(ScoreManager::Ins->score, 0);
+        EXPECT_FALSE(s.Shown(s.refs.home));
+    }
+}
