@@ -228,11 +228,19 @@ void LeaderboardService::HandleSave(const httplib::Request& req, httplib::Respon
 
 std::shared_ptr<const std::string> LeaderboardService::Board(DayNumber from, DayNumber to) {
     const auto key = std::pair{from, to};
+    auto cached = [&]() -> std::shared_ptr<const std::string> {
+        std::lock_guard lock(cacheMutex_);
+        const auto it = boards_.find(key);
+        return it != boards_.end() ? it->second : nullptr;
+    };
+    if (auto board = cached()) return board;
+    // One board is built at a time: requests that missed together wait for the first one's
+    // board instead of each running the same query.
+    std::lock_guard building(buildMutex_);
+    if (auto board = cached()) return board;
     std::uint64_t generation;
     {
         std::lock_guard lock(cacheMutex_);
-        const auto it = boards_.find(key);
-        if (it != boards_.end()) return it->second;
         generation = generation_;
     }
     auto board = std::make_shared<const std::string>(BoardJson(store_.BestPerName(from, to, kBoardRows)));

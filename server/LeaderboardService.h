@@ -74,6 +74,7 @@ private:
     std::mutex cacheMutex_;
     std::map<std::pair<DayNumber, DayNumber>, std::shared_ptr<const std::string>> boards_;
     std::uint64_t generation_ = 0;
+    std::mutex buildMutex_;
 
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;

@@ -71,6 +71,14 @@ for i in 0 1 2 3; do
   echo "| get2 ${windows[i]} (x$ratio of the floor) | $rps | $p99 | $non |"
 done
 
+# What a board costs when a save has just dropped the cached one.
+post() { curl -s -o /dev/null -w '%{time_total}' -X POST -H 'Content-Type: application/x-www-form-urlencoded' \
+  --data-binary @"$1" "http://127.0.0.1:$port$2"; }
+head -n 1 "$work/save.txt" > "$work/one-save.txt"
+post "$work/one-save.txt" /point/save2 >/dev/null
+cold=$(post "$work/alltime.txt" /point/get2)
+warm=$(post "$work/alltime.txt" /point/get2)
+
 before=$("$tool" count "$work/scores.db")
 read -r srps sp99 snon sreq < <(run_wrk "$port" "$work/save.txt" /point/save2)
 # Every acknowledged save must be in the file after the service is gone.
@@ -83,6 +91,7 @@ echo "| floor: one-row durable SQLite commits | $cfloor | | |"
 echo "| save2 (x$ratio of the floor) | $srps | $sp99 | $snon |"
 stored=$((after - before))
 echo
+awk -v c="$cold" -v w="$warm" 'BEGIN { printf "all-time board right after a save (built from the database): %.1f ms; the next one (cached): %.1f ms (curl, one request each)\n", c * 1000, w * 1000 }'
 if [ "$stored" -ge "$acked" ]; then
   echo "save2: $acked saves acknowledged, $stored rows added, none lost (service killed with SIGKILL after the run)"
 else
