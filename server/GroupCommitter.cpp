@@ -1,8 +1,15 @@
 // Group commit for score saves: one committing thread, batches of whatever queued meanwhile.
 #include "GroupCommitter.h"
 
+#include <chrono>
+
 
 namespace zel::server {
+namespace {
+
+constexpr std::chrono::microseconds kGather{200};
+
+}  // namespace
 
 struct GroupCommitter::Waiter {
     Score score;
@@ -38,11 +45,16 @@ bool GroupCommitter::Save(Score score) {
 void GroupCommitter::Run() {
     std::vector<Waiter*> batch;
     std::vector<Score> scores;
+    std::size_t lastBatch = 1;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;
+            // The savers just answered come back a moment apart; without a short wait for
+            // them the first one would go alone and the rest a commit later.
+            queued_.wait_for(lock, kGather, [&] { return stopping_ || queue_.size() >= lastBatch; });
+            lastBatch = queue_.size();
             batch.swap(queue_);
             scores.clear();
             for (Waiter* w : batch) scores.push_back(w->score);

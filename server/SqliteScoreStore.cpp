@@ -45,6 +45,9 @@ constexpr const char* kInsert =
     "INSERT INTO scores (day, player_id, player_name, key1, key2, key3, point1, point2, point3) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
+// WAL pages after which the log is copied back into the database file.
+constexpr int kCheckpointPages = 1000;
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
     throw StoreError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
@@ -99,9 +102,28 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
         reader_ = Open(path);
         Exec(reader_, "PRAGMA query_only=1", "cannot open a reading connection");
         best_ = Prepare(reader_, kBest);
+
+        checkpointer_ = Open(path);
+        Exec(checkpointer_, "PRAGMA synchronous=FULL", "cannot open a checkpoint connection");
+        // Replaces SQLite's own checkpoint after commit, which would make that commit's
+        // saver wait for a second round of syncs.
+        sqlite3_wal_hook(
+            writer_,
+            [](void* self, sqlite3*, const char*, int pages) {
+                if (pages >= kCheckpointPages) {
+                    auto* store = static_cast<SqliteScoreStore*>(self);
+                    std::lock_guard lock(store->checkpointMutex_);
+                    store->walIsLong_ = true;
+                    store->checkpointWanted_.notify_one();
+                }
+                return SQLITE_OK;
+            },
+            this);
+        checkpointThread_ = std::thread([this] { Checkpoints(); });
     } catch (const StoreError& e) {
         sqlite3_finalize(insert_);
         sqlite3_finalize(best_);
+        sqlite3_close(checkpointer_);
         sqlite3_close(reader_);
         sqlite3_close(writer_);
         throw StoreError("score database " + path + ": " + e.what());
@@ -109,10 +131,31 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
 }
 
 SqliteScoreStore::~SqliteScoreStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWanted_.notify_one();
+    checkpointThread_.join();
+    sqlite3_close(checkpointer_);
     sqlite3_finalize(insert_);
     sqlite3_finalize(best_);
     sqlite3_close(reader_);
     sqlite3_close(writer_);
+}
+
+void SqliteScoreStore::Checkpoints() {
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointWanted_.wait(lock, [&] { return walIsLong_ || stopping_; });
+        if (stopping_) return;
+        walIsLong_ = false;
+        lock.unlock();
+        // PASSIVE: copies what no reader still needs, never blocks the writer; a busy
+        // moment just leaves the rest for the next round.
+        sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
 }
 
 void SqliteScoreStore::Append(const std::vector<Score>& scores) {

@@ -1,9 +1,12 @@
 // The embedded score store: one SQLite file in WAL mode, every commit synced to disk
-// (synchronous=FULL) before Append returns. Creates its table on first open.
+// (synchronous=FULL) before Append returns. Creates its table on first open. The log is
+// copied back into the file by a thread of its own, so saves never wait for that.
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "ScoreStore.h"
 
@@ -32,6 +35,14 @@ private:
     sqlite3_stmt* best_ = nullptr;
     std::mutex writeMutex_;
     std::mutex readMutex_;
+
+    void Checkpoints();
+    sqlite3* checkpointer_ = nullptr;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool walIsLong_ = false;
+    bool stopping_ = false;
+    std::thread checkpointThread_;
 };
 
 }  // namespace zel::server

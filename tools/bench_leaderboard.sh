@@ -38,8 +38,9 @@ wait_port "$port"
 
 # The floor answers with the all-time board's own bytes.
 head -n 4 "$work/get.txt" | tail -n 1 > "$work/alltime.txt"
-curl -s -X POST --data-binary @"$work/alltime.txt" -H 'Content-Type: application/x-www-form-urlencoded' \
+curl -s -X POST --data-binary @<(tr -d '\n' < "$work/alltime.txt") -H 'Content-Type: application/x-www-form-urlencoded' \
   "http://127.0.0.1:$port/point/get2" > "$work/board.json"
+grep -q '"point_top"' "$work/board.json" || { echo "bench: no board from the service" >&2; exit 1; }
 floor_port=$(free_port)
 "$tool" constant-server "$floor_port" "$work/board.json" &
 pids+=($!)
@@ -73,21 +74,25 @@ done
 
 # What a board costs when a save has just dropped the cached one.
 post() { curl -s -o /dev/null -w '%{time_total}' -X POST -H 'Content-Type: application/x-www-form-urlencoded' \
-  --data-binary @"$1" "http://127.0.0.1:$port$2"; }
+  --data-binary @<(tr -d '\n' < "$1") "http://127.0.0.1:$port$2"; }
 head -n 1 "$work/save.txt" > "$work/one-save.txt"
 post "$work/one-save.txt" /point/save2 >/dev/null
 cold=$(post "$work/alltime.txt" /point/get2)
 warm=$(post "$work/alltime.txt" /point/get2)
 
+# The disk's sync speed drifts on a shared machine: the floor is taken just before and just
+# after the saves and averaged.
+cfloor1=$("$tool" commit-floor "$work/floor.db" 3)
 before=$("$tool" count "$work/scores.db")
 read -r srps sp99 snon sreq < <(run_wrk "$port" "$work/save.txt" /point/save2)
 # Every acknowledged save must be in the file after the service is gone.
 kill -KILL "$service"; wait "$service" 2>/dev/null || true
 after=$("$tool" count "$work/scores.db")
 acked=$((sreq - snon))
-cfloor=$("$tool" commit-floor "$work/floor.db" 5)
+cfloor2=$("$tool" commit-floor "$work/floor.db" 3)
+cfloor=$(( (cfloor1 + cfloor2) / 2 ))
 ratio=$(awk -v a="$srps" -v b="$cfloor" 'BEGIN { printf "%.2f", a / b }')
-echo "| floor: one-row durable SQLite commits | $cfloor | | |"
+echo "| floor: one-row durable SQLite commits (before $cfloor1, after $cfloor2) | $cfloor | | |"
 echo "| save2 (x$ratio of the floor) | $srps | $sp99 | $snon |"
 stored=$((after - before))
 echo
