@@ -50,7 +50,7 @@ bool AnyParticles(const GameObject& o) {
 }
 
 bool Busy(const Scene& scene) {
-    if (scene.HasRunningTweens() || scene.HasRunningRoutines()) return true;
+    if (scene.HasRunningTweens() || scene.HasRunningRoutines() || scene.HasPendingNotifications()) return true;
     // A save asked for soon is due by the scene's clock, which runs only while frames do.
     if (scene.services().prefs && scene.services().prefs->saveWanted()) return true;
     for (auto& r : scene.roots())

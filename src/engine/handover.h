@@ -21,12 +21,15 @@ public:
     virtual void Post(std::function<void()> work) = 0;
     // Everything posted so far, in posting order.
     virtual std::vector<std::function<void()>> TakeAll() = 0;
+    // Something waits for the next frame (a front end that rests between frames wakes).
+    virtual bool HasPending() = 0;
 };
 
 class SameThreadQueue : public NotificationQueue {
 public:
     void Post(std::function<void()> work) override { pending_.push_back(std::move(work)); }
     std::vector<std::function<void()>> TakeAll() override { return std::exchange(pending_, {}); }
+    bool HasPending() override { return !pending_.empty(); }
 
 private:
     std::vector<std::function<void()>> pending_;

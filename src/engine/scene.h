@@ -110,6 +110,8 @@ public:
     TweenState* FindTween(std::uint64_t id);
     bool HasRunningTweens() const;
     bool HasRunningRoutines() const { return !routines_.empty(); }
+    // Notifications handed over from other threads wait for the next frame.
+    bool HasPendingNotifications() const { return notifications_->HasPending(); }
 
     // The topmost object under a screen point that takes pointer events, in draw order.
     GameObject* RaycastPointer(Vec2 screen) const;

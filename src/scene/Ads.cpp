@@ -31,7 +31,7 @@ GameObject* Card(Scene& scene, const GameArt& art, GameObject* canvas, HouseAds*
     GameObject* card = MakeRect(scene, name, canvas, {0, 0}, {kDesignWidth, kDesignHeight});
     AddImage(MakeRect(scene, "Shade", card, {0, 0}, {kDesignWidth, kDesignHeight}), art.Get("shade"), true);
     GameObject* panel = MakeRect(scene, "Panel", card, {0, 40}, {860, 1120});
-    AddImage(panel, art.Get("panel"), true);
+    AddImage(panel, art.Get("board"), true);  // opaque: the game does not show through
     Badge(scene, art, panel, {-340, 490});
     GameObject* close = MakeRect(scene, "CloseAdButton", panel, {350, 480}, {120, 120});
     AddImage(close, art.Get("button"), true);
@@ -70,10 +70,10 @@ void BuildAds(GameSceneRefs& refs) {
         AddImage(MakeRect(scene, "Edge", strip, {0, kBannerHeight / 2 - 3}, {kDesignWidth, 6}), art.Get("tabChosen"));
         Badge(scene, art, strip, {-470, 0});
         ads->bannerIcon = AddImage(MakeRect(scene, "Icon", strip, {-350, 0}, {100, 100}), art.Get("trophy"));
-        ads->bannerText = AddLabel(scene, strip, "Text", {90, 0}, {760, 110}, "", 46, false, kWhite);
+        ads->bannerText = AddLabel(scene, strip, "Text", {90, 0}, {760, 110}, "", 44, false, kWhite);
         ads->bannerStrip = strip;
-        ads->slides = {{art.Get("trophy"), "Climb the leaderboard: today, week, month"},
-                       {art.Get("iconStar"), "Enjoying Zellora? Rate it in the store"}};
+        ads->slides = {{art.Get("trophy"), "Climb the weekly leaderboard"},
+                       {art.Get("iconStar"), "Enjoying Zellora? Rate it!"}};
         strip->SetActive(false);
     }
 
@@ -81,9 +81,9 @@ void BuildAds(GameSceneRefs& refs) {
     {
         GameObject* card = Card(scene, art, canvas, ads, "InterstitialCard", "trophy", "Top of the table?");
         GameObject* panel = card->FindChild("Panel");
-        AddLabel(scene, panel, "Line1", {0, -110}, {780, 70}, "Send your score after a game", 48, false, kWhite);
-        AddLabel(scene, panel, "Line2", {0, -180}, {780, 70}, "and see where you stand today,", 48, false, kWhite);
-        AddLabel(scene, panel, "Line3", {0, -250}, {780, 70}, "this week, this month and ever.", 48, false, kWhite);
+        AddLabel(scene, panel, "Line1", {0, -110}, {780, 70}, "Send your score after a game", 44, false, kWhite);
+        AddLabel(scene, panel, "Line2", {0, -180}, {780, 70}, "and see where you stand today,", 44, false, kWhite);
+        AddLabel(scene, panel, "Line3", {0, -250}, {780, 70}, "this week, this month and ever.", 44, false, kWhite);
         AddLabel(scene, panel, "Hint", {0, -400}, {780, 70}, "Rank, on the home screen", 44, false, kMuted);
         ads->interstitialCard = card;
     }
@@ -92,8 +92,8 @@ void BuildAds(GameSceneRefs& refs) {
     {
         GameObject* card = Card(scene, art, canvas, ads, "RewardedCard", "iconStar", "Like Zellora?");
         GameObject* panel = card->FindChild("Panel");
-        AddLabel(scene, panel, "Line1", {0, -110}, {780, 70}, "Tell other players what you think:", 48, false, kWhite);
-        AddLabel(scene, panel, "Line2", {0, -180}, {780, 70}, "Rate, on the home screen.", 48, false, kWhite);
+        AddLabel(scene, panel, "Line1", {0, -110}, {780, 70}, "Tell other players what you think:", 44, false, kWhite);
+        AddLabel(scene, panel, "Line2", {0, -180}, {780, 70}, "Rate, on the home screen.", 44, false, kWhite);
         GameObject* pill = MakeRect(scene, "Countdown", panel, {0, -370}, {520, 120});
         AddImage(pill, art.Get("buttonGreen"));
         ads->rewardedCountdown = AddLabel(scene, pill, "Text", {0, 0}, {500, 110}, "", 56, false, kWhite);

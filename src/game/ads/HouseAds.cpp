@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/routine.h"
 #include "engine/scene.h"
 
 namespace zel {
@@ -125,6 +126,23 @@ public:
 
 // ---- the SDK --------------------------------------------------------------------------
 
+void HouseAds::Later(std::function<void()> work) {
+    later_.push_back(std::move(work));
+    StayAwake();
+}
+
+// While an answer is due or the reward counts down, a routine keeps frames coming, so a
+// front end that rests between frames does not leave the ads waiting.
+void HouseAds::StayAwake() {
+    if (awake_ || !gameObject().activeInHierarchy()) return;
+    awake_ = true;
+    StartCoroutine([](HouseAds& self) -> Routine {
+        while (!self.later_.empty() || (self.shown_ && self.shown_->kind == Kind::Rewarded && !self.rewarded_))
+            co_await NextFrame{};
+        self.awake_ = false;
+    }(*this));
+}
+
 void HouseAds::Initialize(std::function<void()> onInitialized) {
     Later([onInitialized] { Call(onInitialized); });
 }
@@ -182,6 +200,7 @@ void HouseAds::ShowCard(const std::shared_ptr<Card>& card) {
     countdown_ = rewardSeconds;
     if (card->kind == Kind::Rewarded && rewardedCountdown)
         rewardedCountdown->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(countdown_)));
+    StayAwake();
 }
 
 void HouseAds::CloseAd() {

@@ -76,7 +76,8 @@ private:
     friend class Banner;
     friend class Interstitial;
     friend class Rewarded;
-    void Later(std::function<void()> work) { later_.push_back(std::move(work)); }
+    void Later(std::function<void()> work);
+    void StayAwake();
     void RefreshBanner();
     void ShowCard(const std::shared_ptr<Card>& card);
     template <class Ad>
@@ -84,6 +85,7 @@ private:
     std::string StateOf(Kind kind) const;
 
     std::vector<std::function<void()>> later_;
+    bool awake_ = false;
     std::vector<std::weak_ptr<Banner>> banners_;
     std::vector<std::weak_ptr<Card>> cards_;
     int loading_[2] = {0, 0};

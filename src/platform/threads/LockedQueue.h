@@ -18,6 +18,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return std::exchange(pending_, {});
     }
+    bool HasPending() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !pending_.empty();
+    }
 
 private:
     std::mutex mutex_;
