@@ -56,18 +56,10 @@ namespace zel {
 
 using json = nlohmann::ordered_json;
 
-namespace {
-
-constexpr int kScreenW = 1080, kScreenH = 1920;  // the virtual screen of scripts
-
-}  // namespace
-
 class ScriptDriver::Impl {
 public:
     Impl(ScriptHost& host, std::ostream& out, bool flushEach, RecordingAudioDevice* sounds, RecordingUrlOpener* opened)
-        : host_(host), out_(out), flushEach_(flushEach), sounds_(sounds), opened_(opened) {
-        RecordHomes();
-    }
+        : host_(host), finger_(host.refs(), host), out_(out), flushEach_(flushEach), sounds_(sounds), opened_(opened) {}
 
     void Run(const std::string& line) {
         std::istringstream in(line);
@@ -192,12 +184,6 @@ private:
 
     // ---- geometry ----
     bool MainShown() const { return refs().mainGame->activeInHierarchy(); }
-    Vec2 ScreenOf(Vec3 world) const { return refs().uiCamera->WorldToScreen(world, kScreenW, kScreenH); }
-    Vec2 ScreenOfCanvasLocal(Vec2 local) const {
-        const Vec2 w = refs().canvas->WorldMatrix().Apply(local);
-        return ScreenOf({w.x, w.y, 0});
-    }
-    Vec2 CanvasLocalOf(Vec3 world) const { return refs().canvas->WorldMatrix().Inverse().Apply({world.x, world.y}); }
 
     // A board cell of either area, seen through what the script needs of it.
     struct Cell {
@@ -227,12 +213,13 @@ private:
         GameObject* object;
         const ShapeData* data;
         Vec2 offset;
-        bool home, anyActive;
+        Vec2 home;  // in the canvas
+        bool atHome, anyActive;
         std::function<void(const ShapeData&, const Sprite*)> rebuild;
     };
     template <class P>
-    static Piece View(P* p) {
-        return {&p->gameObject(), &p->CurrentShapeData, p->offset, p->IsOnStartPosition(), p->IsAnyOfShapeSquareActive(),
+    Piece View(P* p) const {
+        return {&p->gameObject(), &p->CurrentShapeData, p->offset, finger_.HomeOf(*p), p->IsOnStartPosition(), p->IsAnyOfShapeSquareActive(),
                 [p](const ShapeData& d, const Sprite* s) { p->RequesNewShape(d, s); }};
     }
     std::vector<Piece> TrayPieces() const {
@@ -244,91 +231,31 @@ private:
         }
         return out;
     }
-    Vec2 HomeOf(const GameObject* o) const {
-        for (auto& [obj, pos] : homes_)
-            if (obj == o) return pos;
-        return {};
-    }
-    void RecordHomes() {
-        auto note = [&](GameObject& o) { homes_.push_back({&o, CanvasLocalOf(o.WorldPosition())}); };
-        for (auto* p : refs().shapeStorage->shapeList) note(p->gameObject());
-        if (refs().shapeStorageInstr)
-            for (auto* p : refs().shapeStorageInstr->shapeList) note(p->gameObject());
-    }
-
-    void Place(int slot, int row, int col) {
-        auto pieces = TrayPieces();
-        if (slot < 1 || slot > static_cast<int>(pieces.size())) throw ScriptError{"no tray slot " + std::to_string(slot)};
-        const Piece& piece = pieces[slot - 1];
+    // Drags the piece in `slot` from home so that the top-left cell of its shape's
+    // rectangle lies over board cell (row, col), holds it there while the overlaps are
+    // seen, and lets go.
+    template <class P>
+    void PlacePiece(const std::vector<P*>& tray, int slot, int row, int col) {
+        if (slot < 1 || slot > static_cast<int>(tray.size())) throw ScriptError{"no tray slot " + std::to_string(slot)};
         const auto cells = BoardCells();
         if (cells.size() != 64) throw ScriptError{"the board is not built yet"};
-        const ShapeData& data = *piece.data;
-        // Board cell (row, col) in canvas coordinates, extrapolated past the edges.
-        const Vec2 c0 = CanvasLocalOf(cells[0].object->WorldPosition());
-        const Vec2 stepX = CanvasLocalOf(cells[1].object->WorldPosition()) - c0;
-        const Vec2 stepY = CanvasLocalOf(cells[8].object->WorldPosition()) - c0;
-        auto cellAt = [&](float r, float c) { return c0 + stepX * c + stepY * r; };
-        // The held piece's rectangle is centred on the piece: its centre lies halfway
-        // between the board cells under its top-left and bottom-right cells.
-        const Vec2 topLeft = cellAt(static_cast<float>(row), static_cast<float>(col));
-        const Vec2 bottomRight = cellAt(static_cast<float>(row - data.rows + 1), static_cast<float>(col + data.columns - 1));
-        const Vec2 centre = (topLeft + bottomRight) * 0.5f;
-        const Vec2 pointerLocal = centre - piece.offset;
-        const Vec2 home = HomeOf(piece.object);
-        host_.Pointer(PointerPhase::Down, ScreenOfCanvasLocal(home));
-        const Vec2 from = home;
-        for (int k = 1; k <= 4; ++k) {
-            const Vec2 p = from + (pointerLocal - from) * (k / 4.f);
-            host_.Pointer(PointerPhase::Move, ScreenOfCanvasLocal(p));
-        }
-        for (int k = 0; k < 6; ++k) {
-            // Hold still; the camera may be shaking, so keep the pointer where the board is.
-            host_.Pointer(PointerPhase::Move, ScreenOfCanvasLocal(pointerLocal));
-        }
-        host_.Pointer(PointerPhase::Up, ScreenOfCanvasLocal(pointerLocal));
+        const P& piece = *tray[static_cast<std::size_t>(slot - 1)];
+        const Finger::BoardFrame board = finger_.FrameOf(*cells[0].object, *cells[1].object, *cells[8].object);
+        finger_.DragOnCanvas(finger_.HomeOf(piece), finger_.PointerFor(piece, board, row, col), {4, 6, true});
     }
-
-    Button* FindButton(const std::string& name) const {
-        Button* found = nullptr;
-        std::vector<std::string> classes;
-        std::function<void(GameObject&)> walk = [&](GameObject& o) {
-            if (!o.activeInHierarchy()) return;
-            if (auto* b = o.GetComponent<Button>()) {
-                const std::string& op = b->operation;
-                const auto dot = op.find('.');
-                const bool match = op == name || (dot != std::string::npos && op.substr(dot + 1) == name);
-                if (match) {
-                    found = b;
-                    const std::string cls = op.substr(0, dot);
-                    bool seen = false;
-                    for (auto& c : classes) seen |= c == cls;
-                    if (!seen) classes.push_back(cls);
-                }
-            }
-            for (auto& ch : o.children()) walk(*ch);
-        };
-        walk(*refs().canvas);
-        if (refs().adsCanvas) walk(*refs().adsCanvas);
-        if (classes.size() > 1) return nullptr;
-        return found;
-    }
-
-    Vec2 CentreOf(const GameObject& o) const {
-        float x0, y0, x1, y1;
-        o.LocalRect(x0, y0, x1, y1);
-        const Vec2 w = o.WorldMatrix().Apply({(x0 + x1) / 2, (y0 + y1) / 2});
-        return ScreenOf({w.x, w.y, 0});
+    void Place(int slot, int row, int col) {
+        if (MainShown()) PlacePiece(refs().shapeStorage->shapeList, slot, row, col);
+        else if (refs().shapeStorageInstr) PlacePiece(refs().shapeStorageInstr->shapeList, slot, row, col);
+        else throw ScriptError{"no tray slot " + std::to_string(slot)};
     }
 
     void Tap(const std::string& name) {
-        Button* b = FindButton(name);
+        Button* b = finger_.FindButton(name);
         if (!b) {
             Print(json{{"error", "no visible control is bound to " + name}});
             return;
         }
-        const Vec2 p = CentreOf(b->gameObject());
-        host_.Pointer(PointerPhase::Down, p);
-        host_.Pointer(PointerPhase::Up, p);
+        finger_.Tap(finger_.CentreOf(b->gameObject()));
     }
 
     void Type(const std::string& text) {
@@ -344,9 +271,7 @@ private:
             return;
         }
         if (!field->isFocused()) {
-            const Vec2 p = CentreOf(field->gameObject());
-            host_.Pointer(PointerPhase::Down, p);
-            host_.Pointer(PointerPhase::Up, p);
+            finger_.Tap(finger_.CentreOf(field->gameObject()));
         }
         for (const std::string& ch : SplitUtf8(text)) {
             scene().PushText(ch);
@@ -422,8 +347,8 @@ private:
                 }
             t["cells"] = rows;
             t["colour"] = art().PaletteIndex(PieceSprite(*p.object));
-            t["waiting"] = p.object->activeInHierarchy() && p.home && p.anyActive;
-            t["home"] = p.home;
+            t["waiting"] = p.object->activeInHierarchy() && p.atHome && p.anyActive;
+            t["home"] = p.atHome;
             tray.push_back(t);
         }
         j["tray"] = tray;
@@ -481,11 +406,11 @@ private:
         j["notice"] = notice && notice->shown() ? json(notice->text()) : json(nullptr);
         json geo, gcells = json::array(), slots = json::array();
         for (const Cell& c : cells) {
-            const Vec2 p = ScreenOf(c.object->WorldPosition());
+            const Vec2 p = finger_.ScreenOf(c.object->WorldPosition());
             gcells.push_back(json::array({std::round(p.x), std::round(p.y)}));
         }
         for (const Piece& p : TrayPieces()) {
-            const Vec2 s = ScreenOfCanvasLocal(HomeOf(p.object));
+            const Vec2 s = finger_.ScreenOfCanvas(p.home);
             slots.push_back(json::array({std::round(s.x), std::round(s.y)}));
         }
         geo["cells"] = gcells;
@@ -570,12 +495,12 @@ private:
     const GameArt& art() const { return host_.art(); }
 
     ScriptHost& host_;
+    Finger finger_;
     std::ostream& out_;
     bool flushEach_;
     RecordingAudioDevice* sounds_;
     RecordingUrlOpener* opened_;
     std::deque<ShapeData> shapes_;
-    std::vector<std::pair<const GameObject*, Vec2>> homes_;
 };
 
 ScriptDriver::ScriptDriver(ScriptHost& host, std::ostream& out, bool flushEach, RecordingAudioDevice* sounds,

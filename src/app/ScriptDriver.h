@@ -9,6 +9,7 @@
 
 #include "engine/input.h"
 #include "engine/math.h"
+#include "scene/Finger.h"
 #include "scene/GameScene.h"
 
 namespace zel {
@@ -23,14 +24,12 @@ struct ScriptError {
 
 // What runs the scene for the driver. Pointer positions are pixels of the 1080 x 1920
 // virtual screen that scripts use; each pointer event is followed by one frame.
-class ScriptHost {
+class ScriptHost : public Finger::Hand {
 public:
-    virtual ~ScriptHost() = default;
     virtual Scene& scene() = 0;
     virtual GameSceneRefs& refs() = 0;
     virtual const GameArt& art() = 0;
     virtual void Frames(int count) = 0;
-    virtual void Pointer(PointerPhase phase, Vec2 virtualScreen) = 0;
     // Steps frames until every network request has been answered and handed to the game,
     // or `maxSeconds` of real time have passed.
     virtual void Settle(double maxSeconds) = 0;

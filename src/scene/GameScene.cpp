@@ -12,7 +12,14 @@ namespace zel {
 
 GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentSettings& deployment) {
     // A broken catalogue is a broken install: say which file and entry, and stop.
-    std::vector<ShapeData> catalogue = LoadShapeCatalogue(DefaultShapeCataloguePath(art.assetDir()));
+    GameSceneOptions options;
+    options.catalogue = LoadShapeCatalogue(DefaultShapeCataloguePath(art.assetDir()));
+    return BuildGameScene(scene, art, deployment, std::move(options));
+}
+
+GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentSettings& deployment,
+                             GameSceneOptions options) {
+    std::vector<ShapeData> catalogue = std::move(options.catalogue);
     GameSceneRefs refs;
     refs.deployment = &deployment;
     scene.BeginLoad();
@@ -22,6 +29,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentS
     BuildTutorialArea(refs);
     BuildKeyboardPlay(refs);
     BuildAds(refs);
+    if (options.beforeWake) options.beforeWake(refs);
     scene.EndLoad();
     return refs;
 }

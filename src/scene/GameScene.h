@@ -4,10 +4,12 @@
 // portrait frame: the canvas is centred on the origin, x to the right, y up.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/scene.h"
+#include "game/shape/ShapeData.h"
 #include "scene/GameArt.h"
 
 namespace zel {
@@ -30,7 +32,6 @@ class LeaderBoardCtrl;
 class SettingsPanel;
 class FireBaseManager;
 class HouseAds;
-struct ShapeData;
 struct DeploymentSettings;
 
 inline constexpr float kDesignWidth = 1080;
@@ -101,8 +102,18 @@ void BuildBase(Scene& scene, const GameArt& art, GameSceneRefs& refs);
 // and screens, so the ring is drawn over them.
 void BuildKeyboardPlay(GameSceneRefs& refs);
 
-// The whole game, loaded and awake; the first frame starts it.
+// The whole game, loaded and awake, with the shipped shape catalogue; the first frame
+// starts it. A broken catalogue throws ShapeCatalogueError.
 GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentSettings& deployment);
+
+// The same game on a catalogue of one's own (tests give a few shapes), and a look at the
+// built objects before they wake (a test moves a tray slot there).
+struct GameSceneOptions {
+    std::vector<ShapeData> catalogue;
+    std::function<void(GameSceneRefs&)> beforeWake;
+};
+GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentSettings& deployment,
+                             GameSceneOptions options);
 
 // Helpers for builders.
 GameObject* MakeRect(Scene& scene, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size);

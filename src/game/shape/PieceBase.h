@@ -81,6 +81,8 @@ public:
         AfterLetGo();
     }
 
+    // Where the piece sits in the tray, in its parent's coordinates.
+    Vec3 startPosition() const { return _startPosition; }
     // The square objects of the pool; the first TotalSquareNumber show the shape.
     const std::vector<GameObject*>& squares() const { return _currentShape; }
 

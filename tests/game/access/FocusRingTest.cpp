@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "WholeGame.h"
+#include "../../TestGame.h"
 #include "engine/ui.h"
 #include "game/access/Controls.h"
 #include "game/access/FocusRing.h"
@@ -19,31 +19,31 @@ namespace {
 
 struct Screen {
     const char* name;
-    void (*open)(WholeGame&);
+    void (*open)(TestGame&);
     std::vector<std::string> mustInclude;  // controls the player must be able to reach
     std::vector<std::string> mustNotInclude;  // controls under the panel
 };
 
-std::set<std::string> ReachableNames(WholeGame& g) {
+std::set<std::string> ReachableNames(TestGame& g) {
     std::set<std::string> names;
     for (const Control& c : ReachableControls(*g.scene, *g.refs.canvas, *g.refs.uiCamera)) names.insert(ControlName(c));
     return names;
 }
 
 const std::vector<Screen> kScreens = {
-    {"home", [](WholeGame&) {},
+    {"home", [](TestGame&) {},
      {"GameManager.Play", "GameManager.ShowRankPanel", "Rate.OpenAppOnGooglePlay", "GameManager.OffMusicHome",
       "GameManager.OffSoundHome", "SettingsPanel.ShowSettings"},
      {"GameManager.ShowPause"}},
     {"board",
-     [](WholeGame& g) {
+     [](TestGame& g) {
          g.refs.gameManager->Play();
          g.Frames(2);
      },
      {"GameManager.ShowPause"},
      {"GameManager.Play"}},
     {"pause",
-     [](WholeGame& g) {
+     [](TestGame& g) {
          g.refs.gameManager->Play();
          g.refs.gameManager->ShowPause();
          g.Frames(2);
@@ -52,14 +52,14 @@ const std::vector<Screen> kScreens = {
       "GameManager.OffSound", "SettingsPanel.ShowSettings"},
      {"GameManager.ShowPause"}},
     {"ranking",
-     [](WholeGame& g) {
+     [](TestGame& g) {
          g.refs.gameManager->ShowRankPanel();
          g.Frames(2);
      },
      {"GameManager.CloseRankPanel"},
      {"GameManager.Play"}},
     {"game over",
-     [](WholeGame& g) {
+     [](TestGame& g) {
          g.refs.gameManager->Play();
          g.refs.gameOverPanel->SetActive(true);
          g.Frames(2);
@@ -85,7 +85,7 @@ TEST(FocusRingTest, ArrowKeysReachEveryControlOfEachScreen) {
         SCOPED_TRACE(screen.name);
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", 5);
-        WholeGame g(prefs);
+        TestGame g(OnStore(prefs));
         screen.open(g);
         const std::set<std::string> all = ReachableNames(g);
         for (const auto& name : screen.mustInclude) EXPECT_TRUE(all.count(name)) << "expected " << name << " reachable";
@@ -97,7 +97,7 @@ TEST(FocusRingTest, ArrowKeysReachEveryControlOfEachScreen) {
         for (Key dir : {Key::Right, Key::Down, Key::Left, Key::Up}) {
             g.refs.focusRing->OnPointerPressed();  // start again from no focus
             for (std::size_t k = 0; k <= 2 * all.size(); ++k) {
-                g.Press(dir);
+                g.PressKey(dir);
                 const std::string f = g.refs.focusRing->focusedName();
                 ASSERT_FALSE(f.empty()) << "the ring lost its control";
                 seen.insert(f);
@@ -132,12 +132,12 @@ TEST(FocusRingTest, TheFirstKeyFindsEachScreensMainControl) {
 TEST(FocusRingTest, RingIsDrawnAroundTheFocusedControlAndEnterPressesIt) {
     MemoryPreferenceStore prefs;
     prefs.SetInt("HighScore", 5);
-    WholeGame g(prefs);
+    TestGame g(OnStore(prefs));
     GameObject* ring = g.refs.focusRing->ring;
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(ring->activeInHierarchy()) << "no ring before a key is pressed";
 
-    g.Press(Key::Down);
+    g.PressKey(Key::Down);
     ASSERT_EQ(g.refs.focusRing->focusedName(), "GameManager.Play");
     ASSERT_TRUE(ring->activeInHierarchy());
     const Vec2 ringCentre = ScreenCentreOf(*ring, *g.refs.uiCamera, 1080, 1920);
@@ -148,13 +148,13 @@ TEST(FocusRingTest, RingIsDrawnAroundTheFocusedControlAndEnterPressesIt) {
     EXPECT_NEAR(ringCentre.y, playCentre.y, 1);
     EXPECT_GT(ring->RectSize().x, play->gameObject().RectSize().x) << "the ring goes round the control";
 
-    g.Press(Key::Return);
+    g.PressKey(Key::Return);
     EXPECT_FALSE(g.refs.home->activeSelf()) << "Enter pressed Play";
     EXPECT_TRUE(g.refs.focusRing->focusedName().empty()) << "the pressed control went away with its screen";
     EXPECT_FALSE(ring->activeInHierarchy());
 
     // The pointer takes over from the keys: a press anywhere hides the ring.
-    g.Press(Key::Up);
+    g.PressKey(Key::Up);
     EXPECT_EQ(g.refs.focusRing->focusedName(), "GameManager.ShowPause");
     g.scene->PushPointer(PointerPhase::Down, {540, 100});
     g.scene->PushPointer(PointerPhase::Up, {540, 100});

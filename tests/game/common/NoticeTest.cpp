@@ -2,24 +2,21 @@
 // seconds, replaced by a newer one, and never in the way of a press.
 #include <gtest/gtest.h>
 
-#include "../home/FlowScene.h"
+#include "../../TestGame.h"
 #include "engine/draw.h"
 #include "game/common/Notice.h"
 #include "game/home/Rate.h"
 
 using namespace zel;
-using zel::testing::FlowScene;
+using namespace zel::testing;
 
 namespace {
 
-struct NoticeTest : ::testing::Test {
-    MemoryPreferenceStore prefs;
-    std::unique_ptr<FlowScene> s;
+struct NoticeTest : LaunchTest {
     void SetUp() override {
-        GameConfig::Reset();
-        s = std::make_unique<FlowScene>(prefs);
+        LaunchTest::SetUp();
+        Launch();
     }
-    void TearDown() override { s.reset(); }
     Notice& notice() const { return *s->refs.notice; }
     // What a player sees of the notice: its text in this frame's draw list, if drawn.
     bool Drawn(const std::string& text) const {
@@ -40,7 +37,7 @@ TEST_F(NoticeTest, AStorePageThatCannotBeOpenedIsToldForAFewSeconds) {
     } cases[] = {{true, false}, {false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opens ? "the platform opens it" : "no browser");
-        s = std::make_unique<FlowScene>(prefs);
+        Launch();
         s->url.opens = c.opens;
         s->Tap("Rate.OpenAppOnGooglePlay");
         ASSERT_EQ(s->url.opened.size(), 1u);

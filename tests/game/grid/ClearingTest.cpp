@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -38,7 +38,7 @@ TEST_F(ClearingTest, PointsStreakAndFeedbackFollowTheClearingTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MainAreaScene s({kSingle});
+        TestGame s(MainGame({kSingle}));
         LinePlayer play{s};
         for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) {
             play.Place(c.lines[i]);
@@ -55,7 +55,7 @@ TEST_F(ClearingTest, PointsStreakAndFeedbackFollowTheClearingTable) {
         EXPECT_EQ(sm.scoreCombo, c.scoreCombo);
         EXPECT_EQ(sm.score - before, c.gain);
         EXPECT_EQ(s.refs.heart->activeSelf(), c.heart);
-        EXPECT_EQ(MainAreaScene::Count(s.Sounds(), "combo" + std::to_string(c.totalCombo)), 1);
+        EXPECT_EQ(TestGame::Count(s.Sounds(), "combo" + std::to_string(c.totalCombo)), 1);
         // Only the squares of the placements that cleared nothing are left.
         EXPECT_EQ(s.OccupiedCount(), static_cast<int>(std::count(c.lines.begin(), c.lines.end(), 0)));
 
@@ -93,7 +93,7 @@ TEST_F(ClearingTest, PointsStreakAndFeedbackFollowTheClearingTable) {
 }
 
 TEST_F(ClearingTest, TheThirdPlacementWithoutAClearEndsTheStreakAndHidesTheHeart) {
-    MainAreaScene s({kSingle});
+    TestGame s(MainGame({kSingle}));
     LinePlayer play{s};
     for (int lines : {1, 1, 1, 0, 0}) play.Place(lines);
     EXPECT_EQ(s.score().totalCombo, 3);
@@ -108,7 +108,7 @@ TEST_F(ClearingTest, TheThirdPlacementWithoutAClearEndsTheStreakAndHidesTheHeart
 }
 
 TEST_F(ClearingTest, ACellWhereAFullRowAndColumnCrossBurstsTwiceInThePiecesColour) {
-    MainAreaScene s({kSingle});
+    TestGame s(MainGame({kSingle}));
     LinePlayer play{s};
     play.Place(2, 6);
     const GridSquare& crossing = s.cell(3, 5);
@@ -129,24 +129,24 @@ TEST_F(ClearingTest, ACellWhereAFullRowAndColumnCrossBurstsTwiceInThePiecesColou
 }
 
 TEST_F(ClearingTest, AStreakOfSixteenClearsPlaysTheFifteenthComboClipFromTheFifteenthOn) {
-    MainAreaScene s({kSingle});
+    TestGame s(MainGame({kSingle}));
     LinePlayer play{s};
     for (int k = 1; k <= 16; ++k) {
         s.Sounds();
         play.Place(1);
         const auto sounds = s.Sounds();
         const std::string expected = "combo" + std::to_string(std::min(k, 15));
-        EXPECT_EQ(MainAreaScene::Count(sounds, expected), 1) << "clear " << k;
+        EXPECT_EQ(TestGame::Count(sounds, expected), 1) << "clear " << k;
         EXPECT_EQ(s.score().totalCombo, k);
     }
     EXPECT_EQ(s.score().scoreCombo, 160);
 }
 
 TEST_F(ClearingTest, TheTrayIsRefilledBeforeTheLastPiecesLineIsCleared) {
-    MainAreaScene s({kSingle});
+    TestGame s(MainGame({kSingle}));
     LinePlayer play{s};
     struct Witness {
-        MainAreaScene* s;
+        TestGame* s;
         int occupiedAtRefill = -1;
         void Hear() { occupiedAtRefill = s->OccupiedCount(); }
     } witness{&s};

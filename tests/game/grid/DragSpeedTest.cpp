@@ -3,7 +3,7 @@
 // while the piece is held is what the release does.
 #include <functional>
 
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -26,8 +26,8 @@ struct Flick {
 };
 
 // Presses slot `slot`, moves in `f.moves` straight steps to `to`, and lets go.
-void Play(MainAreaScene& s, BoardDriver& d, int slot, Vec2 to, const Flick& f) {
-    const Vec2 from = d.HomeOf(slot);
+void Play(TestGame& s, int slot, Vec2 to, const Flick& f) {
+    const Vec2 from = s.HomeOf(slot);
     s.scene->PushPointer(PointerPhase::Down, from);
     if (f.framePerEvent) s.Frames(1);
     for (int i = 1; i <= f.moves; ++i) {
@@ -58,10 +58,9 @@ std::string Describe(const Flick& f) {
 TEST_F(DragSpeedTest, EveryFlickOntoFreeCellsPlacesThePiece) {
     std::vector<std::string> refused;
     for (const Flick& f : AllFlicks()) {
-        MainAreaScene s({kSquare2});
-        BoardDriver d{s};
+        TestGame s(MainGame({kSquare2}));
         s.Give(1, kSquare2, 3);
-        Play(s, d, 1, d.PointerFor(1, 5, 2), f);
+        Play(s, 1, s.PointerFor(1, 5, 2), f);
         bool placed = s.OccupiedCount() == 4;
         for (int index : kCovered)
             placed = placed && s.grid().cell(index).SquareOccupied &&
@@ -74,11 +73,10 @@ TEST_F(DragSpeedTest, EveryFlickOntoFreeCellsPlacesThePiece) {
 TEST_F(DragSpeedTest, AFlickOntoAnOccupiedCellIsRefusedAndLeavesNoHoverAnywhere) {
     std::vector<std::string> wrong;
     for (const Flick& f : AllFlicks()) {
-        MainAreaScene s({kSquare2});
-        BoardDriver d{s};
+        TestGame s(MainGame({kSquare2}));
         s.Give(1, kSquare2, 3);
         s.Fill({8 * 4 + 3});  // under the piece's bottom-right square
-        Play(s, d, 1, d.PointerFor(1, 5, 2), f);
+        Play(s, 1, s.PointerFor(1, 5, 2), f);
         bool ok = s.OccupiedCount() == 1;
         for (int k = 0; k < 3; ++k) ok = ok && s.piece(k).IsOnStartPosition();
         // Right after the release, and a few frames later.
@@ -92,18 +90,17 @@ TEST_F(DragSpeedTest, AFlickOntoAnOccupiedCellIsRefusedAndLeavesNoHoverAnywhere)
 
 // While held, the board shows the whole piece exactly when a release would place it.
 TEST_F(DragSpeedTest, TheHoverShownAfterEachMoveIsTheDropThatWouldHappen) {
-    MainAreaScene s({kSquare2});
-    BoardDriver d{s};
+    TestGame s(MainGame({kSquare2}));
     s.Give(0, kSquare2, 2);
     s.Fill({8 * 1 + 1});
     struct Step {
         int row, col;
         bool accepted;
     } steps[] = {{5, 2, true}, {2, 1, false}, {6, 6, true}, {1, 0, false}, {3, 3, true}};
-    s.scene->PushPointer(PointerPhase::Down, d.HomeOf(0));
+    s.scene->PushPointer(PointerPhase::Down, s.HomeOf(0));
     for (const Step& st : steps) {
         SCOPED_TRACE(std::to_string(st.row) + "," + std::to_string(st.col));
-        s.scene->PushPointer(PointerPhase::Move, d.PointerFor(0, st.row, st.col));
+        s.scene->PushPointer(PointerPhase::Move, s.PointerFor(0, st.row, st.col));
         s.Frames(1);
         int shown = 0;
         for (int i = 0; i < 64; ++i) shown += s.HoverShown(i);
@@ -114,7 +111,7 @@ TEST_F(DragSpeedTest, TheHoverShownAfterEachMoveIsTheDropThatWouldHappen) {
                     EXPECT_TRUE(s.HoverShown(8 * r + c)) << r << "," << c;
                 }
     }
-    s.scene->PushPointer(PointerPhase::Up, d.PointerFor(0, 3, 3));
+    s.scene->PushPointer(PointerPhase::Up, s.PointerFor(0, 3, 3));
     s.Frames(1);
     for (int index : {8 * 3 + 3, 8 * 3 + 4, 8 * 2 + 3, 8 * 2 + 4}) EXPECT_TRUE(s.grid().cell(index).SquareOccupied) << index;
 }
@@ -134,14 +131,13 @@ TEST_F(DragSpeedTest, ABrokenOffGestureSendsTheHeldPieceHomeAndPlacesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MainAreaScene s({kSquare2});
-        BoardDriver d{s};
+        TestGame s(MainGame({kSquare2}));
         s.Give(1, kSquare2, 3);
         if (c.dragged) {
-            d.Hold(1, 5, 2);
+            s.Hold(1, 5, 2);
             for (int index : kCovered) ASSERT_TRUE(s.HoverShown(index)) << index;
         } else {
-            d.Press(1);
+            s.Press(1);
             ASSERT_FALSE(s.piece(1).IsOnStartPosition());
         }
         s.Sounds();
@@ -151,15 +147,15 @@ TEST_F(DragSpeedTest, ABrokenOffGestureSendsTheHeldPieceHomeAndPlacesNothing) {
         EXPECT_EQ(s.piece(1).gameObject().transform.localScale.x, main_area::kTrayScale);
         EXPECT_EQ(s.OccupiedCount(), 0);
         for (int i = 0; i < 64; ++i) EXPECT_FALSE(s.HoverShown(i)) << i;
-        EXPECT_EQ(MainAreaScene::Count(s.Sounds(), "back"), 1);
+        EXPECT_EQ(TestGame::Count(s.Sounds(), "back"), 1);
         // Events of the broken gesture that still arrive change nothing.
-        s.scene->PushPointer(PointerPhase::Move, d.PointerFor(1, 5, 2));
-        s.scene->PushPointer(PointerPhase::Up, d.PointerFor(1, 5, 2));
+        s.scene->PushPointer(PointerPhase::Move, s.PointerFor(1, 5, 2));
+        s.scene->PushPointer(PointerPhase::Up, s.PointerFor(1, 5, 2));
         s.Frames(2);
         EXPECT_TRUE(s.piece(1).IsOnStartPosition());
         EXPECT_EQ(s.OccupiedCount(), 0);
         s.scene->PushFocus(true);
-        d.Drag(1, 5, 2);
+        s.Drag(1, 5, 2);
         EXPECT_EQ(s.OccupiedCount(), 4);
     }
 }

@@ -1,5 +1,5 @@
 // The fit test over the board's windows, and the end of the game when no waiting piece fits.
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 
 namespace zel {
 // Reads the board's candidate windows for a shape's rectangle.
@@ -25,7 +25,7 @@ const ShapeData kSingle = MakeShape({"#"});
 }  // namespace
 
 TEST_F(FitTest, WindowsRunFromTheTopLeftAndMatchTheShapesOwnCellNumbering) {
-    MainAreaScene s({kSingle});
+    TestGame s(MainGame({kSingle}));
     const auto square = GridProbe::Windows(s.grid(), 2, 2);
     ASSERT_EQ(square.size(), 49u);
     EXPECT_EQ(square.front(), (std::vector<int>{56, 57, 48, 49}));
@@ -39,7 +39,7 @@ TEST_F(FitTest, WindowsRunFromTheTopLeftAndMatchTheShapesOwnCellNumbering) {
 }
 
 TEST_F(FitTest, APieceFitsOnlyInTheOrientationItIsShown) {
-    MainAreaScene s({kSingle});
+    TestGame s(MainGame({kSingle}));
     for (int r = 0; r < 8; ++r) s.FillRow(r, r == 4 ? std::vector<int>{2, 3, 4} : std::vector<int>{});
     struct Case {
         ShapeData shape;
@@ -59,17 +59,16 @@ TEST_F(FitTest, APieceFitsOnlyInTheOrientationItIsShown) {
     s.FillRow(4);
     s.grid().ResetGrid();
     s.Give(1, kSingle);
-    BoardDriver{s}.Drag(1, 0, 0);
+    s.Drag(1, 0, 0);
     EXPECT_FALSE(s.grid().CheckSpawnShape(&s.piece(1)));
 }
 
 TEST_F(FitTest, TheGameEndsWhenNoneOfTheWaitingPiecesFits) {
-    MainAreaScene s({kSingle});
-    BoardDriver d{s};
+    TestGame s(MainGame({kSingle}));
     EXPECT_FALSE(s.refs.noSpace->activeSelf());
     // A streak to see it reset, then a chequered board where only single squares fit.
     s.FillRow(3, {5});
-    d.Drag(0, 3, 5);
+    s.Drag(0, 3, 5);
     ASSERT_EQ(s.score().totalCombo, 1);
     for (int i = 0; i < 64; ++i)
         if ((i / 8 + i % 8) % 2 == 0) s.Fill({i});
@@ -78,11 +77,11 @@ TEST_F(FitTest, TheGameEndsWhenNoneOfTheWaitingPiecesFits) {
     s.Give(1, square2);
     s.Give(2, square2);
     s.Sounds();
-    const int adsBefore = s.admob->countShowAd;
-    d.Drag(0, 0, 1);
+    const int adsBefore = s.admob().countShowAd;
+    s.Drag(0, 0, 1);
     ASSERT_TRUE(s.cell(0, 1).SquareOccupied);
-    EXPECT_EQ(MainAreaScene::Count(s.Sounds(), "no_space"), 1);
-    EXPECT_EQ(s.admob->countShowAd, adsBefore + 1);
+    EXPECT_EQ(TestGame::Count(s.Sounds(), "no_space"), 1);
+    EXPECT_EQ(s.admob().countShowAd, adsBefore + 1);
     EXPECT_EQ(s.score().totalCombo, 0);
     EXPECT_TRUE(s.refs.noSpace->activeSelf());
     // The waiting pieces are left as they were.
@@ -90,14 +89,13 @@ TEST_F(FitTest, TheGameEndsWhenNoneOfTheWaitingPiecesFits) {
 }
 
 TEST_F(FitTest, TheGameGoesOnWhileOneWaitingPieceFits) {
-    MainAreaScene s({kSingle});
-    BoardDriver d{s};
+    TestGame s(MainGame({kSingle}));
     for (int i = 0; i < 64; ++i)
         if ((i / 8 + i % 8) % 2 == 0) s.Fill({i});
     s.Give(1, MakeShape({"##", "##"}));
     s.Sounds();
-    d.Drag(0, 0, 1);
-    EXPECT_EQ(MainAreaScene::Count(s.Sounds(), "no_space"), 0);
+    s.Drag(0, 0, 1);
+    EXPECT_EQ(TestGame::Count(s.Sounds(), "no_space"), 0);
     EXPECT_FALSE(s.refs.noSpace->activeSelf());
-    EXPECT_EQ(s.admob->countShowAd, 0);
+    EXPECT_EQ(s.admob().countShowAd, 0);
 }

@@ -1,5 +1,5 @@
 // Hover and placement on the main board, driven by pointer events over the real board.
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -22,12 +22,11 @@ const ShapeData kSquare2 = MakeShape({"##", "##"});
 }  // namespace
 
 TEST_F(PlacementTest, DroppingAFourSquarePieceOnFreeCellsPlacesItInItsColour) {
-    MainAreaScene s({kSingle});
-    BoardDriver d{s};
+    TestGame s(MainGame({kSingle}));
     s.Give(1, kSquare2, 3);
     s.Sounds();
     const int scoreBefore = s.score().score, normalBefore = s.score().normal;
-    d.Drag(1, 5, 2);  // top-left over (5, 2): covers rows 5 and 4, columns 2 and 3
+    s.Drag(1, 5, 2);  // top-left over (5, 2): covers rows 5 and 4, columns 2 and 3
     for (int index : {8 * 5 + 2, 8 * 5 + 3, 8 * 4 + 2, 8 * 4 + 3}) {
         EXPECT_TRUE(s.grid().cell(index).SquareOccupied) << index;
         EXPECT_EQ(s.grid().cell(index).activeImage->sprite, s.art.Palette(3)) << index;
@@ -35,43 +34,41 @@ TEST_F(PlacementTest, DroppingAFourSquarePieceOnFreeCellsPlacesItInItsColour) {
     EXPECT_EQ(s.OccupiedCount(), 4);
     EXPECT_EQ(s.score().score, scoreBefore + 4);
     EXPECT_EQ(s.score().normal, normalBefore + 1);
-    EXPECT_EQ(MainAreaScene::Count(s.Sounds(), "put"), 1);
+    EXPECT_EQ(TestGame::Count(s.Sounds(), "put"), 1);
 }
 
 TEST_F(PlacementTest, OneSquareOverAnOccupiedCellShowsNothingAndSendsEveryPieceHome) {
-    MainAreaScene s({kSingle});
-    BoardDriver d{s};
+    TestGame s(MainGame({kSingle}));
     s.Give(0, kSquare2, 2);
     s.Fill({8 * 4 + 3});  // under the piece's bottom-right square
     const int score = s.score().score;
-    d.Hold(0, 5, 2);
+    s.Hold(0, 5, 2);
     for (int index : {8 * 5 + 2, 8 * 5 + 3, 8 * 4 + 2}) {
         EXPECT_TRUE(s.grid().cell(index).Selected) << index;
         EXPECT_EQ(s.grid().cell(index).hoverImage->sprite, s.art.Palette(2)) << index;
         EXPECT_FALSE(s.HoverShown(index)) << index;
     }
     s.Sounds();
-    d.Release();
+    s.Release();
     s.Frames(3);
     EXPECT_EQ(s.OccupiedCount(), 1);
     EXPECT_EQ(s.score().score, score);
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(s.piece(k).IsOnStartPosition()) << k;
     const auto sounds = s.Sounds();
-    EXPECT_EQ(MainAreaScene::Count(sounds, "back"), 3);
-    EXPECT_EQ(MainAreaScene::Count(sounds, "put"), 0);
+    EXPECT_EQ(TestGame::Count(sounds, "back"), 3);
+    EXPECT_EQ(TestGame::Count(sounds, "put"), 0);
     for (int index : {8 * 5 + 2, 8 * 5 + 3, 8 * 4 + 2}) EXPECT_FALSE(s.grid().cell(index).Selected) << index;
 }
 
 TEST_F(PlacementTest, AValidHoverIsHiddenAgainWhenThePieceSlidesOntoAnOccupiedCell) {
-    MainAreaScene s({kSingle});
-    BoardDriver d{s};
+    TestGame s(MainGame({kSingle}));
     s.Give(0, kSquare2);
     s.Fill({8 * 1 + 1});
-    d.Hold(0, 5, 2);
+    s.Hold(0, 5, 2);
     for (int index : {42, 43, 34, 35}) EXPECT_TRUE(s.HoverShown(index)) << index;
     // Slide so that the bottom-left square lies over the occupied cell (1, 1); the
     // three squares still over free cells lose their hover on the next step.
-    d.MoveHeld(0, 2, 1);
+    s.MoveHeld(0, 2, 1);
     for (int index : {17, 18, 10}) {
         EXPECT_FALSE(s.HoverShown(index)) << index;
         EXPECT_TRUE(s.grid().cell(index).Selected) << index;
@@ -81,18 +78,17 @@ TEST_F(PlacementTest, AValidHoverIsHiddenAgainWhenThePieceSlidesOntoAnOccupiedCe
     EXPECT_FALSE(s.HoverShown(9));
     EXPECT_EQ(placed.activeImage->sprite, s.art.Palette(0));
     for (int index : {42, 43, 34, 35}) EXPECT_FALSE(s.grid().cell(index).Selected) << index;
-    d.Release();
+    s.Release();
 }
 
 TEST_F(PlacementTest, TheThirdPlacementOfATrayRequestsNewShapesTheOthersHideTheDroppedPiece) {
-    MainAreaScene s({kSingle});
-    BoardDriver d{s};
+    TestGame s(MainGame({kSingle}));
     Counter request, inactivate;
     GameEvents::RequestNewShape.Subscribe(&request, &Counter::Hear);
     GameEvents::SetShapeInactivate.Subscribe(&inactivate, &Counter::Hear);
     const int expectRequest[3] = {0, 0, 1}, expectInactivate[3] = {1, 2, 2};
     for (int k = 0; k < 3; ++k) {
-        d.Drag(k, 6, 2 * k);
+        s.Drag(k, 6, 2 * k);
         EXPECT_TRUE(s.grid().cell(8 * 6 + 2 * k).SquareOccupied) << k;
         EXPECT_EQ(request.n, expectRequest[k]) << k;
         EXPECT_EQ(inactivate.n, expectInactivate[k]) << k;
@@ -112,36 +108,34 @@ TEST_F(PlacementTest, TheThirdPlacementOfATrayRequestsNewShapesTheOthersHideTheD
 TEST_F(PlacementTest, ATapPlacesAPieceWhoseLiftedPlaceCoversFreeCells) {
     // The first slot sits just under the board so that the lift of a one-row piece (100)
     // carries it onto cell (0, 0).
-    MainAreaScene s({kSingle}, 7, [](GameSceneRefs& refs) {
+    TestGame s(MainGame({kSingle}, 7, [](GameSceneRefs& refs) {
         Shape* slot = refs.shapeStorage->shapeList[0];
         slot->gameObject().transform.localPosition = {-3.5f * 116, main_area::kBoardCentreY - 3.5f * 116 - 100, 0};
-    });
-    BoardDriver d{s};
+    }));
     Counter asks;
     GameEvents::CheckIfShapeCanBePlace.Subscribe(&asks, &Counter::Hear);
     s.Sounds();
-    d.Press(0);
+    s.Press(0);
     s.Frames(4);
     EXPECT_EQ(asks.n, 0);
-    d.Release();
+    s.Release();
     EXPECT_EQ(asks.n, 1);
     EXPECT_TRUE(s.grid().cell(0).SquareOccupied);
     const auto sounds = s.Sounds();
-    EXPECT_EQ(MainAreaScene::Count(sounds, "whoosh"), 1);
-    EXPECT_EQ(MainAreaScene::Count(sounds, "put"), 1);
+    EXPECT_EQ(TestGame::Count(sounds, "whoosh"), 1);
+    EXPECT_EQ(TestGame::Count(sounds, "put"), 1);
     GameEvents::CheckIfShapeCanBePlace.Unsubscribe(&asks, &Counter::Hear);
 }
 
 TEST_F(PlacementTest, PressLiftsThePieceToThePointerPlusItsLiftAndADragAsksToPlaceOnce) {
-    MainAreaScene s({MakeShape({"#", "#", "#"})});
-    BoardDriver d{s};
+    TestGame s(MainGame({MakeShape({"#", "#", "#"})}));
     Counter asks;
     GameEvents::CheckIfShapeCanBePlace.Subscribe(&asks, &Counter::Hear);
     Shape& p = s.piece(2);
-    const Vec2 home = d.HomeOf(2);
+    const Vec2 home = s.HomeOf(2);
     s.scene->PushPointer(PointerPhase::Down, home);
     s.Frames(1);
-    const Vec2 at = d.WorldToCanvas(p.gameObject().WorldPosition());
+    const Vec2 at = s.finger->CanvasOf(p.gameObject().WorldPosition());
     const Vec2 pointer = ScreenPointToLocalPointInRectangle(*s.refs.canvas, home, *s.refs.uiCamera);
     EXPECT_NEAR(at.x, pointer.x + p.offset.x, 1e-3);
     EXPECT_NEAR(at.y, pointer.y + 120.0000076f, 1e-3);
@@ -150,18 +144,17 @@ TEST_F(PlacementTest, PressLiftsThePieceToThePointerPlusItsLiftAndADragAsksToPla
         s.scene->PushPointer(PointerPhase::Move, {home.x - 30.f * i, home.y - 40.f * i});
         s.Frames(1);
     }
-    EXPECT_NEAR(d.WorldToCanvas(p.gameObject().WorldPosition()).y, pointer.y + 200 + 120.0000076f, 1e-3);
+    EXPECT_NEAR(s.finger->CanvasOf(p.gameObject().WorldPosition()).y, pointer.y + 200 + 120.0000076f, 1e-3);
     EXPECT_EQ(asks.n, 0);
-    d.Release();
+    s.Release();
     EXPECT_EQ(asks.n, 1);
     EXPECT_EQ(p.gameObject().transform.localScale.x, main_area::kTrayScale);
     GameEvents::CheckIfShapeCanBePlace.Unsubscribe(&asks, &Counter::Hear);
 }
 
 TEST_F(PlacementTest, ResetGridEmptiesTheBoardAndLeavesTheScore) {
-    MainAreaScene s({kSingle});
-    BoardDriver d{s};
-    d.Drag(0, 3, 3);
+    TestGame s(MainGame({kSingle}));
+    s.Drag(0, 3, 3);
     s.Fill({0, 9, 18}, 4);
     const int score = s.score().score;
     s.grid().ResetGrid();

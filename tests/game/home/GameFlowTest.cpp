@@ -4,23 +4,19 @@
 
 #include <filesystem>
 
-#include "FlowScene.h"
+#include "../../TestGame.h"
 #include "game/home/GameOver.h"
 #include "game/ranking/LeaderBoardCtrl.h"
 
 using namespace zel;
-using zel::testing::FlowScene;
+using namespace zel::testing;
 
 namespace {
 
-struct GameFlowTest : ::testing::Test {
-    MemoryPreferenceStore prefs;
-    std::unique_ptr<FlowScene> s;
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { s.reset(); }
-    void Launch(int storedBest) {
+struct GameFlowTest : LaunchTest {
+    void LaunchWithBest(int storedBest) {
         if (storedBest > 0) prefs.SetInt("HighScore", storedBest);
-        s = std::make_unique<FlowScene>(prefs);
+        Launch();
     }
     AudioSource& music() const { return *s->refs.audioManager->musicSource; }
     AudioSource& effects() const { return *s->refs.audioManager->SFXSource; }
@@ -43,7 +39,7 @@ TEST_F(GameFlowTest, LaunchChoosesTheTutorialOnlyWithoutAStoredBestScore) {
     };
     for (const Case c : {Case{0, false}, Case{1, true}, Case{550, true}}) {
         prefs = MemoryPreferenceStore{};
-        Launch(c.best);
+        LaunchWithBest(c.best);
         EXPECT_EQ(s->Shown(s->refs.mainGame), c.main) << c.best;
         EXPECT_EQ(s->Shown(s->refs.instructionGame), !c.main) << c.best;
         EXPECT_EQ(s->gm().checkMain, c.main) << c.best;
@@ -55,7 +51,7 @@ TEST_F(GameFlowTest, LaunchChoosesTheTutorialOnlyWithoutAStoredBestScore) {
 }
 
 TEST_F(GameFlowTest, PauseSwitchesFlipTheirPairAndHomeBringsTheHomePairInLine) {
-    Launch(10);
+    LaunchWithBest(10);
     s->Tap("GameManager.Play");
     EXPECT_FALSE(s->Shown(s->refs.home));
     s->Tap("GameManager.ShowPause");
@@ -101,12 +97,12 @@ TEST_F(GameFlowTest, SwitchesSurviveARestartOfTheRun) {
     {
         FilePreferenceStore store(path, &log);
         store.SetInt("HighScore", 20);
-        FlowScene run(store);
+        TestGame run(OnStore(store));
         run.Tap("GameManager.OffMusicHome");
         run.Tap("GameManager.OffSoundHome");
     }
     FilePreferenceStore store(path, &log);
-    FlowScene run(store);
+    TestGame run(OnStore(store));
     EXPECT_FALSE(run.refs.audioManager->musicSource->isPlaying());
     EXPECT_EQ(run.refs.audioManager->SFXSource->volume(), 0.f);
     EXPECT_FALSE(GameConfig::settings().onMusic);
@@ -121,7 +117,7 @@ TEST_F(GameFlowTest, DamagedSettingsStartTheGameWithTheDefaultsAndRewriteThem) {
     for (const char* stored : {"{not json", R"({"onSound":1,"onMusic":"yes"})", R"({"namePlayer":"Ann"})"}) {
         prefs = MemoryPreferenceStore{};
         prefs.SetString("zellora_settings", stored);
-        Launch(5);
+        LaunchWithBest(5);
         EXPECT_TRUE(music().isPlaying()) << stored;
         EXPECT_EQ(effects().volume(), 1.f) << stored;
         const auto text = prefs.GetString("zellora_settings");
@@ -131,7 +127,7 @@ TEST_F(GameFlowTest, DamagedSettingsStartTheGameWithTheDefaultsAndRewriteThem) {
 }
 
 TEST_F(GameFlowTest, FocusLossStopsTheMusicAndItsReturnRestartsItOnlyIfItWasPlaying) {
-    Launch(5);
+    LaunchWithBest(5);
     s->audio.TakeNew();
     s->scene->PushFocus(false);
     s->Frames(2);
@@ -155,7 +151,7 @@ TEST_F(GameFlowTest, FocusLossStopsTheMusicAndItsReturnRestartsItOnlyIfItWasPlay
 }
 
 TEST_F(GameFlowTest, NoSpaceHandsOverToTheRankingPanelAfterTwoSeconds) {
-    Launch(500);
+    LaunchWithBest(500);
     s->Tap("GameManager.Play");
     ScoreManager::Ins->score = 42;  // a finished game below the best
     s->refs.noSpace->SetActive(true);
@@ -192,7 +188,7 @@ TEST_F(GameFlowTest, NoSpaceHandsOverToTheRankingPanelAfterTwoSeconds) {
 }
 
 TEST_F(GameFlowTest, BrowsingTheRankingFromHomeHasNoNameEntryAndLeadsNowhereElse) {
-    Launch(5);
+    LaunchWithBest(5);
     s->Tap("GameManager.ShowRankPanel");
     EXPECT_TRUE(s->Shown(s->refs.ranking));
     EXPECT_FALSE(s->Shown(s->refs.inputRanking));
@@ -205,7 +201,7 @@ TEST_F(GameFlowTest, BrowsingTheRankingFromHomeHasNoNameEntryAndLeadsNowhereElse
 }
 
 TEST_F(GameFlowTest, TheTwoReplaysResetInTheirOwnOrderAndKeepTheComboFields) {
-    Launch(5);
+    LaunchWithBest(5);
     std::vector<std::pair<int, int>> panelHidden, heartHidden;
     s->refs.gameOverPanel->AddComponent<HideSpy>()->seen = &panelHidden;
     s->refs.heart->AddComponent<HideSpy>()->seen = &heartHidden;
@@ -243,7 +239,7 @@ TEST_F(GameFlowTest, RateOpensTheConfiguredStorePageThroughTheUrlOpener) {
     d.storeBaseUrl = "https://store.example/store/apps/details?id=";
     d.appIdentifier = "org.example.blocks";
     prefs.SetInt("HighScore", 3);
-    s = std::make_unique<FlowScene>(prefs, d);
+    Launch(d);
     s->Tap("Rate.OpenAppOnGooglePlay");
     ASSERT_EQ(s->url.opened.size(), 1u);
     EXPECT_EQ(s->url.opened[0], "https://store.example/store/apps/details?id=org.example.blocks");

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "../home/FlowScene.h"
+#include "../../TestGame.h"
 #include "game/events/GameEvents.h"
 #include "game/instruction/GridInstruc.h"
 #include "game/instruction/GridSquareInstr.h"
@@ -12,18 +12,15 @@
 #include "game/instruction/ShapeStorageInstr.h"
 
 using namespace zel;
-using zel::testing::FlowScene;
+using namespace zel::testing;
 
 namespace {
 
-struct TutorialTest : ::testing::Test {
-    MemoryPreferenceStore prefs;
-    std::unique_ptr<FlowScene> s;
+struct TutorialTest : LaunchTest {
     void SetUp() override {
-        GameConfig::Reset();
-        s = std::make_unique<FlowScene>(prefs);
+        LaunchTest::SetUp();
+        Launch();
     }
-    void TearDown() override { s.reset(); }
 
     GridInstruc& board() const { return *s->refs.gridInstruc; }
     ShapeInstr& piece() const { return *s->refs.shapeStorageInstr->shapeList[0]; }
@@ -36,7 +33,7 @@ struct TutorialTest : ::testing::Test {
     void DropPieceOn(int index) {
         const Vec2 centre = CellCentre(index);
         const Vec2 pointer{centre.x - piece().offset.x, centre.y - piece().offset.y};
-        s->Drag(s->ScreenOf(piece().gameObject()), s->ScreenOfDesign(pointer));
+        s->DragOnScreen(s->ScreenOf(piece().gameObject()), s->ScreenOfDesign(pointer));
     }
     std::vector<int> Occupied() const {
         std::vector<int> out;
@@ -129,7 +126,7 @@ TEST_F(TutorialTest, AFirstRunPlaysThreeStepsIntoTheMainGame) {
     // The 2 x 2 piece's centre lies on the corner shared by cells 27, 28, 35, 36.
     const Vec2 a = CellCentre(27), b = CellCentre(36);
     const Vec2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    s->Drag(s->ScreenOf(piece().gameObject()),
+    s->DragOnScreen(s->ScreenOf(piece().gameObject()),
             s->ScreenOfDesign({centre.x - piece().offset.x, centre.y - piece().offset.y}));
     EXPECT_EQ(score(), 550);
     EXPECT_EQ(prefs.GetInt("HighScore"), 550);
@@ -273,8 +270,7 @@ TEST_F(TutorialTest, NoDropIsTakenDuringThePauseBetweenSteps) {
 TEST_F(TutorialTest, TheNextLaunchAfterOneAcceptedDropStartsInTheMainGame) {
     s->Tap("GameManager.Play");
     DropPieceOn(28);
-    s.reset();
-    s = std::make_unique<FlowScene>(prefs);
+    Launch();
     EXPECT_TRUE(s->Shown(s->refs.mainGame));
     EXPECT_FALSE(s->Shown(s->refs.instructionGame));
     EXPECT_TRUE(s->gm().checkMain);

@@ -1,7 +1,7 @@
 // The pop-up chain after a clear, on the scene's fixed clock.
 #include <cmath>
 
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -14,7 +14,7 @@ struct PopUpTest : ::testing::Test {
 };
 
 // Steps frames until a copy named `name` shows up; answers the frames it took (-1: never).
-int FramesUntil(MainAreaScene& s, const std::string& name, int limit) {
+int FramesUntil(TestGame& s, const std::string& name, int limit) {
     for (int i = 0; i <= limit; ++i) {
         if (!PopUps(s, name).empty()) return i;
         s.Frames(1);
@@ -34,7 +34,7 @@ TEST_F(PopUpTest, AFirstClearShowsThePointsThenPraiseForTwoToSixLines) {
     const char* words[] = {"Great", "Amazing", "Terrific", "Fantastic", "Incredible"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        MainAreaScene s({MakeShape({"#"})});
+        TestGame s(MainGame({MakeShape({"#"})}));
         LinePlayer play{s};
         play.Place(c.lines);
         const auto added = PopUps(s, "ScoreAdd");
@@ -46,7 +46,7 @@ TEST_F(PopUpTest, AFirstClearShowsThePointsThenPraiseForTwoToSixLines) {
         s.Frames(3);  // 0.117 s
         const auto sounds = s.Sounds();
         for (const char* clip : {"cheer2", "cheer3", "cheer4", "cheer5", "cheer6"})
-            EXPECT_EQ(MainAreaScene::Count(sounds, clip), c.clip && std::string(c.clip) == clip) << clip;
+            EXPECT_EQ(TestGame::Count(sounds, clip), c.clip && std::string(c.clip) == clip) << clip;
         for (const char* w : words) {
             const auto copies = PopUps(s, w);
             const bool expected = c.word && std::string(c.word) == w;
@@ -68,7 +68,7 @@ TEST_F(PopUpTest, AFirstClearShowsThePointsThenPraiseForTwoToSixLines) {
 }
 
 TEST_F(PopUpTest, ALaterClearShowsTheComboThenAboutASecondLaterItsPointsToTheLeft) {
-    MainAreaScene s({MakeShape({"#"})});
+    TestGame s(MainGame({MakeShape({"#"})}));
     LinePlayer play{s};
     play.Place(1);
     s.Seconds(2.5f);
@@ -105,7 +105,7 @@ TEST_F(PopUpTest, ALaterClearShowsTheComboThenAboutASecondLaterItsPointsToTheLef
 }
 
 TEST_F(PopUpTest, PendingPopUpsReadThePointsAndLinesOfTheLatestClear) {
-    MainAreaScene s({MakeShape({"#"})});
+    TestGame s(MainGame({MakeShape({"#"})}));
     LinePlayer play{s};
     play.Place(1);
     s.Seconds(2.5f);
@@ -120,10 +120,9 @@ TEST_F(PopUpTest, PendingPopUpsReadThePointsAndLinesOfTheLatestClear) {
     s.Seconds(3);
     play.Place(2);
     s.Seconds(0.4f);
-    BoardDriver d{s};
-    d.Hold(play.slot, 7, 7);
+    s.Hold(play.slot, 7, 7);
     ASSERT_GE(FramesUntil(s, "ScoreAdd", 120), 0);
-    d.Release();
+    s.Release();
     ASSERT_EQ(s.score().completedLines, 0);
     s.Frames(10);
     EXPECT_TRUE(PopUps(s, "Great").empty());

@@ -1,5 +1,5 @@
 // The score keeper: the best score in the preference store and where pop-ups go.
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 #include "game/score/CountUpScore.h"
 
 using namespace zel;
@@ -12,24 +12,25 @@ struct ScoreKeeperTest : ::testing::Test {
     void TearDown() override { GameConfig::Reset(); }
 };
 
-int HighScoreWrites(const MainAreaScene& s) {
+int HighScoreWrites(const TestGame& s) {
     int n = 0;
-    for (auto& [key, value] : s.prefs.intWrites) n += key == "HighScore";
+    for (auto& [key, value] : s.ownPrefs.intWrites) n += key == "HighScore";
     return n;
 }
 
 }  // namespace
 
 TEST_F(ScoreKeeperTest, TheBestScoreIsRaisedLiveNeverLoweredAndNotRewrittenWhenEqual) {
-    MainAreaScene s({MakeShape({"#", "#"})});
+    // A returning player whose best is 1.
+    TestGame s(MainGame({MakeShape({"#", "#"})}));
     ScoreManager& sm = s.score();
-    EXPECT_EQ(sm.bestScore, 0);
-    EXPECT_EQ(sm.highScore->text, "0");
+    EXPECT_EQ(sm.bestScore, 1);
+    EXPECT_EQ(sm.highScore->text, "1");
     EXPECT_EQ(HighScoreWrites(s), 0);
     EXPECT_EQ(s.refs.scoreManager->gameObject().GetComponent<CountUpScore>()->TextScore->text, "0");
 
-    BoardDriver{s}.Drag(0, 4, 4);  // two squares: 2 points
-    EXPECT_EQ(s.prefs.GetInt("HighScore"), 2);
+    s.Drag(0, 4, 4);  // two squares: 2 points
+    EXPECT_EQ(s.store.GetInt("HighScore"), 2);
     EXPECT_EQ(sm.bestScore, 2);
     EXPECT_EQ(sm.highScore->text, "2");
 
@@ -39,16 +40,16 @@ TEST_F(ScoreKeeperTest, TheBestScoreIsRaisedLiveNeverLoweredAndNotRewrittenWhenE
     // A new game: the label drops to 0 at once, the best stays.
     sm.score = 0;
     sm.ShowScore(0);
-    EXPECT_EQ(s.prefs.GetInt("HighScore"), 2);
+    EXPECT_EQ(s.store.GetInt("HighScore"), 2);
     EXPECT_EQ(sm.highScore->text, "2");
     EXPECT_EQ(sm.bestScore, 2);
     EXPECT_EQ(s.refs.scoreManager->gameObject().GetComponent<CountUpScore>()->TextScore->text, "0");
 }
 
 TEST_F(ScoreKeeperTest, AStoredBestIsShownAtStart) {
-    struct Seeded : MainAreaScene {
-        Seeded() : MainAreaScene({MakeShape({"#"})}, 7, [this](GameSceneRefs&) { prefs.SetInt("HighScore", 500); }) {}
-    } s;
+    TestGame::Options o = MainGame({MakeShape({"#"})});
+    o.storedBest = 500;
+    TestGame s(std::move(o));
     EXPECT_EQ(s.score().bestScore, 500);
     EXPECT_EQ(s.score().highScore->text, "500");
     EXPECT_EQ(s.score().score, 0);
@@ -61,11 +62,12 @@ TEST_F(ScoreKeeperTest, OnNarrowScreensTheComboPopUpsKeepFixedPlacesAcross) {
     };
     float apart = 0;  // from the word to the number; the same on every screen
     for (const Case c : {Case{449, 0, -50}, Case{450, 0, 0}}) {
-        MainAreaScene s({MakeShape({"#"})});
+        TestGame s(MainGame({MakeShape({"#"})}));
         s.scene->SetScreenSize(c.width, c.width * 16 / 9);
         // A press at a known place on the interface, away from any piece.
         const Vec2 pointerCanvas{-100, 300};
-        const Vec2 screen = BoardDriver{s}.CanvasToScreen(pointerCanvas);
+        const Vec2 world = s.refs.canvas->WorldMatrix().Apply(pointerCanvas);
+        const Vec2 screen = s.refs.uiCamera->WorldToScreen({world.x, world.y, 0}, s.scene->screenWidth(), s.scene->screenHeight());
         s.scene->PushPointer(PointerPhase::Down, screen);
         s.scene->PushPointer(PointerPhase::Up, screen);
         s.Frames(1);
@@ -85,7 +87,7 @@ TEST_F(ScoreKeeperTest, OnNarrowScreensTheComboPopUpsKeepFixedPlacesAcross) {
 }
 
 TEST_F(ScoreKeeperTest, EachScorePopUpKeepsTheNumberItWasMadeWith) {
-    MainAreaScene s({MakeShape({"#"})});
+    TestGame s(MainGame({MakeShape({"#"})}));
     s.score().ShowScoreTextPro(10, {0, 0, 0});
     s.score().ShowScoreTextPro(60, {0, 50, 0});
     const auto added = PopUps(s, "ScoreAdd");

@@ -1,7 +1,7 @@
 // Piece layout from a definition (square places, lift, rectangle) and its pool.
 #include <gtest/gtest.h>
 
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 #include "engine/physics.h"
 #include "game/shape/ShapeSquare.h"
 
@@ -91,7 +91,7 @@ TEST(PieceTest, HomeIsWithinAHundredThousandthOfTheStartPlace) {
 
 TEST(PieceTest, HidingAfterPlacementLeavesAPieceAtHomeAlone) {
     GameConfig::Reset();
-    MainAreaScene s({MakeShape({"#"})});
+    TestGame s(MainGame({MakeShape({"#"})}));
     GameEvents::SetShapeInactivate.Raise();
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(s.piece(k).IsAnyOfShapeSquareActive()) << k;
 }

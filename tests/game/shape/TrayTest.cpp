@@ -1,5 +1,5 @@
 // The tray: dealing at start, the refill and its fallback walk, and the held piece.
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -24,7 +24,10 @@ const Sprite* ColourOf(const Shape& p) { return p.squares().front()->GetComponen
 
 TEST_F(TrayTest, StartDealsAShapeAndThenAColourForEachSlotInTurn) {
     const auto catalogue = ShippedCatalogue();
-    MainAreaScene s(catalogue, 1234);
+    // A returning player's launch: the tray is dealt at start, under the home screen.
+    TestGame::Options o = MainGame(catalogue, 1234);
+    o.play = false;
+    TestGame s(std::move(o));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(s.tray().spriteList[static_cast<std::size_t>(i)], s.art.Palette(i));
     Random expected(1234);
     for (int k = 0; k < 3; ++k) {
@@ -38,7 +41,7 @@ TEST_F(TrayTest, StartDealsAShapeAndThenAColourForEachSlotInTurn) {
 
 TEST_F(TrayTest, ARefillOnAnEmptyBoardKeepsEveryDrawnShape) {
     const auto catalogue = ShippedCatalogue();
-    MainAreaScene s(catalogue);
+    TestGame s(MainGame(catalogue));
     s.random.Seed(99);
     Random expected(99);
     GameEvents::RequestNewShape.Raise();
@@ -57,7 +60,7 @@ TEST_F(TrayTest, ASlotWhoseShapeDoesNotFitTakesTheFittingEntryPastItsOwnNumber) 
     const ShapeData a = MakeShape({"#"}), b = MakeShape({"##"}), c = MakeShape({"#", "#"});
     const ShapeData bigToo = MakeShape({"###", "#..", "#.."});
     const std::vector<ShapeData> catalogue{big, a, b, c, bigToo};
-    MainAreaScene s(catalogue);
+    TestGame s(MainGame(catalogue));
     for (int line : {2, 5}) {
         s.FillRow(line);
         s.FillColumn(line);
@@ -90,12 +93,11 @@ TEST_F(TrayTest, ASlotWhoseShapeDoesNotFitTakesTheFittingEntryPastItsOwnNumber) 
 }
 
 TEST_F(TrayTest, TheSelectedPieceIsTheOneAwayFromHomeWithSquaresShowing) {
-    MainAreaScene s({MakeShape({"#"})});
-    BoardDriver d{s};
+    TestGame s(MainGame({MakeShape({"#"})}));
     EXPECT_EQ(s.tray().GetCurrentSelectedShape(), nullptr);
-    d.Hold(1, 7, 7);
+    s.Hold(1, 7, 7);
     EXPECT_EQ(s.tray().GetCurrentSelectedShape(), &s.piece(1));
-    d.Release();
+    s.Release();
     // Placed: away from home but hidden.
     EXPECT_FALSE(s.piece(1).IsOnStartPosition());
     EXPECT_EQ(s.tray().GetCurrentSelectedShape(), nullptr);
