@@ -67,7 +67,7 @@ const std::vector<Screen> kScreens = {
      {"GameOver.Replay"},
      {"GameManager.ShowPause"}},
     {"settings over pause",
-     [](WholeGame& g) {
+     [](TestGame& g) {
          g.refs.gameManager->Play();
          g.refs.gameManager->ShowPause();
          g.refs.settingsPanel->ShowSettings();
@@ -110,21 +110,21 @@ TEST(FocusRingTest, ArrowKeysReachEveryControlOfEachScreen) {
 TEST(FocusRingTest, TheFirstKeyFindsEachScreensMainControl) {
     const struct {
         const char* screen;
-        void (*open)(WholeGame&);
+        void (*open)(TestGame&);
         const char* main;
     } cases[] = {
-        {"home", [](WholeGame&) {}, "GameManager.Play"},
-        {"pause", [](WholeGame& g) { g.refs.gameManager->Play(), g.refs.gameManager->ShowPause(); }, "GameManager.ExitPause"},
-        {"settings", [](WholeGame& g) { g.refs.settingsPanel->ShowSettings(); }, "SettingsPanel.TogglePatterns"},
+        {"home", [](TestGame&) {}, "GameManager.Play"},
+        {"pause", [](TestGame& g) { g.refs.gameManager->Play(), g.refs.gameManager->ShowPause(); }, "GameManager.ExitPause"},
+        {"settings", [](TestGame& g) { g.refs.settingsPanel->ShowSettings(); }, "SettingsPanel.TogglePatterns"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", 5);
-        WholeGame g(prefs);
+        TestGame g(OnStore(prefs));
         c.open(g);
         g.Frames(1);
-        g.Press(Key::Return);
+        g.PressKey(Key::Return);
         EXPECT_EQ(g.refs.focusRing->focusedName(), c.main);
     }
 }

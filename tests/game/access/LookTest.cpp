@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "WholeGame.h"
+#include "../../TestGame.h"
 #include "engine/draw.h"
 #include "game/config/LookSettings.h"
 #include "game/grid/Grid.h"
@@ -40,14 +40,14 @@ void StoreLook(PreferenceStore& prefs, bool marks, bool contrast, bool motion) {
 
 // Fills row 4 but for column 3, deals a one-square piece to slot 1, lifts it with the
 // keys (it starts over row 4, column 3) and lets go: one clear.
-void ClearRowFourWithKeys(WholeGame& g) {
+void ClearRowFourWithKeys(TestGame& g) {
     Grid& grid = *g.refs.grid;
     for (int c = 0; c < 8; ++c)
         if (c != 3) grid.cell(32 + c).ActivateSquare(g.art.Palette(c));
     static const ShapeData single = Single();
     g.refs.shapeStorage->shapeList[0]->RequesNewShape(single, g.art.Palette(1));
-    g.Press(Key::Num1);
-    g.Press(Key::Return);
+    g.PressKey(Key::Num1);
+    g.PressKey(Key::Return);
 }
 
 double Luminance(Color c) {
@@ -67,7 +67,7 @@ TEST(LookTest, ReducedMotionKeepsTheCameraStillThroughAStreakOfClears) {
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", 5);
         StoreLook(prefs, false, false, reduced);
-        WholeGame g(prefs);
+        TestGame g(OnStore(prefs));
         g.refs.gameManager->Play();
         g.Frames(2);
         const Vec3 still = g.refs.camera->transform.localPosition;
@@ -105,7 +105,7 @@ TEST(LookTest, ColourMarksGoOnEverySquareThePlayerSees) {
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", 5);
         StoreLook(prefs, marks, false, false);
-        WholeGame g(prefs);
+        TestGame g(OnStore(prefs));
         g.refs.gameManager->Play();
         g.Frames(2);
         // Row 4 full but for column 3, and a one-square piece held over the gap: the board,
@@ -115,7 +115,7 @@ TEST(LookTest, ColourMarksGoOnEverySquareThePlayerSees) {
             if (c != 3) grid.cell(32 + c).ActivateSquare(g.art.Palette(c));
         static const ShapeData single = Single();
         g.refs.shapeStorage->shapeList[0]->RequesNewShape(single, g.art.Palette(1));
-        g.Press(Key::Num1);
+        g.PressKey(Key::Num1);
         ASSERT_TRUE(grid.cell(35).hoverImage->gameObject().activeInHierarchy());
         ASSERT_TRUE(grid.cell(32).canCompletedImage->gameObject().activeInHierarchy());
 
@@ -176,7 +176,7 @@ TEST(LookTest, HighContrastLabelsReachTheAaRatioOnTheirButtonsAndPanels) {
 TEST(LookTest, ChoicesAreSavedUnderTheirOwnKeyAndComeBackAtTheNextLaunch) {
     MemoryPreferenceStore prefs;
     {
-        WholeGame g(prefs);
+        TestGame g(OnStore(prefs));
         SettingsPanel& panel = *g.refs.settingsPanel;
         panel.TogglePatterns();
         panel.ToggleMotion();
@@ -185,7 +185,7 @@ TEST(LookTest, ChoicesAreSavedUnderTheirOwnKeyAndComeBackAtTheNextLaunch) {
     EXPECT_EQ(prefs.GetString(LookSettings::SAVE_KEY), R"({"colourPatterns":true,"highContrast":false,"reducedMotion":true})");
     EXPECT_EQ(prefs.GetString("zellora_settings"), R"({"onSound":true,"onMusic":true,"namePlayer":""})")
         << "the sound and name record keeps its members and nothing else";
-    WholeGame again(prefs);
+    TestGame again(OnStore(prefs));
     EXPECT_TRUE(again.scene->view().colourMarks);
     EXPECT_TRUE(again.scene->view().reducedMotion);
     EXPECT_FALSE(again.scene->view().highContrast);
@@ -194,7 +194,7 @@ TEST(LookTest, ChoicesAreSavedUnderTheirOwnKeyAndComeBackAtTheNextLaunch) {
 
     // A damaged record falls back to the defaults with a log line, and the game runs.
     prefs.SetString(LookSettings::SAVE_KEY, "{\"colourPatterns\": 3");
-    WholeGame damaged(prefs);
+    TestGame damaged(OnStore(prefs));
     EXPECT_FALSE(damaged.scene->view().colourMarks);
     bool said = false;
     for (auto& l : damaged.log.TakeNew()) said |= l.text.find("zellora_look") != std::string::npos;
