@@ -1,9 +1,11 @@
 // When the best score goes to disk: at once when a game first beats it, then every few
 // seconds while it keeps rising, when the app loses the focus, and at the game's end.
-#include "../BoardDriver.h"
+#include "PartialMainArea.h"
 
 using namespace zel;
 using namespace zel::testing;
+using zel::testing::partial::BoardDriver;
+using zel::testing::partial::MainAreaScene;
 
 namespace {
 
