@@ -112,7 +112,7 @@ struct TestGame : Finger::Hand {
         build.catalogue = o.catalogue.empty() ? ShippedCatalogue() : std::move(o.catalogue);
         build.beforeWake = std::move(o.beforeWake);
         refs = BuildGameScene(*scene, art, deployment, std::move(build));
-        finger = std::make_unique<Finger>(refs, *this);
+        finger = std::make_unique<Finger>(refs, *this, Finger::Screen::Scene);
         Frames(o.startFrames);
         if (o.play) PlayMainGame();
     }
@@ -149,7 +149,7 @@ struct TestGame : Finger::Hand {
         ASSERT_NE(b, nullptr) << "no shown control for " << operation;
         const Vec2 at = finger->CentreOf(b->gameObject());
         const GameObject* top = finger->TopmostAt(at);
-        ASSERT_EQ(top, &b->gameObject()) << operation << " is covered by " << (top ? top->name : "nothing");
+        ASSERT_EQ(top, &b->gameObject()) << operation << " is covered by " << (top ? top->name : "nothing") << (top && top->parent() ? " in " + top->parent()->name : "");
         finger->Tap(at);
     }
     // A finger drag from `from` to `to` (screen pixels), held there until the overlaps

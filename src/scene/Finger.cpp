@@ -10,7 +10,10 @@
 
 namespace zel {
 
-Vec2 Finger::ScreenOf(Vec3 world) const { return refs_.uiCamera->WorldToScreen(world, kScreenW, kScreenH); }
+int Finger::width() const { return screen_ == Screen::Scene ? refs_.scene->screenWidth() : kScreenW; }
+int Finger::height() const { return screen_ == Screen::Scene ? refs_.scene->screenHeight() : kScreenH; }
+
+Vec2 Finger::ScreenOf(Vec3 world) const { return refs_.uiCamera->WorldToScreen(world, width(), height()); }
 
 Vec2 Finger::ScreenOfCanvas(Vec2 local) const {
     const Vec2 w = refs_.canvas->WorldMatrix().Apply(local);
@@ -20,7 +23,7 @@ Vec2 Finger::ScreenOfCanvas(Vec2 local) const {
 Vec2 Finger::CanvasOf(Vec3 world) const { return refs_.canvas->WorldMatrix().Inverse().Apply({world.x, world.y}); }
 
 Vec2 Finger::CanvasOfScreen(Vec2 screen) const {
-    return CanvasOf(refs_.uiCamera->ScreenToWorld(screen, kScreenW, kScreenH));
+    return CanvasOf(refs_.uiCamera->ScreenToWorld(screen, width(), height()));
 }
 
 Vec2 Finger::CentreOf(const GameObject& o) const {

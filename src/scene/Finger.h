@@ -1,7 +1,8 @@
 // A finger on the game's screen, for the tests and the script driver: finds the shown
 // control bound to an operation, a tray piece's place and a board cell's, and presses,
 // drags and lets go through the scene's own pointer path, the way a player's finger
-// does. Places are pixels of the 1080 x 1920 screen that scripts and tests use.
+// does. Places are pixels of the 1080 x 1920 screen that scripts use, or of the scene's
+// own screen (tests that try other window shapes).
 #pragma once
 
 #include <string>
@@ -35,7 +36,10 @@ public:
         bool release = true;
     };
 
-    Finger(const GameSceneRefs& refs, Hand& hand) : refs_(refs), hand_(hand) {}
+    // Which screen the finger's places are pixels of.
+    enum class Screen { Scripts, Scene };
+    Finger(const GameSceneRefs& refs, Hand& hand, Screen screen = Screen::Scripts)
+        : refs_(refs), hand_(hand), screen_(screen) {}
 
     // ---- where things are ----
     Vec2 ScreenOf(Vec3 world) const;
@@ -48,8 +52,8 @@ public:
     // classes share it, the operation with its class ("GameOver.Replay"). Null when no
     // shown control has it or when the bare name is ambiguous.
     Button* FindButton(const std::string& name) const;
-    // The topmost object that takes the pointer at a screen point (the scene's screen
-    // must be the 1080 x 1920 one).
+    // The topmost object that takes the pointer at a screen point (on the scene's own
+    // screen, which is the scripts' one in the headless mode).
     GameObject* TopmostAt(Vec2 screen) const;
 
     // The place of a board cell (row 0 at the bottom, column 0 at the left) in the canvas,
@@ -100,8 +104,12 @@ public:
     void DragOnScreen(Vec2 from, Vec2 to, Drag how) { DragOnCanvas(CanvasOfScreen(from), CanvasOfScreen(to), how); }
 
 private:
+    int width() const;
+    int height() const;
+
     const GameSceneRefs& refs_;
     Hand& hand_;
+    Screen screen_;
 };
 
 }  // namespace zel

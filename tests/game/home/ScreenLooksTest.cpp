@@ -3,14 +3,12 @@
 // digits beside the crown, and the game-over panel's score, "New best!" and Home.
 #include <gtest/gtest.h>
 
-#include "../BoardDriver.h"
-#include "FlowScene.h"
+#include "../../TestGame.h"
 #include "engine/draw.h"
 #include "game/home/GameOver.h"
 
 using namespace zel;
-using zel::testing::FlowScene;
-using zel::testing::MainAreaScene;
+using namespace zel::testing;
 using zel::testing::MakeShape;
 
 namespace {
@@ -57,7 +55,7 @@ TEST_F(ScreenLooksTest, ShadesAndTheHomeBackdropCoverTheWholeWindowInAnyShape) {
         SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h));
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", 10);
-        FlowScene s(prefs);
+        TestGame s(OnStore(prefs));
         s.scene->SetScreenSize(sc.w, sc.h);
         s.Frames(1);
         auto covers = [&](const GameObject* shade, const char* what) {
@@ -81,7 +79,7 @@ TEST_F(ScreenLooksTest, ShadesAndTheHomeBackdropCoverTheWholeWindowInAnyShape) {
 }
 
 TEST_F(ScreenLooksTest, SevenDigitScoresFitTheirLabelsBesideTheCrown) {
-    MainAreaScene s({MakeShape({"#"})});
+    TestGame s(MainGame({MakeShape({"#"})}));
     s.score().ShowScore(1234567);  // raises the best as a played score would
     s.Frames(90);                  // the counting label has arrived
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{1920, 1080}}) {
@@ -113,7 +111,7 @@ TEST_F(ScreenLooksTest, TheGameOverPanelShowsThisGamesScoreANewBestAndLeadsHome)
         SCOPED_TRACE(std::to_string(c.scored) + " against a best of " + std::to_string(c.bestBefore));
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", c.bestBefore);
-        FlowScene s(prefs);
+        TestGame s(OnStore(prefs));
         s.Tap("GameManager.Play");
         ScoreManager::Ins->AddScore(c.scored);
         // As the ranking panel's close control does after a lost game.

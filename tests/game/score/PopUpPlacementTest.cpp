@@ -1,7 +1,7 @@
 // Pop-ups stay inside what the screen shows, whatever its shape and wherever the clear
 // happens, and the combo number stands clear of the combo word. Checked on the frames a
 // player sees (the draw list), with the shipped font's widths as the text's extent.
-#include "../BoardDriver.h"
+#include "../../TestGame.h"
 #include "engine/draw.h"
 
 using namespace zel;
@@ -15,7 +15,7 @@ struct Box {
 };
 
 // The pop-up labels drawn this frame, as the screen rectangles their text covers.
-std::vector<Box> PopUpTexts(const MainAreaScene& s) {
+std::vector<Box> PopUpTexts(const TestGame& s) {
     DrawList list;
     BuildDrawList(*s.scene, s.scene->screenWidth(), s.scene->screenHeight(), list);
     std::vector<Box> out;
@@ -37,16 +37,15 @@ TEST(PopUpPlacementTest, ClearsAtTheEdgeColumnsKeepEveryPopUpOnScreenAndTheNumbe
     for (const Screen& sc : screens) {
         for (int column : {0, 7}) {
             SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h) + ", column " + std::to_string(column));
-            MainAreaScene s({MakeShape({"#"})});
+            TestGame s(MainGame({MakeShape({"#"})}));
             s.scene->SetScreenSize(sc.w, sc.h);
-            BoardDriver d{s};
             int slot = 0, seen = 0;
             bool sawWordAndNumber = false;
             // Three clears in a row: points, then the combo word with a blank number, then "2".
             for (int clear = 0; clear < 3; ++clear) {
                 s.FillColumn(column, {3});
                 s.Give(slot, MakeShape({"#"}), 2);
-                d.Drag(slot, 3, column);
+                s.Drag(slot, 3, column);
                 slot = (slot + 1) % 3;
                 for (int frame = 0; frame < 90; ++frame) {
                     const std::vector<Box> boxes = PopUpTexts(s);

@@ -66,8 +66,7 @@ TEST_F(ScoreKeeperTest, OnNarrowScreensTheComboPopUpsKeepFixedPlacesAcross) {
         s.scene->SetScreenSize(c.width, c.width * 16 / 9);
         // A press at a known place on the interface, away from any piece.
         const Vec2 pointerCanvas{-100, 300};
-        const Vec2 world = s.refs.canvas->WorldMatrix().Apply(pointerCanvas);
-        const Vec2 screen = s.refs.uiCamera->WorldToScreen({world.x, world.y, 0}, s.scene->screenWidth(), s.scene->screenHeight());
+        const Vec2 screen = s.finger->ScreenOfCanvas(pointerCanvas);
         s.scene->PushPointer(PointerPhase::Down, screen);
         s.scene->PushPointer(PointerPhase::Up, screen);
         s.Frames(1);
