@@ -128,4 +128,38 @@ frames 5
 tap ShowRankPanel
 settle
 S
+shot settings 7 20 <<'S'
+frames 5
+tap ShowSettings
+key Return
+key Return
+key Down
+S
+
+shot patterns 3 4 <<'S'
+frames 5
+tap ShowSettings
+tap TogglePatterns
+tap CloseSettings
+tap Play
+frames 20
+cells 0 0 8
+cells 1 1 9
+cells 2 2 10
+cells 3 3 11
+cells 4 4 12
+cells 5 5 13
+cells 6 6 14
+cells 7 16 17
+shape 1 1 6
+key 1
+key Down
+key Down
+key Down
+key Right
+key Right
+key Right
+key Right
+S
+
 du -ch "$OUT"/*.png | tail -1

@@ -604,6 +604,9 @@ void Scene::HandleInput() {
 
 void Scene::HandleKey(Key key) {
     if (pointerDown_) return;
+    // While the name field takes typing, keys that type a character are its text.
+    if (focusedField_ && (key == Key::Num1 || key == Key::Num2 || key == Key::Num3 || key == Key::Space || key == Key::P))
+        return;
     std::vector<Component*> takers;
     for (Component* c : components_)
         if (!c->dead_ && c->isActiveAndEnabled() && c->TakesKeys()) takers.push_back(c);

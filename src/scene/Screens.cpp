@@ -395,16 +395,16 @@ void BuildScreens(GameSceneRefs& refs) {
     // Settings panel: over the home screen and the pause panel that open it.
     {
         GameObject* area = MakeRect(scene, "Settings", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
-        GameObject* panel = b.Panel(area, {820, 900});
-        AddLabel(scene, panel, "Title", {0, 340}, {700, 120}, "Settings", 84, false, kWhite);
+        GameObject* panel = b.Panel(area, {820, 1080});  // as big as the pause panel it covers
+        AddLabel(scene, panel, "Title", {0, 410}, {700, 120}, "Settings", 84, false, kWhite);
         auto toggle = [&](const char* name, float y, const std::string& operation, void (SettingsPanel::*op)()) {
             return b.MakeButton(panel, name, {0, y}, {660, 140}, "buttonGrey", nullptr, " ", 52, operation,
                                 [settings, op] { (settings->*op)(); });
         };
-        settings->patternsButton = toggle("PatternsButton", 170, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
-        settings->contrastButton = toggle("ContrastButton", 10, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
-        settings->motionButton = toggle("MotionButton", -150, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
-        b.MakeButton(panel, "DoneButton", {0, -330}, {400, 140}, "buttonGreen", nullptr, "Done", 64,
+        settings->patternsButton = toggle("PatternsButton", 200, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
+        settings->contrastButton = toggle("ContrastButton", 30, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
+        settings->motionButton = toggle("MotionButton", -140, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
+        b.MakeButton(panel, "DoneButton", {0, -360}, {400, 140}, "buttonGreen", nullptr, "Done", 64,
                      "SettingsPanel.CloseSettings", [settings] { settings->CloseSettings(); });
         settings->Panel = area;
         settings->onPicture = art.Get("button");

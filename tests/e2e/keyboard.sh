@@ -49,6 +49,7 @@ check "$WORK/tutorial.out" \
   'd[6]["area"] == "main" and d[6]["score"] == 550 and d[6]["prefs"]["HighScore"] == 550'
 
 # Main board: row 0 full but for its last two cells, and a two-square piece in slot 1.
+# Tab goes on from the piece lifted last (here past the refused slot 2 to slot 3).
 printf '{"HighScore": 12}\n' > "$WORK/prefs.json"
 setup='frames 5
 tap Play
@@ -80,6 +81,8 @@ key Left
 dump
 key Return
 frames 5
+dump
+key Tab
 dump"
 by_drops="$setup
 place 1 0 6
@@ -101,7 +104,8 @@ check "$WORK/keys.out" \
   'd[1]["preview"] == list(range(8)) and d[1]["sounds"] == ["whoosh"] and d[1]["score"] == d[0]["score"]' \
   'd[2]["board"][:8] == [None] * 8 and d[2]["score"] == d[0]["score"] + 12 and "put" in d[2]["sounds"]' \
   'd[3]["keyboardPiece"] == {"slot": 2, "row": 2, "column": 0} and d[3]["hover"] == [] and d[3]["preview"] == []' \
-  'd[4]["board"][16:18] == [3, 3] and d[4]["sounds"].count("back") == 3 and d[4]["tray"][1]["home"]'
+  'd[4]["board"][16:18] == [3, 3] and d[4]["sounds"].count("back") == 3 and d[4]["tray"][1]["home"]' \
+  'd[5]["keyboardPiece"]["slot"] == 3'
 python3 - "$WORK/keys.out" "$WORK/drops.out" <<'PY'
 import json, sys
 keys = [json.loads(l) for l in open(sys.argv[1])]

@@ -69,7 +69,7 @@ void KeyboardPlay::Lift(Tray& tray, Board& board, int slot) {
         row = (kSide - 1 + d.rows) / 2;
         column = (kSide - d.columns) / 2;
     }
-    slot_ = slot;
+    slot_ = lastSlot_ = slot;
     MoveTo(tray, board, row, column, true);
 }
 
@@ -86,8 +86,10 @@ bool KeyboardPlay::PieceKey(Tray& tray, Board& board, Key key) {
             return slot_ >= 0 || CanPick(tray, 0) || CanPick(tray, 1) || CanPick(tray, 2);
         }
         case Key::Tab:
+            // Tab goes round the slots from the last one lifted, so a piece that fits
+            // nowhere does not stand in the way of the others.
             for (int k = 1; k <= slots; ++k) {
-                const int slot = ((slot_ < 0 ? -1 : slot_) + k) % slots;
+                const int slot = ((slot_ >= 0 ? slot_ : lastSlot_) + k) % slots;
                 if (slot != slot_ && CanPick(tray, slot)) {
                     Lift(tray, board, slot);
                     return true;

@@ -43,6 +43,7 @@ public:
 
 private:
     int slot_ = -1;  // from 0; -1 when no piece is lifted
+    int lastSlot_ = -1;  // the slot lifted last, where Tab goes on from
     int row_ = -1, column_ = -1;
 
     template <class Tray, class Board>

@@ -106,22 +106,57 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, W
                 out = Simple(WindowEvent::Kind::Backspace);
                 return true;
             }
-            static const struct {
-                SDL_Keycode sym;
-                Key key;
-            } kKeys[] = {{SDLK_1, Key::Num1},        {SDLK_2, Key::Num2},     {SDLK_3, Key::Num3},
-                         {SDLK_TAB, Key::Tab},       {SDLK_LEFT, Key::Left},  {SDLK_RIGHT, Key::Right},
-                         {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},  {SDLK_RETURN, Key::Return},
-                         {SDLK_SPACE, Key::Space},   {SDLK_ESCAPE, Key::Escape}, {SDLK_p, Key::P}};
-            if (e.key.repeat) return false;
-            for (const auto& k : kKeys) {
-                if (k.sym != e.key.keysym.sym) continue;
-                out = Simple(WindowEvent::Kind::Key);
-                out.key = k.key;
-                return true;
-            }
-            return false;
+            Key key;
+            if (!KeyOf(e.key.keysym.sym, key)) return false;
+            // Held down, only the arrows go on stepping (a piece glides over the board).
+            const bool arrow = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+            if (e.key.repeat && !arrow) return false;
+            out = Simple(WindowEvent::Kind::Key);
+            out.key = key;
+            return true;
         }
+        case SDL_CONTROLLERBUTTONDOWN: {
+            Key key;
+            if (!ButtonKey(e.cbutton.button, key)) return false;
+            out = Simple(WindowEvent::Kind::Key);
+            out.key = key;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool SdlEventTranslator::KeyOf(SDL_Keycode sym, Key& out) {
+    switch (sym) {
+        case SDLK_1: case SDLK_KP_1: out = Key::Num1; return true;
+        case SDLK_2: case SDLK_KP_2: out = Key::Num2; return true;
+        case SDLK_3: case SDLK_KP_3: out = Key::Num3; return true;
+        case SDLK_TAB: out = Key::Tab; return true;
+        case SDLK_LEFT: out = Key::Left; return true;
+        case SDLK_RIGHT: out = Key::Right; return true;
+        case SDLK_UP: out = Key::Up; return true;
+        case SDLK_DOWN: out = Key::Down; return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: out = Key::Return; return true;
+        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_ESCAPE: out = Key::Escape; return true;
+        case SDLK_p: out = Key::P; return true;
+        default: return false;
+    }
+}
+
+// The d-pad moves like the arrows; A is Enter, B and Back are Escape, X takes the next
+// piece like Tab, Start is the pause key.
+bool SdlEventTranslator::ButtonKey(Uint8 button, Key& out) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::Right; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::Down; return true;
+        case SDL_CONTROLLER_BUTTON_A: out = Key::Return; return true;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: out = Key::Escape; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = Key::Tab; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = Key::P; return true;
         default: return false;
     }
 }

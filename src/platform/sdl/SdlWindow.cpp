@@ -34,12 +34,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& e
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
+    // Game controllers are optional: without the subsystem the keyboard still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
     SDL_StopTextInput();  // on only while the name field has the focus
     w->UpdateSize();
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    for (SDL_GameController* c : controllers_)
+        if (c) SDL_GameControllerClose(c);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -61,6 +65,10 @@ bool SdlWindow::PollEvent(WindowEvent& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        // A controller plugged in (or there at start) is opened so its buttons report;
+        // SDL closes one that goes away.
+        if (e.type == SDL_CONTROLLERDEVICEADDED && SDL_IsGameController(e.cdevice.which))
+            controllers_.push_back(SDL_GameControllerOpen(e.cdevice.which));
         if (translator_.Translate(e, size_, out)) return true;
     }
     return false;

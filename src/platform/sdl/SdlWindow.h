@@ -3,10 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/picture.h"
 #include "engine/services.h"
+#include <SDL_gamecontroller.h>
+
 #include "platform/sdl/SdlEvents.h"
 
 struct SDL_Window;
@@ -56,6 +59,7 @@ private:
     SdlEventTranslator translator_;
     WindowSize size_;
     bool shown_ = false;
+    std::vector<SDL_GameController*> controllers_;
 };
 
 }  // namespace zel::sdl

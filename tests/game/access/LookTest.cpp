@@ -140,7 +140,9 @@ TEST(LookTest, ColourMarksGoOnEverySquareThePlayerSees) {
             else kinds.insert("piece");
         }
         EXPECT_GT(squares, 20);
-        if (marks) EXPECT_EQ(kinds, (std::set<std::string>{"board", "hover", "preview", "piece"}));
+        if (marks) {
+            EXPECT_EQ(kinds, (std::set<std::string>{"board", "hover", "preview", "piece"}));
+        }
     }
     // Every colour has a symbol of its own.
     GameArt art{ZELLORA_ASSET_DIR};

@@ -44,10 +44,17 @@ SDL_Event Text(const char* utf8) {
     std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
     return e;
 }
-SDL_Event KeyPress(SDL_Keycode sym) {
+SDL_Event KeyPress(SDL_Keycode sym, bool repeat = false) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event ControllerButton(Uint8 button, Uint32 type = SDL_CONTROLLERBUTTONDOWN) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
     return e;
 }
 
@@ -190,4 +197,27 @@ TEST(SdlEvents, AWindowSentToTheBackgroundLosesTheFocus) {
     EXPECT_EQ(Translate({Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_MINIMIZED), background, terminating},
                         kPlain),
               (Lines{"focus off", "focus off", "focus off", "focus off"}));
+}
+
+TEST(SdlEvents, KeyboardAndControllerGiveTheGamesKeys) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(Translate({KeyPress(SDLK_1), KeyPress(SDLK_KP_2), KeyPress(SDLK_3), KeyPress(SDLK_TAB), KeyPress(SDLK_LEFT),
+                         KeyPress(SDLK_RIGHT), KeyPress(SDLK_UP), KeyPress(SDLK_DOWN), KeyPress(SDLK_RETURN),
+                         KeyPress(SDLK_KP_ENTER), KeyPress(SDLK_SPACE), KeyPress(SDLK_ESCAPE), KeyPress(SDLK_p),
+                         KeyPress(SDLK_q)},
+                        kPlain),
+              (Lines{"key 1", "key 2", "key 3", "key Tab", "key Left", "key Right", "key Up", "key Down", "key Return",
+                     "key Return", "key Space", "key Escape", "key P"}));
+    // A held key repeats only for the arrows.
+    EXPECT_EQ(Translate({KeyPress(SDLK_LEFT, true), KeyPress(SDLK_RETURN, true), KeyPress(SDLK_1, true)}, kPlain),
+              (Lines{"key Left"}));
+    EXPECT_EQ(Translate({ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+                         ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_UP), ControllerButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+                         ControllerButton(SDL_CONTROLLER_BUTTON_A), ControllerButton(SDL_CONTROLLER_BUTTON_B),
+                         ControllerButton(SDL_CONTROLLER_BUTTON_X), ControllerButton(SDL_CONTROLLER_BUTTON_START),
+                         ControllerButton(SDL_CONTROLLER_BUTTON_BACK), ControllerButton(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP),
+                         ControllerButton(SDL_CONTROLLER_BUTTON_LEFTSTICK)},
+                        kPlain),
+              (Lines{"key Left", "key Right", "key Up", "key Down", "key Return", "key Escape", "key Tab", "key P",
+                     "key Escape"}));
 }
