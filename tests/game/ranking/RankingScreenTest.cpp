@@ -70,6 +70,17 @@ TEST(RankingScreen, ShowsAtMostTenRowsInReplyOrderAndReusesThemAcrossPeriods) {
     for (int i = 0; i < 10; ++i)
         ten.push_back({std::to_string(i + 1), "P" + std::to_string(i + 1), std::to_string((i * 37) % 100)});
     EXPECT_EQ(game.Rows(), ten);
+    // Stacked as a list: top down in reply order, none over another, all inside the table.
+    const GameObject* list = game.scene->FindWithTag("Board");
+    const Vec2 top = game.ScreenOf(*list);
+    float previousBottom = top.y - list->transform.sizeDelta.y / 2;  // screen y grows downwards
+    for (GameObject* row : game.board().rows()) {
+        const Vec2 c = game.ScreenOf(*row);
+        const float half = row->transform.sizeDelta.y / 2;  // the canvas shows 1 design unit a pixel
+        EXPECT_GE(c.y - half, previousBottom - 0.5f) << row->GetComponent<PlayerData>()->name->text;
+        EXPECT_LE(c.y + half, top.y + list->transform.sizeDelta.y / 2 + 0.5f);
+        previousBottom = c.y + half;
+    }
 
     struct Step {
         const char* tap;
