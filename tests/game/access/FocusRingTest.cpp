@@ -165,27 +165,27 @@ TEST(FocusRingTest, RingIsDrawnAroundTheFocusedControlAndEnterPressesIt) {
 TEST(FocusRingTest, KeysThatTypeAreTheNameFieldsWhileItHasTheFocus) {
     MemoryPreferenceStore prefs;
     prefs.SetInt("HighScore", 5);
-    WholeGame g(prefs);
+    TestGame g(OnStore(prefs));
     g.refs.gameManager->Play();
     g.refs.ranking->SetActive(true);
     g.refs.inputRanking->SetActive(true);
     g.Frames(1);
     // The ring goes to the name field; Enter gives it the typing focus.
-    for (int k = 0; k < 8 && g.refs.focusRing->focusedName() != "NameField"; ++k) g.Press(Key::Down);
+    for (int k = 0; k < 8 && g.refs.focusRing->focusedName() != "NameField"; ++k) g.PressKey(Key::Down);
     ASSERT_EQ(g.refs.focusRing->focusedName(), "NameField");
-    g.Press(Key::Return);
+    g.PressKey(Key::Return);
     ASSERT_NE(g.scene->focusedField(), nullptr);
     // The ring moves on to the close control while the field keeps the typing.
-    for (int k = 0; k < 8 && g.refs.focusRing->focusedName() != "GameManager.CloseRankPanel"; ++k) g.Press(Key::Up);
+    for (int k = 0; k < 8 && g.refs.focusRing->focusedName() != "GameManager.CloseRankPanel"; ++k) g.PressKey(Key::Up);
     ASSERT_EQ(g.refs.focusRing->focusedName(), "GameManager.CloseRankPanel");
     ASSERT_NE(g.scene->focusedField(), nullptr);
     // Space would press the close control and P would pause: both are typing now.
     for (Key k : {Key::Space, Key::P, Key::Num1}) {
-        g.Press(k);
+        g.PressKey(k);
         EXPECT_TRUE(g.refs.ranking->activeSelf()) << KeyName(k);
         EXPECT_FALSE(g.refs.pause->activeSelf()) << KeyName(k);
     }
     // Enter does not type: it presses the control under the ring.
-    g.Press(Key::Return);
+    g.PressKey(Key::Return);
     EXPECT_FALSE(g.refs.ranking->activeSelf());
 }
