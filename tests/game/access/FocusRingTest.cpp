@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "../../TestGame.h"
-#include "WholeGame.h"
 #include "engine/ui.h"
 #include "game/access/Controls.h"
 #include "game/access/FocusRing.h"
