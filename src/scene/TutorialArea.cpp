@@ -6,7 +6,6 @@
 #include "game/home/GameManager.h"
 #include "game/instruction/GridInstruc.h"
 #include "game/instruction/GridSquareInstr.h"
-#include "engine/bob.h"
 #include "game/instruction/Hand.h"
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
@@ -72,11 +71,18 @@ void BuildTutorialArea(GameSceneRefs& refs) {
     tray->shapeList = {piece};
     board->shapeStorage = tray;
 
-    // The hand points at cell 28 (row 3, column 4), which belongs to the gap of every step.
+    // What to do, in one line above the board.
+    AddLabel(scene, area, "Hint", {0, 690}, {1000, 90}, "Drag the piece into the gap", 58, false,
+             Color::Rgb(255, 255, 255));
+
+    // The hand travels from the tray's piece to cell 28 (row 3, column 4), which belongs to
+    // the gap of every step; its fingertip is up and left of its centre.
     const Vec2 cell28{kTutorialBoardOrigin.x + 4 * kTutorialCellStep, kTutorialBoardOrigin.y + 3 * kTutorialCellStep};
-    GameObject* handObj = MakeRect(scene, "Hand", area, {cell28.x + 40, cell28.y - 70}, {130, 160});
-    handObj->AddComponent<Hand>();
-    handObj->AddComponent<Bob>()->lift = {-12, 24};  // a tapping motion towards the gap
+    const Vec2 fingertip{40, -70};
+    GameObject* handObj = MakeRect(scene, "Hand", area, cell28 + fingertip, {130, 160});
+    auto* travel = handObj->AddComponent<Hand>();
+    travel->from = kTutorialTraySlot + fingertip;
+    travel->to = cell28 + fingertip;
     board->hand = AddImage(handObj, art.Get("hand"));
 
     refs.gridInstruc = board;

@@ -1,10 +1,28 @@
-// Marks the tutorial's pointing-hand object; the script shows and hides it.
+// The tutorial's pointing hand: the script shows and hides it; while shown it shows the
+// move to make, travelling from the tray's piece to the gap, resting there a moment, and
+// starting over from the piece.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/object.h"
+#include "engine/routine.h"
 
 namespace zel {
 
-class Hand : public Behaviour<Hand> {};
+class Hand : public Behaviour<Hand> {
+public:
+    Vec2 from{};  // over the tray's piece (local position)
+    Vec2 to{};    // over the gap: where it rests when hidden
+    float travelSeconds = 1.2f;
+    float restSeconds = 0.6f;  // at each end
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Routine Travel();
+    std::uint64_t tween_ = 0;
+};
 
 }  // namespace zel

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "../../TestGame.h"
+#include "engine/draw.h"
 #include "game/events/GameEvents.h"
 #include "game/instruction/GridInstruc.h"
 #include "game/instruction/GridSquareInstr.h"
@@ -211,6 +213,39 @@ TEST_F(TutorialTest, AFlickOntoEachStepsGapIsPlaced) {
         EXPECT_EQ(score(), scores[step]);
         s->Seconds(1.1);
     }
+}
+
+TEST_F(TutorialTest, TheHintSaysWhatToDoAndTheHandTravelsFromThePieceToTheGap) {
+    s->Tap("GameManager.Play");
+    DrawList list;
+    BuildDrawList(*s->scene, s->scene->screenWidth(), s->scene->screenHeight(), list);
+    bool hint = false;
+    for (const DrawItem& item : list.items) hint = hint || item.text == "Drag the piece into the gap";
+    EXPECT_TRUE(hint);
+    // The hand's fingertip sits up and left of its centre, as drawn.
+    const GameObject& hand = board().hand->gameObject();
+    auto tip = [&] {
+        const Vec3 c = hand.transform.localPosition;
+        return Vec2{c.x - 40, c.y + 70};
+    };
+    auto distance = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    const Vec3 pieceAt = piece().transform().localPosition;
+    const Vec2 gap = CellCentre(28);
+    float nearPiece = 1e9f, nearGap = 1e9f;
+    int arrivals = 0;
+    bool atGap = false;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        ASSERT_TRUE(HandShown());
+        nearPiece = std::min(nearPiece, distance(tip(), {pieceAt.x, pieceAt.y}));
+        const bool there = distance(tip(), gap) < 10;
+        nearGap = std::min(nearGap, distance(tip(), gap));
+        arrivals += there && !atGap;
+        atGap = there;
+        s->Frames(1);
+    }
+    EXPECT_LT(nearPiece, 10) << "the hand starts over the piece";
+    EXPECT_LT(nearGap, 10) << "the hand reaches the gap";
+    EXPECT_GE(arrivals, 2) << "and does it again";
 }
 
 TEST_F(TutorialTest, APlayDuringTheFirstStepBringsTheFirstStepBack) {
