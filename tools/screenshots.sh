@@ -11,15 +11,16 @@ trap 'rm -rf "$WORK"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 
 # shot NAME SEED FRAMES FIRST_RUN: the script comes on standard input; FIRST_RUN=1 starts
-# from an empty data folder (the tutorial), otherwise from a returning player's.
+# from an empty data folder (the tutorial), otherwise from a returning player's (best
+# score $BEST, 120 unless given). $WINDOW, when given, is the window's size (WxH).
 shot() {
   local name=$1 seed=$2 frames=$3 first=${4:-0}
   local data="$WORK/$name"
   mkdir -p "$data"
-  [ "$first" = 1 ] || printf '{"HighScore": 120}\n' > "$data/prefs.json"
+  [ "$first" = 1 ] || printf '{"HighScore": %s}\n' "${BEST:-120}" > "$data/prefs.json"
   cat > "$WORK/$name.txt"
-  "$ZELLORA" --data-dir "$data" --seed "$seed" ${CONFIG:+--config "$CONFIG"} --script "$WORK/$name.txt" \
-    --frames "$frames" --screenshot "$OUT/$name.png"
+  "$ZELLORA" --data-dir "$data" --seed "$seed" ${CONFIG:+--config "$CONFIG"} ${WINDOW:+--window "$WINDOW"} \
+    --script "$WORK/$name.txt" --frames "$frames" --screenshot "$OUT/$name.png"
   echo "$OUT/$name.png: $(stat -c %s "$OUT/$name.png") bytes"
 }
 
@@ -87,6 +88,13 @@ frames 20
 tap ShowPause
 S
 
+WINDOW=1600x900 shot pause-wide 7 40 <<'S'
+frames 5
+tap Play
+frames 20
+tap ShowPause
+S
+
 no_space='frames 5
 tap Play
 frames 20
@@ -96,10 +104,21 @@ shape 3 1/1 4
 cells 5 1 2 4 5 7 8 10 11 13 14 16 17 19 20 22 23 25 26 28 29 31 32 34 35 37 38 40 41 43 44 46 47 49 50 52 53 55 56 58 59 61 62
 place 1 0 0'
 shot no-space 7 90 <<<"$no_space"
-shot game-over 7 60 <<<"$no_space
+# A game that beat a best of 1 by two single squares, the second filling the last fit.
+BEST=1 shot game-over 7 60 <<'S'
+frames 5
+tap Play
+frames 20
+shape 1 1 0
+place 1 7 7
+shape 2 1 0
+shape 3 11 4
+cells 5 1 2 4 5 7 8 10 11 13 14 16 17 19 20 22 23 25 26 28 29 31 32 34 35 37 38 40 41 43 44 46 47 49 50 52 53 55 56 58 59 61 62
+place 2 0 0
 frames 90
 frames 60
-tap CloseRankPanel"
+tap CloseRankPanel
+S
 
 # The ranking panel shows a table fetched from our own leaderboard service on loopback,
 # filled with a few signed scores first.

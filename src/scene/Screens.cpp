@@ -131,15 +131,16 @@ void BuildScreens(GameSceneRefs& refs) {
         GameObject* backdrop = MakeRect(scene, "Backdrop", home, {0, 0}, {kDesignWidth, kDesignHeight});
         AddImage(backdrop, art.Get("homeBackdrop"), true);
         backdrop->AddComponent<ScreenFill>();
-        // Loose blocks in the palette's colours, tumbling in from the corners.
+        // Loose blocks in the palette's colours, tumbling down the sides, clear of the
+        // controls (the corner control at the top right, the row at the bottom).
         const struct {
             Vec2 at;
             float side, degrees;
             int colour;
-        } blocks[] = {{{-430, 860}, 120, 14, 0},   {{-300, 760}, 90, -8, 3},  {{-440, 690}, 70, 30, 6},
-                      {{420, 840}, 110, -18, 2},   {{300, 730}, 80, 10, 1},   {{450, 650}, 60, -25, 5},
-                      {{-420, -700}, 110, -12, 7}, {{-290, -820}, 80, 22, 4}, {{-450, -880}, 60, 5, 1},
-                      {{410, -720}, 120, 16, 5},   {{290, -850}, 70, -20, 0}, {{450, -900}, 90, 8, 3}};
+        } blocks[] = {{{-430, 860}, 120, 14, 0},  {{-300, 760}, 90, -8, 3},  {{-440, 680}, 70, 30, 6},
+                      {{300, 870}, 80, -18, 2},   {{440, 660}, 110, 10, 1},  {{310, 720}, 60, -25, 5},
+                      {{-450, -40}, 90, -12, 7},  {{-420, -300}, 70, 22, 4}, {{-460, -520}, 60, 5, 1},
+                      {{460, -120}, 80, 16, 5},   {{430, -400}, 100, -20, 0}};
         for (const auto& k : blocks) {
             GameObject* o = MakeRect(scene, "Block", home, k.at, {k.side, k.side});
             o->transform.rotationZ = k.degrees;
