@@ -595,7 +595,10 @@ void Scene::HandleInput() {
                 // The app may be closed without a word once it is in the background.
                 if (!focus_ && services_.prefs) services_.prefs->Save();
                 break;
-            case PendingInput::KeyDown: HandleKey(in.key); break;
+            case PendingInput::KeyDown:
+                input_.keyDownThisFrame = true;
+                HandleKey(in.key);
+                break;
         }
     }
     // What the last event moved is seen before the frame is drawn.

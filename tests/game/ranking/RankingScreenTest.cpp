@@ -286,16 +286,27 @@ TEST(RankingScreen, TheTrophyWobblesWhenFirstShownAndEveryThirtySecondsShown) {
     EXPECT_NEAR(trophy->transform.localScale.x, 1, 1e-3);
 }
 
-TEST(RankingScreen, ARememberedNameWithAccentsIsCleanedAtTheFirstPressInTheField) {
-    TableService service({});
-    RankingScene game(service.server.baseUrl(), 10, "\xC4\x90\xE1\xBB\xA9" "c");  // Đức, stored by an older build
-    // Opened from home first, the name goes into the field while the name entry is hidden.
-    game.OpenFromHome();
-    game.Settle();
-    game.Tap("GameManager.CloseRankPanel");
-    game.LoseGameWith(12);
-    game.Settle();
-    EXPECT_EQ(game.board().inputName->text, "\xC4\x90\xE1\xBB\xA9" "c");
-    game.Press(game.board().inputName->gameObject());
-    EXPECT_EQ(game.board().inputName->text, "Duc");
+TEST(RankingScreen, ARememberedNameWithAccentsIsCleanedAtTheFirstPressOrKeyInTheField) {
+    for (const bool byKey : {false, true}) {
+        TableService service({});
+        RankingScene game(service.server.baseUrl(), 10, "\xC4\x90\xE1\xBB\xA9" "c");  // Đức, stored by an older build
+        // Opened from home first, the name goes into the field while the name entry is hidden.
+        game.OpenFromHome();
+        game.Settle();
+        game.Tap("GameManager.CloseRankPanel");
+        game.LoseGameWith(12);
+        game.Settle();
+        InputField& field = *game.board().inputName;
+        EXPECT_EQ(field.text, "\xC4\x90\xE1\xBB\xA9" "c");
+        if (byKey) {
+            field.Focus();  // as the keyboard's focus ring would
+            game.Frames(1);
+            EXPECT_EQ(field.text, "\xC4\x90\xE1\xBB\xA9" "c") << "no key yet";
+            game.scene->PushKey(Key::Left);
+            game.Frames(1);
+        } else {
+            game.Press(field.gameObject());
+        }
+        EXPECT_EQ(field.text, "Duc") << (byKey ? "a key" : "a press");
+    }
 }
