@@ -120,6 +120,33 @@ frames 60
 tap CloseRankPanel
 S
 
+shot home-continue 7 30 <<'S'
+frames 5
+tap Play
+frames 20
+place 1 0 0
+place 2 3 4
+tap ShowPause
+tap HomeBtn
+S
+
+shot statistics 7 30 <<<"$no_space
+frames 150
+tap CloseRankPanel
+tap GameOver.Replay
+frames 5
+shape 1 11111 0
+shape 2 111 1
+place 1 0 0
+place 2 0 5
+frames 120
+tap ShowPause
+tap HomeBtn
+tap Play
+tap ShowPause
+tap HomeBtn
+tap ShowStats"
+
 # The ranking panel shows a table fetched from our own leaderboard service on loopback,
 # filled with a few signed scores first.
 SERVICE="$(dirname "$ZELLORA")/server/zellora-leaderboard"
