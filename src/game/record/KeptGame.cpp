@@ -65,6 +65,21 @@ void CheckBoard(const std::array<int, 64>& board) {
     }
 }
 
+// Whether `shape` fits somewhere on the board, as the game's fit test asks it.
+bool FitsSomewhere(const ShapeData& shape, const std::array<int, 64>& board) {
+    for (int top = 7; top >= shape.rows - 1; --top) {
+        for (int left = 0; left + shape.columns <= 8; ++left) {
+            bool free = true;
+            for (int r = 0; r < shape.rows && free; ++r)
+                for (int c = 0; c < shape.columns && free; ++c)
+                    if (shape.board[static_cast<std::size_t>(r)].column[static_cast<std::size_t>(c)])
+                        free = board[static_cast<std::size_t>((top - r) * 8 + left + c)] < 0;
+            if (free) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueNow, KeptGame& out) {
@@ -86,6 +101,7 @@ std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueN
         CheckBoard(g.board);
         if (!j.contains("tray") || !j["tray"].is_array() || j["tray"].size() != 3) return "the tray is not 3 slots";
         int placed = 0;
+        bool anyFits = false;
         for (std::size_t i = 0; i < 3; ++i) {
             const json& s = j["tray"][i];
             if (!s.is_object() || !s.contains("cells") || !s["cells"].is_string() || !s.contains("placed") ||
@@ -96,9 +112,12 @@ std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueN
                 return "tray slot " + std::to_string(i + 1) + ": " + why;
             g.tray[i] = {shape.Pattern(), Number<int>(s, "colour", 0, 7), s["placed"].get<bool>()};
             placed += g.tray[i].placed;
+            anyFits |= !g.tray[i].placed && FitsSomewhere(shape, g.board);
         }
-        // The tray refills when its last piece is placed.
+        // The tray refills when its last piece is placed, and a game where no waiting
+        // piece fits is over, not kept.
         if (placed == 3) return "every tray piece is placed";
+        if (!anyFits) return "no waiting piece fits: that game was over";
         g.score = Number<int>(j, "score", 0, 0x7FFFFFFF);
         if (g.score < filled) return "the score is lower than the squares on the board";
         g.totalCombo = Number<int>(j, "totalCombo", 0, 0x7FFFFFFF);

@@ -61,6 +61,11 @@ TEST(KeptGameTest, RefusesWhatNoGameLeaves) {
         {"a score below the squares shown", [](json& j) { j["score"] = 3; }, "score"},
         {"a replay name with a folder", [](json& j) { j["replay"]["name"] = "../prefs.json"; }, "replay name"},
         {"no placement", [](json& j) { j["replay"]["moves"] = json::array(); }, "no placement"},
+        {"a board where no waiting piece fits", [](json& j) {
+             for (int i = 8; i < 64; ++i) j["board"][i] = (i + i / 8) % 2 == 0 ? 1 : -1;  // lone holes only
+             j["tray"][0]["cells"] = "11";
+             j["tray"][2]["cells"] = "1/1";
+         }, "no waiting piece fits"},
         {"a newer version", [](json& j) { j["version"] = 2; }, "version"},
         {"a negative draw count", [](json& j) { j["random"]["draws"] = -1; }, "draws"},
     };
