@@ -60,6 +60,8 @@ check("error" in json.loads(c.proc.stdout.readline()), "no Continue control to t
 c.close()
 with open(os.path.join(c_dir, "prefs.json")) as f:
     check("zellora_game" not in json.load(f), "the damaged kept game is gone from the store")
+aside = [n for n in os.listdir(c_dir) if n.startswith("prefs.json.damaged")]
+check(len(aside) == 1 and "zellora_game" in open(os.path.join(c_dir, aside[0])).read(), "the store as it was is kept aside")
 
 check.finish("resume: %d moves, final score %d" % (len(whole), last["score"]))
 PY

@@ -78,6 +78,7 @@ void GameKeeper::LoadKept() {
         return;
     }
     if (Log* log = scene().services().log) log->Error("kept game: " + why + "; it is dropped");
+    prefs.ReportDamaged(KeptGame::SAVE_KEY, "does not read back as a game (" + why + ")");
     prefs.DeleteKey(KeptGame::SAVE_KEY);
     SaveStore();
 }

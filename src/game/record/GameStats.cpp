@@ -39,7 +39,7 @@ std::string GameStats::ToJson() const {
     return j.dump();
 }
 
-GameStats GameStats::Load(const PreferenceStore& prefs, Log* log) {
+GameStats GameStats::Load(PreferenceStore& prefs, Log* log) {
     GameStats s;
     if (!prefs.HasKey(SAVE_KEY)) return s;
     const json j = json::parse(prefs.GetString(SAVE_KEY), nullptr, false);
@@ -61,6 +61,7 @@ GameStats GameStats::Load(const PreferenceStore& prefs, Log* log) {
     }
     if (!ok) {
         if (log) log->Error(std::string("statistics: \"") + SAVE_KEY + "\" is damaged; starting them afresh");
+        prefs.ReportDamaged(SAVE_KEY, "does not read back as statistics");
         return GameStats{};
     }
     return s;

@@ -31,8 +31,9 @@ struct GameStats {
     int PercentReached1000() const;
 
     std::string ToJson() const;
-    // A missing key reads as empty statistics; a damaged one too, with an error line.
-    static GameStats Load(const PreferenceStore& prefs, Log* log);
+    // A missing key reads as empty statistics; a damaged one too, with an error line, and
+    // the store keeps a copy of itself as it was.
+    static GameStats Load(PreferenceStore& prefs, Log* log);
     void Save(PreferenceStore& prefs) const;
 };
 
