@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace zel::server {
 namespace {
 
@@ -19,27 +22,15 @@ CREATE TABLE IF NOT EXISTS scores (
   point2      INTEGER NOT NULL,
   point3      INTEGER NOT NULL
 );
--- Both cover the board query: a window's best of each name, then that best's first save.
+-- Covers reading a window's scores. New scores all carry today's day, so a commit adds to
+-- the end of this index instead of touching pages all over it.
 CREATE INDEX IF NOT EXISTS scores_by_day_name ON scores (day, player_name, point1);
-CREATE INDEX IF NOT EXISTS scores_by_name_points ON scores (player_name, point1, day);
+DROP INDEX IF EXISTS scores_by_day;
+DROP INDEX IF EXISTS scores_by_name_points;
 )sql";
 
-// A name's best is its highest point1; of equal ones the earliest save. Between names, the
-// earlier save of the same points ranks first. Only names whose best reaches the row limit's
-// points can make the board, so the first-save lookup is done for those alone.
-constexpr const char* kBest = R"sql(
-WITH best AS (
-  SELECT player_name, max(point1) AS top FROM scores
-  WHERE day >= ?1 AND day < ?2 GROUP BY player_name),
-cutoff AS (SELECT top FROM best ORDER BY top DESC LIMIT 1 OFFSET ?3 - 1),
-chosen AS (
-  SELECT (SELECT min(s.id) FROM scores s
-          WHERE s.player_name = b.player_name AND s.point1 = b.top AND s.day >= ?1 AND s.day < ?2) AS first_id
-  FROM best b WHERE b.top >= coalesce((SELECT top FROM cutoff), -2147483648))
-SELECT s.player_id, s.player_name, s.key1, s.point1 FROM chosen c JOIN scores s ON s.id = c.first_id
-ORDER BY s.point1 DESC, s.id
-LIMIT ?3
-)sql";
+constexpr const char* kWindow = "SELECT player_name, point1, id FROM scores WHERE day >= ?1 AND day < ?2";
+constexpr const char* kRow = "SELECT player_id, key1 FROM scores WHERE id = ?1";
 
 constexpr const char* kInsert =
     "INSERT INTO scores (day, player_id, player_name, key1, key2, key3, point1, point2, point3) "
@@ -101,7 +92,8 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
 
         reader_ = Open(path);
         Exec(reader_, "PRAGMA query_only=1", "cannot open a reading connection");
-        best_ = Prepare(reader_, kBest);
+        window_ = Prepare(reader_, kWindow);
+        row_ = Prepare(reader_, kRow);
 
         checkpointer_ = Open(path);
         Exec(checkpointer_, "PRAGMA synchronous=FULL", "cannot open a checkpoint connection");
@@ -122,7 +114,8 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
         checkpointThread_ = std::thread([this] { Checkpoints(); });
     } catch (const StoreError& e) {
         sqlite3_finalize(insert_);
-        sqlite3_finalize(best_);
+        sqlite3_finalize(window_);
+        sqlite3_finalize(row_);
         sqlite3_close(checkpointer_);
         sqlite3_close(reader_);
         sqlite3_close(writer_);
@@ -139,7 +132,8 @@ SqliteScoreStore::~SqliteScoreStore() {
     checkpointThread_.join();
     sqlite3_close(checkpointer_);
     sqlite3_finalize(insert_);
-    sqlite3_finalize(best_);
+    sqlite3_finalize(window_);
+    sqlite3_finalize(row_);
     sqlite3_close(reader_);
     sqlite3_close(writer_);
 }
@@ -191,17 +185,52 @@ void SqliteScoreStore::Append(const std::vector<Score>& scores) {
 std::vector<RankedScore> SqliteScoreStore::BestPerName(DayNumber fromDay, DayNumber toDay, int limit) {
     if (limit <= 0) return {};
     std::lock_guard lock(readMutex_);
-    sqlite3_bind_int(best_, 1, fromDay);
-    sqlite3_bind_int(best_, 2, toDay);
-    sqlite3_bind_int(best_, 3, limit);
-    std::vector<RankedScore> rows;
+    // One read transaction: the rows looked up at the end are those the window was read from.
+    Exec(reader_, "BEGIN", "cannot read the board");
+    struct Best {
+        std::int32_t points;
+        sqlite3_int64 firstSave;
+    };
+    std::unordered_map<std::string, Best> best;
+    sqlite3_bind_int(window_, 1, fromDay);
+    sqlite3_bind_int(window_, 2, toDay);
     int rc;
-    while ((rc = sqlite3_step(best_)) == SQLITE_ROW) {
-        rows.push_back(RankedScore{sqlite3_column_int(best_, 0), ColumnText(best_, 1), ColumnText(best_, 2),
-                                   sqlite3_column_int(best_, 3)});
+    while ((rc = sqlite3_step(window_)) == SQLITE_ROW) {
+        const Best score{sqlite3_column_int(window_, 1), sqlite3_column_int64(window_, 2)};
+        auto [it, fresh] = best.try_emplace(ColumnText(window_, 0), score);
+        Best& b = it->second;
+        if (!fresh && (score.points > b.points || (score.points == b.points && score.firstSave < b.firstSave))) b = score;
     }
-    sqlite3_reset(best_);
-    if (rc != SQLITE_DONE) Fail(reader_, "cannot read the board");
+    sqlite3_reset(window_);
+    if (rc != SQLITE_DONE) {
+        sqlite3_exec(reader_, "ROLLBACK", nullptr, nullptr, nullptr);
+        Fail(reader_, "cannot read the board");
+    }
+
+    std::vector<std::pair<const std::string*, Best>> ranked;
+    ranked.reserve(best.size());
+    for (const auto& [name, b] : best) ranked.emplace_back(&name, b);
+    const auto shown = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(limit));
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),
+                      [](const auto& x, const auto& y) {
+                          return x.second.points != y.second.points ? x.second.points > y.second.points
+                                                                    : x.second.firstSave < y.second.firstSave;
+                      });
+
+    std::vector<RankedScore> rows;
+    rows.reserve(shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        sqlite3_bind_int64(row_, 1, ranked[i].second.firstSave);
+        if (sqlite3_step(row_) != SQLITE_ROW) {
+            sqlite3_reset(row_);
+            sqlite3_exec(reader_, "ROLLBACK", nullptr, nullptr, nullptr);
+            Fail(reader_, "cannot read a board row");
+        }
+        rows.push_back(RankedScore{sqlite3_column_int(row_, 0), *ranked[i].first, ColumnText(row_, 1),
+                                   ranked[i].second.points});
+        sqlite3_reset(row_);
+    }
+    Exec(reader_, "COMMIT", "cannot read the board");
     return rows;
 }
 

@@ -32,7 +32,8 @@ private:
     sqlite3* writer_ = nullptr;
     sqlite3* reader_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
-    sqlite3_stmt* best_ = nullptr;
+    sqlite3_stmt* window_ = nullptr;
+    sqlite3_stmt* row_ = nullptr;
     std::mutex writeMutex_;
     std::mutex readMutex_;
 

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <random>
+#include <tuple>
 #include <thread>
 
 #include "Dates.h"
@@ -156,6 +159,46 @@ TEST_P(ServiceTest, EqualPointsAtTheLastRowGoToTheEarlierSaves) {
     ASSERT_EQ(rows.size(), 100u);
     EXPECT_EQ(rows[0], (std::pair<std::string, int>{"late", 6}));
     for (int i = 1; i < 100; ++i) EXPECT_EQ(rows[i], (std::pair{"n" + std::to_string(i - 1), 5}));
+}
+
+// Many saves over a few days with few distinct points, so that names tie everywhere and
+// the 100-row cut falls inside a tie; every window checked against a plain recount.
+TEST_P(ServiceTest, BoardsAgreeWithARecountOfRandomSaves) {
+    struct Saved {
+        std::string name;
+        int points;
+        DayNumber day;
+    };
+    std::vector<Saved> saved;
+    std::mt19937 rng(2024);
+    const DayNumber first = *ParseDate("2025-3-1");
+    for (int i = 0; i < 260; ++i) {
+        const Saved s{"p" + std::to_string(rng() % 130), static_cast<int>(rng() % 10),
+                      first + static_cast<DayNumber>(rng() % 8)};
+        today_ = s.day;
+        ASSERT_EQ(Save({.name = s.name, .point1 = s.points}), 200);
+        saved.push_back(s);
+    }
+    auto recount = [&](DayNumber from, DayNumber to) {
+        std::map<std::string, std::pair<int, std::size_t>> best;  // points, first save reaching them
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i].day < from || saved[i].day >= to) continue;
+            auto it = best.find(saved[i].name);
+            if (it == best.end() || saved[i].points > it->second.first) best[saved[i].name] = {saved[i].points, i};
+        }
+        std::vector<std::tuple<int, std::size_t, std::string>> order;
+        for (const auto& [name, b] : best) order.emplace_back(-b.first, b.second, name);
+        std::sort(order.begin(), order.end());
+        Rows rows;
+        for (std::size_t i = 0; i < order.size() && i < 100; ++i)
+            rows.emplace_back(std::get<2>(order[i]), -std::get<0>(order[i]));
+        return rows;
+    };
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 8}, {0, 1}, {3, 4}, {2, 6}, {7, 8}, {5, 30}}) {
+        const Rows expected = recount(first + from, first + to);
+        EXPECT_EQ(Board(FormatDate(first + from), FormatDate(first + to)), expected) << from << ".." << to;
+        EXPECT_EQ(Board(FormatDate(first + from), FormatDate(first + to)), expected) << "cached " << from << ".." << to;
+    }
 }
 
 TEST_P(ServiceTest, RefusedPostsAnswer4xxAndStoreNothing) {
