@@ -120,6 +120,18 @@ frames 60
 tap CloseRankPanel
 S
 
+# The second lost game since the start: the house ads' interstitial card over the game.
+shot interstitial 7 30 <<<"$no_space
+frames 150
+tap CloseRankPanel
+tap GameOver.Replay
+frames 20
+shape 1 1 0
+shape 2 11 2
+shape 3 1/1 4
+cells 5 1 2 4 5 7 8 10 11 13 14 16 17 19 20 22 23 25 26 28 29 31 32 34 35 37 38 40 41 43 44 46 47 49 50 52 53 55 56 58 59 61 62
+place 1 0 0"
+
 shot home-continue 7 30 <<'S'
 frames 5
 tap Play

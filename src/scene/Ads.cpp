@@ -29,7 +29,9 @@ void Badge(Scene& scene, const GameArt& art, GameObject* parent, Vec2 pos) {
 GameObject* Card(Scene& scene, const GameArt& art, GameObject* canvas, HouseAds* ads, const std::string& name,
                  const char* picture, const std::string& title) {
     GameObject* card = MakeRect(scene, name, canvas, {0, 0}, {kDesignWidth, kDesignHeight});
-    AddImage(MakeRect(scene, "Shade", card, {0, 0}, {kDesignWidth, kDesignHeight}), art.Get("shade"), true);
+    GameObject* shade = MakeRect(scene, "Shade", card, {0, 0}, {kDesignWidth, kDesignHeight});
+    AddImage(shade, art.Get("shade"), true);
+    shade->AddComponent<ScreenFill>();
     GameObject* panel = MakeRect(scene, "Panel", card, {0, 40}, {860, 1120});
     AddImage(panel, art.Get("board"), true);  // opaque: the game does not show through
     Badge(scene, art, panel, {-340, 490});
@@ -67,7 +69,9 @@ void BuildAds(GameSceneRefs& refs) {
         GameObject* strip =
             MakeRect(scene, "BannerStrip", canvas, {0, -kDesignHeight / 2 + kBannerHeight / 2}, {kDesignWidth, kBannerHeight});
         AddImage(strip, art.Get("row"));
-        AddImage(MakeRect(scene, "Edge", strip, {0, kBannerHeight / 2 - 3}, {kDesignWidth, 6}), art.Get("tabChosen"));
+        ads->bannerEdge = MakeRect(scene, "Edge", strip, {0, kBannerHeight / 2 - 3}, {kDesignWidth, 6});
+        AddImage(ads->bannerEdge, art.Get("tabChosen"));
+        ads->bannerHeight = kBannerHeight;
         Badge(scene, art, strip, {-470, 0});
         ads->bannerIcon = AddImage(MakeRect(scene, "Icon", strip, {-350, 0}, {100, 100}), art.Get("trophy"));
         ads->bannerText = AddLabel(scene, strip, "Text", {90, 0}, {760, 110}, "", 44, false, kWhite);

@@ -158,7 +158,7 @@ template <class Ad>
 void HouseAds::Load(Kind kind, const std::string& adUnitId, LoadCompletion<Ad> completion) {
     const int k = static_cast<int>(kind);
     ++loading_[k];
-    Later([this, kind, k, adUnitId, completion] {
+    Later([this, k, adUnitId, completion] {
         --loading_[k];
         std::optional<AdError> error;
         if (adUnitId.empty()) error = kNoUnit;
@@ -218,10 +218,27 @@ void HouseAds::RefreshBanner() {
     for (auto& w : banners_)
         if (auto b = w.lock(); b && b->state == Banner::State::Loaded) any = true;
     if (bannerStrip) bannerStrip->SetActive(any);
+    if (any) FitBanner();
+}
+
+// The strip sits on the screen's bottom edge across its whole width, whatever the window's
+// shape, and stays there while the camera shakes.
+void HouseAds::FitBanner() {
+    const Camera* cam = scene().MainCamera();
+    GameObject* parent = bannerStrip ? bannerStrip->parent() : nullptr;
+    if (!cam || !parent) return;
+    const float w = static_cast<float>(scene().screenWidth()), h = static_cast<float>(scene().screenHeight());
+    const Vec2 left = ScreenPointToLocalPointInRectangle(*parent, {0, h}, *cam);
+    const Vec2 right = ScreenPointToLocalPointInRectangle(*parent, {w, h}, *cam);
+    Transform& t = bannerStrip->transform;
+    t.localPosition = {(left.x + right.x) / 2, left.y + bannerHeight / 2, t.localPosition.z};
+    t.sizeDelta = {std::fabs(right.x - left.x), bannerHeight};
+    if (bannerEdge) bannerEdge->transform.sizeDelta.x = t.sizeDelta.x;
 }
 
 void HouseAds::Update() {
     for (auto& work : std::exchange(later_, {})) work();
+    if (bannerStrip && bannerStrip->activeSelf()) FitBanner();
     const float dt = scene().time().deltaTime;
     if (bannerStrip && bannerStrip->activeSelf() && slides.size() > 1) {
         slideTime_ += dt;

@@ -34,6 +34,8 @@ public:
 
     // Scene values.
     GameObject* bannerStrip = nullptr;  // hidden until a banner has loaded
+    GameObject* bannerEdge = nullptr;   // its top edge line, as wide as the strip
+    float bannerHeight = 150;           // design units
     Image* bannerIcon = nullptr;
     Text* bannerText = nullptr;
     std::vector<Slide> slides;
@@ -79,6 +81,7 @@ private:
     void Later(std::function<void()> work);
     void StayAwake();
     void RefreshBanner();
+    void FitBanner();
     void ShowCard(const std::shared_ptr<Card>& card);
     template <class Ad>
     void Load(Kind kind, const std::string& adUnitId, LoadCompletion<Ad> completion);

@@ -8,17 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/random.h"
-#include "engine/scene.h"
+#include "../../TestGame.h"
 #include "game/ads/HouseAds.h"
 #include "game/config/AdmobManager.h"
-#include "game/config/DeploymentSettings.h"
-#include "game/config/GameSettings.h"
-#include "game/shape/ShapeStorage.h"
-#include "platform/headless/HeadlessDevices.h"
-#include "scene/GameScene.h"
 
 using namespace zel;
 
@@ -29,46 +21,33 @@ struct Rect {
     bool Overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
+// The whole game with house ads served as `fill` says, straight into the main game's
+// home screen (a best score of 1).
 struct AdGame {
-    RecordingAudioDevice audio;
-    RecordingUrlOpener url;
-    Log log;
-    Random random{7};
-    MemoryPreferenceStore prefs;
-    GameArt art{ZELLORA_ASSET_DIR};
-    DeploymentSettings deployment;
-    std::unique_ptr<Scene> scene;
-    GameSceneRefs refs;
+    std::unique_ptr<zel::testing::TestGame> game;
+    Log& log;
+    Scene* scene;
+    GameSceneRefs& refs;
+    const GameArt& art;
 
-    explicit AdGame(const std::string& fill) {
-        GameConfig::Reset();
-        prefs.SetInt("HighScore", 1);  // straight into the main game
-        deployment.adBannerUnitId = "ca-app-pub-1111111111111111/1111111111";
-        deployment.adInterstitialUnitId = "ca-app-pub-1111111111111111/2222222222";
-        deployment.adRewardedUnitId = "ca-app-pub-1111111111111111/3333333333";
-        deployment.adFill = fill;
-        Services s;
-        s.audio = &audio;
-        s.prefs = &prefs;
-        s.log = &log;
-        s.random = &random;
-        s.url = &url;
-        scene = std::make_unique<Scene>(s);
-        scene->SetScreenSize(1080, 1920);
-        refs = BuildGameScene(*scene, art, deployment);
-        Frames(5);  // the SDK starts, the banner and the first interstitial load
+    static zel::testing::TestGame::Options With(const std::string& fill) {
+        zel::testing::TestGame::Options o;
+        o.deployment.adBannerUnitId = "ca-app-pub-1111111111111111/1111111111";
+        o.deployment.adInterstitialUnitId = "ca-app-pub-1111111111111111/2222222222";
+        o.deployment.adRewardedUnitId = "ca-app-pub-1111111111111111/3333333333";
+        o.deployment.adFill = fill;
+        o.storedBest = 1;
+        o.startFrames = 5;  // the SDK starts, the banner and the first interstitial load
+        return o;
     }
-    ~AdGame() {
-        scene.reset();
-        GameConfig::Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Frame(1.f / 60);
-    }
-    void Seconds(double seconds) {
-        const double end = scene->time().time + seconds - 1e-6;
-        while (scene->time().time < end) scene->Frame(1.f / 60);
-    }
+    explicit AdGame(const std::string& fill)
+        : game(std::make_unique<zel::testing::TestGame>(With(fill))),
+          log(game->log),
+          scene(game->scene.get()),
+          refs(game->refs),
+          art(game->art) {}
+    void Frames(int n) { game->Frames(n); }
+    void Seconds(double s) { game->Seconds(s); }
     HouseAds& ads() const { return *refs.houseAds; }
     AdmobManager& admob() const { return *AdmobManager::instance; }
 
@@ -77,8 +56,9 @@ struct AdGame {
         o.LocalRect(x0, y0, x1, y1);
         const Affine2 m = o.WorldMatrix();
         const Vec2 a = m.Apply({x0, y0}), b = m.Apply({x1, y1});
-        const Vec2 sa = refs.uiCamera->WorldToScreen({a.x, a.y, 0}, 1080, 1920);
-        const Vec2 sb = refs.uiCamera->WorldToScreen({b.x, b.y, 0}, 1080, 1920);
+        const int w = scene->screenWidth(), h = scene->screenHeight();
+        const Vec2 sa = refs.uiCamera->WorldToScreen({a.x, a.y, 0}, w, h);
+        const Vec2 sb = refs.uiCamera->WorldToScreen({b.x, b.y, 0}, w, h);
         return {std::min(sa.x, sb.x), std::min(sa.y, sb.y), std::max(sa.x, sb.x), std::max(sa.y, sb.y)};
     }
     void Tap(const GameObject& o) {
@@ -142,6 +122,14 @@ TEST(HouseAds, TheBannerStripLiesBelowTheTrayAndEveryControl) {
         EXPECT_FALSE(g.ScreenRect(o).Overlaps(strip)) << o.name << " lies under the banner";
     });
     EXPECT_GT(controls, 10);
+
+    // In a window of another shape the strip still runs along the whole bottom edge.
+    g.scene->SetScreenSize(1600, 900);
+    g.Frames(1);
+    const Rect wide = g.ScreenRect(*g.ads().bannerStrip);
+    EXPECT_NEAR(wide.x0, 0, 0.5f);
+    EXPECT_NEAR(wide.x1, 1600, 0.5f);
+    EXPECT_NEAR(wide.y1, 900, 0.5f);
 }
 
 TEST(HouseAds, TheInterstitialCardCoversTheGameUntilItsCloseControlIsPressed) {
