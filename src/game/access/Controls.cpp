@@ -33,6 +33,9 @@ std::vector<Control> ReachableControls(const Scene& scene, GameObject& canvas, c
         for (std::size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
     };
     walk(canvas);
+    // Canvases drawn over the game's (the house ads' cards) have controls too.
+    for (auto& root : scene.roots())
+        if (root.get() != &canvas && root->GetComponent<Canvas>()) walk(*root);
     // Controls whose centres are within a few pixels of one height share a row.
     const float rowSlack = 0.01f * static_cast<float>(scene.screenHeight());
     std::stable_sort(out.begin(), out.end(), [rowSlack](const Control& a, const Control& b) {

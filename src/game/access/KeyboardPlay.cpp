@@ -127,7 +127,8 @@ bool KeyboardPlay::PieceKey(Tray& tray, Board& board, Key key) {
 
 bool KeyboardPlay::PressPauseControl() {
     if (!canvas || !uiCamera) return false;
-    for (const char* op : {"GameManager.ShowPause", "GameManager.ExitPause"})
+    // An ad card over the game closes first.
+    for (const char* op : {"HouseAds.CloseAd", "GameManager.ShowPause", "GameManager.ExitPause"})
         for (const Control& c : ReachableControls(scene(), *canvas, *uiCamera))
             if (c.button && c.button->operation == op) {
                 PressControl(c);

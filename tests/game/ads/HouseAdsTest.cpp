@@ -158,6 +158,14 @@ TEST(HouseAds, TheInterstitialCardCoversTheGameUntilItsCloseControlIsPressed) {
     EXPECT_EQ(g.ads().InterstitialState(), "loaded") << "the next one loads at once";
     g.Tap(*play);
     EXPECT_FALSE(g.refs.home->activeSelf()) << "the game takes presses again";
+
+    // From the keyboard: Escape closes the card.
+    g.admob().CheckShowInterAd();
+    g.admob().CheckShowInterAd();
+    ASSERT_EQ(g.ads().InterstitialState(), "shown");
+    g.game->PressKey(Key::Escape);
+    EXPECT_FALSE(g.ads().interstitialCard->activeInHierarchy());
+    EXPECT_FALSE(g.refs.pause->activeSelf()) << "the key closed the card, nothing beneath it";
 }
 
 TEST(HouseAds, TheRewardedCardCountsDownBeforeItsRewardAndClosingEarlyGivesNone) {
