@@ -3,6 +3,7 @@
 # Idempotent: packages already present are skipped. Run as root (or with sudo).
 #   ./setup.sh            what building, playing and testing need
 #   ./setup.sh --browser  also the browser toolchain (emscripten) for tools/check_browser.sh
+#   ./setup.sh --fuzz     also clang with libFuzzer for tools/fuzz.sh
 set -euo pipefail
 
 PACKAGES=(
@@ -17,6 +18,7 @@ PACKAGES=(
 )
 
 if [ "${1:-}" = "--browser" ]; then PACKAGES+=(emscripten nodejs); fi
+if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

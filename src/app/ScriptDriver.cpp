@@ -177,7 +177,8 @@ private:
         if (in >> extra) throw ScriptError{"unexpected \"" + extra + "\""};
     }
     void Print(const json& j) {
-        out_ << j.dump() << '\n';
+        // Text from a script or typed by a player may be any bytes: bad UTF-8 prints as U+FFFD.
+        out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         if (flushEach_) out_.flush();
     }
     void Frames(int n) { host_.Frames(n); }

@@ -65,9 +65,10 @@ mkdir -p "$WORK/here" && ln -s zellora.config.json "$WORK/here/zellora.config.js
 (cd "$WORK/here" && expect_exit2 "a looping settings file found by name" "zellora.config.json" "$ZELLORA" --headless) || fails=$((fails + 1))
 
 # Lines that are fine still run to the end.
-printf 'frames 2\ncells 7 0 63\nplace 1 -99 99\nwait 0.5\nframes 0\ndump\n' > "$WORK/good.txt"
+printf 'frames 2\ncells 7 0 63\nplace 1 -99 99\nwait 0.5\nframes 0\ntap Pla\x83\ntype \xff\xfe\ndump\n' > "$WORK/good.txt"
 run_game "$WORK/data" "$WORK/good.txt" > "$WORK/good.out"
 check "$WORK/good.out" 'd[0]["frame"] > 30'
+grep -qF "$(printf 'Pla\xef\xbf\xbd')" "$WORK/good.out"  # bad UTF-8 in a name prints replaced, not as a crash
 
 [ "$fails" -eq 0 ] || { echo "$fails case(s) failed" >&2; exit 1; }
 echo "bad input: all cases exit 2 with their reason"
