@@ -70,6 +70,10 @@ for i, colour in placed:
     nearest = min(range(8), key=lambda k: dist([v / max(want) for v in got], [v / max(palette[k]) for v in palette[k]]))
     expect(nearest == colour and dist(got, want) < 90,
            f"expected cell {i} in palette colour {colour} {want}, got {got}")
+# The score label is drawn: white glyphs in the top bar's middle (no fonts, no label).
+white = sum(1 for x in range(int(w * 0.37), int(w * 0.63)) for y in range(int(h * 0.03), int(h * 0.115))
+            if min(px(x, y)) > 230)
+expect(white > 50, f"expected the score's white digits in the top bar, got {white} white pixels")
 if failures:
     print("\n".join("FAILED: " + f for f in failures), file=sys.stderr)
     sys.exit(1)
