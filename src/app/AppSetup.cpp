@@ -200,7 +200,8 @@ Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDev
 
 GameSceneRefs AppSetup::Build(Scene& scene) {
     // A save that fails is told over the game without stopping it; the next one retries.
-    prefs->onSaveFailed = [&scene](const std::string& why) { Notice::Post(scene, "Could not save: " + why); };
+    // The reason (long, with the file) is in the log; the notice stays one short line.
+    prefs->onSaveFailed = [&scene](const std::string&) { Notice::Post(scene, "Could not save your progress"); };
     try {
         return BuildGameScene(scene, *art, deployment);
     } catch (const ShapeCatalogueError& e) {

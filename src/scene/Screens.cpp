@@ -415,9 +415,10 @@ void BuildScreens(GameSceneRefs& refs) {
     }
 
     // The notice strip: the canvas's last child, so it is drawn over every screen; hidden
-    // until something is told. Low over the tray, clear of the board and the top bar.
+    // until something is told. Low over the tray, clear of the board and the top bar, and
+    // just above the ad banner, whose own canvas is drawn over this one.
     {
-        GameObject* strip = MakeRect(scene, "Notice", refs.canvas, {0, -800}, {960, 110});
+        GameObject* strip = MakeRect(scene, "Notice", refs.canvas, {0, -745}, {960, 110});
         strip->tag = Notice::kTag;
         auto* notice = strip->AddComponent<Notice>();
         notice->backdrop = AddImage(strip, art.Get("notice"));

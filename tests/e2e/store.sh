@@ -30,6 +30,6 @@ S
 run_game "$WORK/folder" "$WORK/play.txt" > "$WORK/folder.out"
 check "$WORK/folder.out" \
   'any("cannot read" in l["text"] and "prefs.json" in l["text"] for l in d[0]["log"])' \
-  'd[1]["score"] > 0 and d[1]["notice"] and d[1]["notice"].startswith("Could not save")' \
+  'd[1]["score"] > 0 and d[1]["notice"] and d[1]["notice"] == "Could not save your progress"' \
   'd[2]["score"] > d[1]["score"] and d[2]["notice"] is not None'
 [ -d "$WORK/folder/prefs.json/inside" ]
