@@ -113,6 +113,17 @@ LeaderBoardDevices MakeLeaderBoardDevices(const LeaderBoardSettings& settings, L
     return d;
 }
 
+int RunReportingFailures(const std::function<int()>& run) {
+    try {
+        return run();
+    } catch (const SetupError& e) {
+        std::fprintf(stderr, "zellora: %s\n", e.message.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zellora: %s\n", e.what());
+    }
+    return 2;
+}
+
 int RunScriptLines(std::istream& in, ScriptDriver& driver) {
     std::string line;
     int number = 0;

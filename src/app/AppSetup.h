@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -78,6 +79,9 @@ struct LeaderBoardDevices {
 // A CA file that can't be read is said in an error line (every request will then fail).
 LeaderBoardDevices MakeLeaderBoardDevices(const LeaderBoardSettings& settings, Log& log);
 
+// Runs a front end: a start-up that cannot go on (SetupError, or any other exception,
+// such as a file system error) prints one line naming the cause and answers 2.
+int RunReportingFailures(const std::function<int()>& run);
 // Feeds every line to the driver, skipping comments and blank lines. Answers 0, or 2
 // after printing the line number and the reason of the first line that can't be run.
 int RunScriptLines(std::istream& in, ScriptDriver& driver);

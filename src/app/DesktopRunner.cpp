@@ -420,16 +420,10 @@ int RunDesktop(const AppOptions& opts) {
     // After the window opened: SDL's own handlers would end the game on SIGINT and SIGTERM
     // only, and on SIGHUP nothing would save.
     InstallQuitSignals();
-    try {
+    return RunReportingFailures([&] {
         DesktopGame game(opts, *window, stats);
         return game.Run();
-    } catch (const SetupError& e) {
-        std::fprintf(stderr, "zellora: %s\n", e.message.c_str());
-        return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "zellora: %s\n", e.what());
-        return 2;
-    }
+    });
 }
 
 }  // namespace zel

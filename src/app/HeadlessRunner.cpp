@@ -104,15 +104,12 @@ int RunReplay(const AppOptions& given) {
         script << "place " << m.slot << ' ' << m.row << ' ' << m.column << '\n';
     }
     script << "wait 2.5\ndump\n";
-    int status = 2;
-    try {
+    const int status = RunReportingFailures([&] {
         HeadlessGame game(opts);
         ScriptDriver driver(game, std::cout, false, &game.audio(), &game.url());
         std::istringstream in(script.str());
-        status = RunScriptLines(in, driver);
-    } catch (const SetupError& e) {
-        std::fprintf(stderr, "zellora: %s\n", e.message.c_str());
-    }
+        return RunScriptLines(in, driver);
+    });
     std::error_code ec;
     fs::remove_all(opts.dataDir, ec);
     return status;
@@ -122,21 +119,14 @@ int RunReplay(const AppOptions& given) {
 
 int RunHeadless(const AppOptions& opts) {
     if (!opts.replayPath.empty()) return RunReplay(opts);
-    try {
+    return RunReportingFailures([&] {
         std::ifstream file;
         std::istream* script = OpenScript(opts.scriptPath, file);
         InstallQuitSignals();
         HeadlessGame game(opts);
         ScriptDriver driver(game, std::cout, script == nullptr, &game.audio(), &game.url());
         return RunScriptLines(script ? *script : std::cin, driver);
-    } catch (const SetupError& e) {
-        std::fprintf(stderr, "zellora: %s\n", e.message.c_str());
-        return 2;
-    } catch (const std::exception& e) {
-        // Whatever else stops the start (a file system error, say) says what and exits 2.
-        std::fprintf(stderr, "zellora: %s\n", e.what());
-        return 2;
-    }
+    });
 }
 
 }  // namespace zel

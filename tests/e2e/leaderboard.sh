@@ -25,15 +25,8 @@ printf '{"leaderboard": {"baseUrl": "%s", %s, "caFile": "certs/ca.pem", "timeout
 
 mkdir -p "$WORK/data"
 printf '{"HighScore": 1}\n' > "$WORK/data/prefs.json"
-cat > "$WORK/lose.txt" <<'S'
-frames 5
-tap Play
-shape 1 11 3
-shape 2 11 3
-shape 3 1 6
-cells 3 1 2 3 5 6 7 8 9 10 12 13 14 16 17 19 20 21 23 24 26 27 28 30 31 33 34 35 37 38 39 40 41 42 44 45 46 48 49 51 52 53 55 56 58 59 60 62 63
-place 3 0 0
-wait 2.1
+lost_game "$WORK/lose.txt"
+cat >> "$WORK/lose.txt" <<'S'
 dump
 settle
 tap AllTime

@@ -32,3 +32,18 @@ if bad:
 print(f"{len(sys.argv) - 2} passed, 0 failed")
 PY
 }
+
+# lost_game FILE: a script that starts a main game and loses it at once (a board where no
+# waiting piece fits), ending with the ranking panel and its name row shown; append more.
+lost_game() {
+  cat > "$1" <<'S'
+frames 5
+tap Play
+shape 1 11 3
+shape 2 11 3
+shape 3 1 6
+cells 3 1 2 3 5 6 7 8 9 10 12 13 14 16 17 19 20 21 23 24 26 27 28 30 31 33 34 35 37 38 39 40 41 42 44 45 46 48 49 51 52 53 55 56 58 59 60 62 63
+place 3 0 0
+wait 2.1
+S
+}
