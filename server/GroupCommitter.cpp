@@ -14,7 +14,7 @@ constexpr std::chrono::microseconds kGather{200};
 struct GroupCommitter::Waiter {
     Score score;
     bool done = false;
-    bool ok = false;
+    Outcome outcome = Outcome::Failed;
     std::condition_variable answered;
 };
 
@@ -31,15 +31,15 @@ GroupCommitter::~GroupCommitter() {
     thread_.join();
 }
 
-bool GroupCommitter::Save(Score score) {
+GroupCommitter::Outcome GroupCommitter::Save(Score score) {
     Waiter waiter;
     waiter.score = std::move(score);
     std::unique_lock lock(mutex_);
-    if (stopping_) return false;
+    if (stopping_) return Outcome::Failed;
     queue_.push_back(&waiter);
     queued_.notify_one();
     waiter.answered.wait(lock, [&] { return waiter.done; });
-    return waiter.ok;
+    return waiter.outcome;
 }
 
 void GroupCommitter::Run() {
@@ -59,18 +59,21 @@ void GroupCommitter::Run() {
             scores.clear();
             for (Waiter* w : batch) scores.push_back(w->score);
         }
-        bool ok = true;
+        Outcome outcome = Outcome::Saved;
         try {
             store_.Append(scores);
+        } catch (const StoreUnavailable& e) {
+            if (log_) log_(std::string("save failed: ") + e.what());
+            outcome = Outcome::Unavailable;
         } catch (const std::exception& e) {
             if (log_) log_(std::string("save failed: ") + e.what());
-            ok = false;
+            outcome = Outcome::Failed;
         }
-        if (ok && afterCommit_) afterCommit_();
+        if (outcome == Outcome::Saved && afterCommit_) afterCommit_();
         {
             std::lock_guard lock(mutex_);
             for (Waiter* w : batch) {
-                w->ok = ok;
+                w->outcome = outcome;
                 w->done = true;
                 w->answered.notify_one();
             }

@@ -25,8 +25,10 @@ public:
     GroupCommitter(const GroupCommitter&) = delete;
     GroupCommitter& operator=(const GroupCommitter&) = delete;
 
-    // Blocks until the score is durable (true) or its commit failed (false, nothing kept).
-    [[nodiscard]] bool Save(Score score);
+    enum class Outcome { Saved, Failed, Unavailable };
+    // Blocks until the score is durable (Saved) or its commit failed (nothing acknowledged;
+    // Unavailable when the store could not be reached).
+    [[nodiscard]] Outcome Save(Score score);
 
 private:
     struct Waiter;

@@ -150,6 +150,10 @@ int LeaderboardService::Start(const std::string& host, int port, const std::opti
         std::string what = "unknown error";
         try {
             std::rethrow_exception(ep);
+        } catch (const StoreUnavailable& e) {
+            if (options_.log) options_.log(std::string("request failed: ") + e.what());
+            res.set_header("Retry-After", "1");
+            return SendError(res, 503, "the leaderboard is unavailable for a moment, try again");
         } catch (const std::exception& e) {
             what = e.what();
         } catch (...) {
@@ -222,12 +226,27 @@ void LeaderboardService::HandleSave(const httplib::Request& req, httplib::Respon
     score.key2 = text("key2");
     score.key3 = text("key3");
     score.day = options_.today();
-    if (!committer_->Save(std::move(score))) return SendError(res, 500, "the score could not be stored");
+    switch (committer_->Save(std::move(score))) {
+        case GroupCommitter::Outcome::Saved: break;
+        case GroupCommitter::Outcome::Unavailable:
+            res.set_header("Retry-After", "1");
+            return SendError(res, 503, "the leaderboard is unavailable for a moment, try again");
+        case GroupCommitter::Outcome::Failed: return SendError(res, 500, "the score could not be stored");
+    }
     res.set_content(R"({"saved":true})", "application/json");
 }
 
 std::shared_ptr<const std::string> LeaderboardService::Board(DayNumber from, DayNumber to) {
     const auto key = std::pair{from, to};
+    // Another instance may have saved into a shared store: its commits move the store's mark.
+    if (const auto mark = store_.CommitMark()) {
+        std::lock_guard lock(cacheMutex_);
+        if (*mark > storeMark_) {
+            storeMark_ = *mark;
+            ++generation_;
+            boards_.clear();
+        }
+    }
     auto cached = [&]() -> std::shared_ptr<const std::string> {
         std::lock_guard lock(cacheMutex_);
         const auto it = boards_.find(key);

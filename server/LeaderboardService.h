@@ -74,6 +74,7 @@ private:
     std::mutex cacheMutex_;
     std::map<std::pair<DayNumber, DayNumber>, std::shared_ptr<const std::string>> boards_;
     std::uint64_t generation_ = 0;
+    std::int64_t storeMark_ = -1;  // the shared store's commit mark the boards were read after
     std::mutex buildMutex_;
 
     std::unique_ptr<httplib::Server> server_;

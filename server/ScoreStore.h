@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The store cannot be reached right now (a networked database restarting, say); the same call
+// may work a moment later. Nothing was kept.
+class StoreUnavailable : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
@@ -52,6 +60,12 @@ public:
     // its highest point1, from the earliest save that reached it. Rows ordered by point1
     // descending, equal point1 by that save's order; at most `limit` rows.
     virtual std::vector<RankedScore> BestPerName(DayNumber fromDay, DayNumber toDay, int limit) = 0;
+
+    // For a store that other programs write to as well: a number that grows with every commit
+    // by anyone, read fresh from the store, so that boards kept in memory can be dropped when
+    // another instance saved. A board read after a mark was taken holds at least what that
+    // mark counts. nullopt: this process is the only writer.
+    virtual std::optional<std::int64_t> CommitMark() { return std::nullopt; }
 };
 
 }  // namespace zel::server

@@ -1,5 +1,6 @@
 // zellora-leaderboard: the program that serves the game's online leaderboard.
-//   zellora-leaderboard --config FILE --db FILE --listen HOST:PORT [--cert FILE --key FILE]
+//   zellora-leaderboard --config FILE (--db FILE | --store postgresql://USER@HOST:PORT/DB)
+//                       --listen HOST:PORT [--cert FILE --key FILE]
 // Prints "listening on URL" on standard output once it accepts connections; logs one line per
 // request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP.
 #include <pthread.h>
@@ -10,9 +11,12 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "LeaderboardService.h"
+#include "PostgresScoreStore.h"
 #include "Settings.h"
 #include "SqliteScoreStore.h"
 
@@ -21,9 +25,11 @@ using namespace zel::server;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zellora-leaderboard --config FILE --db FILE --listen HOST:PORT [--cert FILE --key FILE]\n"
+    "usage: zellora-leaderboard --config FILE (--db FILE | --store URL) --listen HOST:PORT [--cert FILE --key FILE]\n"
     "  --config FILE      deployment settings; its \"leaderboard\" member holds gameId, secretKey, privateKey\n"
     "  --db FILE          the SQLite score database (created when missing)\n"
+    "  --store URL        a shared PostgreSQL database instead, postgresql://USER@HOST:PORT/DB; keep a\n"
+    "                     password out of the command line: libpq reads PGPASSWORD or ~/.pgpass\n"
     "  --listen HOST:PORT address to serve on ([::1]:PORT for IPv6; port 0 picks a free one)\n"
     "  --cert/--key FILE  PEM certificate and key for HTTPS; without them only loopback addresses are served\n";
 
@@ -42,7 +48,7 @@ void Log(const std::string& line) {
 }
 
 struct Options {
-    std::string config, db, host, cert, key;
+    std::string config, db, store, host, cert, key;
     int port = -1;
 };
 
@@ -69,6 +75,7 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
         }
         std::string* target = a == "--config" ? &o.config
                               : a == "--db"   ? &o.db
+                              : a == "--store" ? &o.store
                               : a == "--listen" ? &listen
                               : a == "--cert" ? &o.cert
                               : a == "--key"  ? &o.key
@@ -80,8 +87,12 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
         }
         *target = argv[++i];
     }
-    if (o.config.empty() || o.db.empty() || listen.empty()) {
-        std::fputs("zellora-leaderboard: --config, --db and --listen are required\n", stderr);
+    if (o.config.empty() || (o.db.empty() && o.store.empty()) || listen.empty()) {
+        std::fputs("zellora-leaderboard: --config, --db (or --store) and --listen are required\n", stderr);
+        return std::nullopt;
+    }
+    if (!o.db.empty() && !o.store.empty()) {
+        std::fputs("zellora-leaderboard: --db and --store name two different stores: give one\n", stderr);
         return std::nullopt;
     }
     if (!SplitListen(listen, o.host, o.port)) {
@@ -116,15 +127,33 @@ int main(int argc, char** argv) {
         ServiceOptions service;
         service.keys = LoadSigningKeys(opts->config);
         service.log = Log;
-        SqliteScoreStore store(opts->db);
-        LeaderboardService server(std::move(service), store);
+        std::unique_ptr<ScoreStore> store;
+        std::string storeName;
+        if (!opts->store.empty()) {
+            storeName = PostgresScoreStore::Describe(opts->store);
+            // The database may still be starting next to this service: wait a little for it.
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    store = std::make_unique<PostgresScoreStore>(opts->store);
+                    break;
+                } catch (const StoreUnavailable& e) {
+                    if (attempt >= 20) throw;
+                    if (attempt == 0) Log(std::string("waiting for the database: ") + e.what());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                }
+            }
+        } else {
+            store = std::make_unique<SqliteScoreStore>(opts->db);
+            storeName = opts->db;
+        }
+        LeaderboardService server(std::move(service), *store);
         std::optional<TlsFiles> tls;
         if (!opts->cert.empty()) tls = TlsFiles{opts->cert, opts->key};
         const int port = server.Start(opts->host, opts->port, tls);
         const std::string host = opts->host.find(':') != std::string::npos ? "[" + opts->host + "]" : opts->host;
         std::printf("listening on %s://%s:%d\n", tls ? "https" : "http", host.c_str(), port);
         std::fflush(stdout);
-        Log("serving " + opts->db + " on " + host + ":" + std::to_string(port) + (tls ? " (HTTPS)" : " (plain HTTP)"));
+        Log("serving " + storeName + " on " + host + ":" + std::to_string(port) + (tls ? " (HTTPS)" : " (plain HTTP)"));
 
         int received = 0;
         sigwait(&stopSignals, &received);

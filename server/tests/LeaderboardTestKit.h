@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "PostgresScoreStore.h"
+#include "PostgresTestServer.h"
 #include "ScoreStore.h"
 #include "Signature.h"
 #include "SqliteScoreStore.h"
@@ -130,11 +132,15 @@ inline std::vector<std::pair<std::string, int>> NamesAndPoints(const std::string
 struct StoreKind {
     std::string name;
     std::function<std::unique_ptr<ScoreStore>(const TempDir&)> open;
+    std::function<std::string()> missing = [] { return std::string(); };  // why it cannot run here
     friend void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
 };
 
 inline std::vector<StoreKind> AllStoreKinds() {
-    return {{"Sqlite", [](const TempDir& dir) { return std::make_unique<SqliteScoreStore>(dir / "scores.db"); }}};
+    return {{"Sqlite", [](const TempDir& dir) { return std::make_unique<SqliteScoreStore>(dir / "scores.db"); }},
+            {"Postgres",
+             [](const TempDir&) { return std::make_unique<PostgresScoreStore>(SharedPostgres().FreshDatabase()); },
+             PostgresMissing}};
 }
 
 }  // namespace zel::server::testkit

@@ -24,6 +24,7 @@ using Rows = std::vector<std::pair<std::string, int>>;
 class ServiceTest : public testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
+        if (const std::string why = GetParam().missing(); !why.empty()) GTEST_SKIP() << why;
         store_ = GetParam().open(dir_);
         ServiceOptions options;
         options.keys = kKeys;
