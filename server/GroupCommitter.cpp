@@ -18,7 +18,7 @@ struct GroupCommitter::Waiter {
     std::condition_variable answered;
 };
 
-GroupCommitter::GroupCommitter(ScoreStore& store, std::function<void()> afterCommit,
+GroupCommitter::GroupCommitter(ScoreStore& store, std::function<void(const std::vector<Score>&)> afterCommit,
                                std::function<void(const std::string&)> log)
     : store_(store), afterCommit_(std::move(afterCommit)), log_(std::move(log)), thread_([this] { Run(); }) {}
 
@@ -69,7 +69,7 @@ void GroupCommitter::Run() {
             if (log_) log_(std::string("save failed: ") + e.what());
             outcome = Outcome::Failed;
         }
-        if (outcome == Outcome::Saved && afterCommit_) afterCommit_();
+        if (outcome == Outcome::Saved && afterCommit_) afterCommit_(scores);
         {
             std::lock_guard lock(mutex_);
             for (Waiter* w : batch) {

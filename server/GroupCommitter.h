@@ -15,10 +15,11 @@ namespace zel::server {
 
 class GroupCommitter {
 public:
-    // `afterCommit` runs on the committing thread after each durable commit and before any
-    // of its savers is answered (the service drops its cached boards there).
+    // `afterCommit` runs on the committing thread with each durably committed batch, in
+    // saving order, before any of its savers is answered (the service updates its cached
+    // boards there).
     // A failed commit is reported through `log`.
-    GroupCommitter(ScoreStore& store, std::function<void()> afterCommit,
+    GroupCommitter(ScoreStore& store, std::function<void(const std::vector<Score>&)> afterCommit,
                    std::function<void(const std::string&)> log);
     // Commits what is queued, then stops.
     ~GroupCommitter();
@@ -35,7 +36,7 @@ private:
     void Run();
 
     ScoreStore& store_;
-    std::function<void()> afterCommit_;
+    std::function<void(const std::vector<Score>&)> afterCommit_;
     std::function<void(const std::string&)> log_;
     std::mutex mutex_;
     std::condition_variable queued_;

@@ -99,7 +99,8 @@ bool IsLoopbackHost(const std::string& host) {
 
 LeaderboardService::LeaderboardService(ServiceOptions options, ScoreStore& store)
     : options_(std::move(options)), store_(store) {
-    committer_ = std::make_unique<GroupCommitter>(store_, [this] { DropBoards(); }, options_.log);
+    committer_ = std::make_unique<GroupCommitter>(
+        store_, [this](const std::vector<Score>& committed) { AddToBoards(committed); }, options_.log);
 }
 
 LeaderboardService::~LeaderboardService() { Stop(); }
@@ -250,7 +251,7 @@ std::shared_ptr<const std::string> LeaderboardService::Board(DayNumber from, Day
     auto cached = [&]() -> std::shared_ptr<const std::string> {
         std::lock_guard lock(cacheMutex_);
         const auto it = boards_.find(key);
-        return it != boards_.end() ? it->second : nullptr;
+        return it != boards_.end() ? it->second.json : nullptr;
     };
     if (auto board = cached()) return board;
     // One board is built at a time: requests that missed together wait for the first one's
@@ -262,19 +263,43 @@ std::shared_ptr<const std::string> LeaderboardService::Board(DayNumber from, Day
         std::lock_guard lock(cacheMutex_);
         generation = generation_;
     }
-    auto board = std::make_shared<const std::string>(BoardJson(store_.BestPerName(from, to, kBoardRows)));
+    auto rows = store_.BestPerName(from, to, kBoardRows);
+    auto board = std::make_shared<const std::string>(BoardJson(rows));
     std::lock_guard lock(cacheMutex_);
     if (generation == generation_) {
         if (boards_.size() >= kMaxCachedBoards) boards_.clear();
-        boards_.emplace(key, board);
+        boards_.emplace(key, CachedBoard{std::move(rows), board});
     }
     return board;
 }
 
-void LeaderboardService::DropBoards() {
+// Scores are only ever added, and a new one is later than every score on a board, so a
+// board can follow its window exactly: a name's row moves only for higher points, it goes
+// after the rows with as many points, and a full board takes in only what beats its last row.
+void LeaderboardService::AddToBoards(const std::vector<Score>& committed) {
     std::lock_guard lock(cacheMutex_);
     ++generation_;
-    boards_.clear();
+    for (auto& [window, board] : boards_) {
+        bool changed = false;
+        for (const Score& s : committed) {
+            if (s.day < window.first || s.day >= window.second) continue;
+            auto& rows = board.rows;
+            const auto own = std::find_if(rows.begin(), rows.end(),
+                                          [&](const RankedScore& r) { return r.playerName == s.playerName; });
+            if (own != rows.end()) {
+                if (s.point1 <= own->point1) continue;
+                rows.erase(own);
+            } else if (rows.size() >= static_cast<std::size_t>(kBoardRows)) {
+                if (s.point1 <= rows.back().point1) continue;
+                rows.pop_back();
+            }
+            const auto place = std::find_if(rows.begin(), rows.end(),
+                                            [&](const RankedScore& r) { return r.point1 < s.point1; });
+            rows.insert(place, RankedScore{s.playerId, s.playerName, s.key1, s.point1});
+            changed = true;
+        }
+        if (changed) board.json = std::make_shared<const std::string>(BoardJson(board.rows));
+    }
 }
 
 void LeaderboardService::LogRequest(const httplib::Request& req, const httplib::Response& res) {

@@ -1,7 +1,7 @@
 // The leaderboard service: answers the game's two signed form posts, "/point/get2" (the best
 // score of each name in a date window) and "/point/save2" (store a score), over HTTPS, or
-// plain HTTP on a loopback address. Boards are cached until the next save; saves are
-// answered only once durable, several at a time sharing one commit.
+// plain HTTP on a loopback address. Boards are kept in memory and brought up to date by
+// each commit; saves are answered only once durable, several at a time sharing one commit.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "Dates.h"
 #include "GroupCommitter.h"
@@ -61,18 +62,22 @@ public:
 private:
     void HandleGet(const httplib::Request& req, httplib::Response& res);
     void HandleSave(const httplib::Request& req, httplib::Response& res);
+    struct CachedBoard {
+        std::vector<RankedScore> rows;
+        std::shared_ptr<const std::string> json;
+    };
     std::shared_ptr<const std::string> Board(DayNumber from, DayNumber to);
-    void DropBoards();
+    void AddToBoards(const std::vector<Score>& committed);
     void LogRequest(const httplib::Request& req, const httplib::Response& res);
 
     ServiceOptions options_;
     ScoreStore& store_;
     std::unique_ptr<GroupCommitter> committer_;
 
-    // Boards by window; `generation_` counts commits so that a board read before a commit
-    // is never kept after it.
+    // Boards by window; `generation_` counts commits so that a board read from the store
+    // while a commit went on is never kept.
     std::mutex cacheMutex_;
-    std::map<std::pair<DayNumber, DayNumber>, std::shared_ptr<const std::string>> boards_;
+    std::map<std::pair<DayNumber, DayNumber>, CachedBoard> boards_;
     std::uint64_t generation_ = 0;
     std::int64_t storeMark_ = -1;  // the shared store's commit mark the boards were read after
     std::mutex buildMutex_;

@@ -36,10 +36,17 @@ build-bench/server/zellora-leaderboard --config zellora.config.json --db "$work/
 pids+=($!); service=$!
 wait_port "$port"
 
-# The floor answers with the all-time board's own bytes.
+# What a board costs when its window is first asked for (read from the database), then
+# right after a save (brought up to date in memory), then again.
+post() { curl -s -o "${3:-/dev/null}" -w '%{time_total}' -X POST -H 'Content-Type: application/x-www-form-urlencoded' \
+  --data-binary @<(tr -d '\n' < "$1") "http://127.0.0.1:$port$2"; }
 head -n 4 "$work/get.txt" | tail -n 1 > "$work/alltime.txt"
-curl -s -X POST --data-binary @<(tr -d '\n' < "$work/alltime.txt") -H 'Content-Type: application/x-www-form-urlencoded' \
-  "http://127.0.0.1:$port/point/get2" > "$work/board.json"
+head -n 1 "$work/save.txt" > "$work/one-save.txt"
+cold=$(post "$work/alltime.txt" /point/get2 "$work/board.json")
+post "$work/one-save.txt" /point/save2 >/dev/null
+saved=$(post "$work/alltime.txt" /point/get2)
+warm=$(post "$work/alltime.txt" /point/get2)
+# The floor answers with the all-time board's own bytes.
 grep -q '"point_top"' "$work/board.json" || { echo "bench: no board from the service" >&2; exit 1; }
 floor_port=$(free_port)
 "$tool" constant-server "$floor_port" "$work/board.json" &
@@ -72,14 +79,6 @@ for i in 0 1 2 3; do
   echo "| get2 ${windows[i]} (x$ratio of the floor) | $rps | $p99 | $non |"
 done
 
-# What a board costs when a save has just dropped the cached one.
-post() { curl -s -o /dev/null -w '%{time_total}' -X POST -H 'Content-Type: application/x-www-form-urlencoded' \
-  --data-binary @<(tr -d '\n' < "$1") "http://127.0.0.1:$port$2"; }
-head -n 1 "$work/save.txt" > "$work/one-save.txt"
-post "$work/one-save.txt" /point/save2 >/dev/null
-cold=$(post "$work/alltime.txt" /point/get2)
-warm=$(post "$work/alltime.txt" /point/get2)
-
 # The disk's sync speed drifts on a shared machine: the floor is taken just before and just
 # after the saves and averaged.
 cfloor1=$("$tool" commit-floor "$work/floor.db" 3)
@@ -96,7 +95,7 @@ echo "| floor: one-row durable SQLite commits (before $cfloor1, after $cfloor2) 
 echo "| save2 (x$ratio of the floor) | $srps | $sp99 | $snon |"
 stored=$((after - before))
 echo
-awk -v c="$cold" -v w="$warm" 'BEGIN { printf "all-time board right after a save (built from the database): %.1f ms; the next one (cached): %.1f ms (curl, one request each)\n", c * 1000, w * 1000 }'
+awk -v c="$cold" -v s="$saved" -v w="$warm" 'BEGIN { printf "all-time board, first asked (read from the database): %.1f ms; right after a save: %.1f ms; again: %.1f ms (curl, one request each)\n", c * 1000, s * 1000, w * 1000 }'
 if [ "$stored" -ge "$acked" ]; then
   echo "save2: $acked saves acknowledged, $stored rows added, none lost (service killed with SIGKILL after the run)"
 else

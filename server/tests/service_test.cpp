@@ -152,18 +152,22 @@ TEST_P(ServiceTest, BoardStopsAtHundredRowsWhileConcurrentSavesAllLand) {
 }
 
 TEST_P(ServiceTest, EqualPointsAtTheLastRowGoToTheEarlierSaves) {
+    EXPECT_EQ(AllTime(), Rows{});  // kept in memory and brought up to date by every save
     ASSERT_EQ(Save({.name = "late", .point1 = 5}), 200);
     for (int i = 0; i < 101; ++i) ASSERT_EQ(Save({.name = "n" + std::to_string(i), .point1 = 5}), 200);
     ASSERT_EQ(Save({.name = "late", .point1 = 6}), 200);  // its best now comes from its last save
 
-    const Rows rows = AllTime();
-    ASSERT_EQ(rows.size(), 100u);
-    EXPECT_EQ(rows[0], (std::pair<std::string, int>{"late", 6}));
-    for (int i = 1; i < 100; ++i) EXPECT_EQ(rows[i], (std::pair{"n" + std::to_string(i - 1), 5}));
+    for (const Rows& rows : {AllTime(), Board("2000-1-1", "2100-1-1") /* read from the store */}) {
+        ASSERT_EQ(rows.size(), 100u);
+        EXPECT_EQ(rows[0], (std::pair<std::string, int>{"late", 6}));
+        for (int i = 1; i < 100; ++i) EXPECT_EQ(rows[i], (std::pair{"n" + std::to_string(i - 1), 5}));
+    }
 }
 
 // Many saves over a few days with few distinct points, so that names tie everywhere and
-// the 100-row cut falls inside a tie; every window checked against a plain recount.
+// the 100-row cut falls inside a tie. Boards are asked for all along, so most answers are
+// boards kept in memory and brought up to date by the saves; each is checked against a
+// plain recount of what was saved.
 TEST_P(ServiceTest, BoardsAgreeWithARecountOfRandomSaves) {
     struct Saved {
         std::string name;
@@ -171,15 +175,7 @@ TEST_P(ServiceTest, BoardsAgreeWithARecountOfRandomSaves) {
         DayNumber day;
     };
     std::vector<Saved> saved;
-    std::mt19937 rng(2024);
     const DayNumber first = *ParseDate("2025-3-1");
-    for (int i = 0; i < 260; ++i) {
-        const Saved s{"p" + std::to_string(rng() % 130), static_cast<int>(rng() % 10),
-                      first + static_cast<DayNumber>(rng() % 8)};
-        today_ = s.day;
-        ASSERT_EQ(Save({.name = s.name, .point1 = s.points}), 200);
-        saved.push_back(s);
-    }
     auto recount = [&](DayNumber from, DayNumber to) {
         std::map<std::string, std::pair<int, std::size_t>> best;  // points, first save reaching them
         for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -195,11 +191,27 @@ TEST_P(ServiceTest, BoardsAgreeWithARecountOfRandomSaves) {
             rows.emplace_back(std::get<2>(order[i]), -std::get<0>(order[i]));
         return rows;
     };
-    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 8}, {0, 1}, {3, 4}, {2, 6}, {7, 8}, {5, 30}}) {
-        const Rows expected = recount(first + from, first + to);
-        EXPECT_EQ(Board(FormatDate(first + from), FormatDate(first + to)), expected) << from << ".." << to;
-        EXPECT_EQ(Board(FormatDate(first + from), FormatDate(first + to)), expected) << "cached " << from << ".." << to;
+    const std::vector<std::pair<int, int>> windows = {{0, 8}, {0, 1}, {3, 4}, {2, 6}, {7, 8}, {5, 30}};
+    auto checkAll = [&](int round) {
+        for (const auto& [from, to] : windows)
+            EXPECT_EQ(Board(FormatDate(first + from), FormatDate(first + to)), recount(first + from, first + to))
+                << "window " << from << ".." << to << " after " << saved.size() << " saves, round " << round;
+    };
+
+    std::mt19937 rng(2024);
+    checkAll(0);
+    for (int i = 1; i <= 300; ++i) {
+        // Any day of the eight, in any order: a clock set back must not confuse the boards.
+        const Saved s{"p" + std::to_string(rng() % 130), static_cast<int>(rng() % 10),
+                      first + static_cast<DayNumber>(rng() % 8)};
+        today_ = s.day;
+        ASSERT_EQ(Save({.name = s.name, .point1 = s.points}), 200);
+        saved.push_back(s);
+        if (i % 25 == 0) checkAll(i / 25);
     }
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{-1, 8}, {-1, 1}, {2, 7}})  // not asked before
+        EXPECT_EQ(Board(FormatDate(first + from), FormatDate(first + to)), recount(first + from, first + to))
+            << "window " << from << ".." << to << " read from the store";
 }
 
 TEST_P(ServiceTest, RefusedPostsAnswer4xxAndStoreNothing) {
