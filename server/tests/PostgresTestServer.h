@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zel::server::testkit {
 
@@ -78,18 +79,22 @@ public:
     // A new empty database on this server; its connection string.
     std::string FreshDatabase() {
         const std::string name = "scores" + std::to_string(++databases_);
-        Sql("postgres", "CREATE DATABASE " + name + " ENCODING 'UTF8' TEMPLATE template0");
+        Sql(Url("postgres"), "CREATE DATABASE " + name + " ENCODING 'UTF8' TEMPLATE template0");
         return Url(name);
     }
 
-    void Sql(const std::string& db, const std::string& sql) const {
-        PGconn* c = PQconnectdb(Url(db).c_str());
+    // Runs `sql` on the database `url` names; the first column of its rows.
+    static std::vector<std::string> Sql(const std::string& url, const std::string& sql) {
+        PGconn* c = PQconnectdb(url.c_str());
         PGresult* r = PQexec(c, sql.c_str());
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
         const std::string error = PQerrorMessage(c);
+        std::vector<std::string> column;
+        for (int i = 0; ok && PQnfields(r) > 0 && i < PQntuples(r); ++i) column.emplace_back(PQgetvalue(r, i, 0));
         PQclear(r);
         PQfinish(c);
         if (!ok) throw std::runtime_error(sql + ": " + error);
+        return column;
     }
 
     // Like an operator restarting the database: connections are cut, then it comes back.

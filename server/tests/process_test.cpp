@@ -10,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -189,6 +190,11 @@ TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
           dir / "y.pem"},
          "cannot load the certificate"},
         {{"--db", dir / "a.db", "--listen", "127.0.0.1:0"}, "required"},
+        {{"--config", settings, "--db", dir / "a.db", "--store", "postgresql://u@127.0.0.1/db", "--listen",
+          "127.0.0.1:0"},
+         "two different stores"},
+        {{"--config", settings, "--store", "postgresql://u:Hunter2Secret@[broken", "--listen", "127.0.0.1:0"},
+         "not understood"},
     };
     for (const auto& c : cases) {
         const std::string err = dir / "err.txt";
@@ -199,7 +205,107 @@ TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
         const std::string text = ReadFile(err);
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         EXPECT_EQ(text.find(kKeys.secretKey), std::string::npos) << text;
+        EXPECT_EQ(text.find("Hunter2Secret"), std::string::npos) << text;
     }
+}
+
+// The program on a shared PostgreSQL database that an operator restarts while games save and
+// read: answers are right or 503, acknowledged scores are all kept, and the program carries on
+// by itself once the database is back. The connection string's password stays out of its log.
+TEST(ServiceProcess, PostgresRestartMidLoadGives503sOnlyAndLosesNoAcknowledgedScore) {
+    if (const std::string why = PostgresMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    WriteSettings(dir / "settings.json");
+    PostgresTestServer& pg = SharedPostgres();
+    const std::string url = pg.FreshDatabase();
+    // The test server trusts every loopback login, so the password is only carried along.
+    const std::string withPassword = "postgresql://zellora:Hunter2Secret@" + url.substr(url.find('@') + 1);
+    ServiceProcess service({"--config", dir / "settings.json", "--store", withPassword, "--listen", "127.0.0.1:0"},
+                           dir / "service.log");
+    const int port = service.Port();
+    ASSERT_GT(port, 0) << ReadFile(dir / "service.log");
+
+    enum Phase { kBefore, kDown, kAfter };
+    std::atomic<int> phase{kBefore};
+    std::mutex mutex;
+    std::set<std::string> acknowledged;
+    std::map<std::pair<int, int>, int> statuses;  // (phase, status) -> count
+    std::atomic<bool> stop{false};
+    auto count = [&](int status) {
+        std::lock_guard lock(mutex);
+        ++statuses[{phase.load(), status}];
+    };
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 4; ++t) {
+        clients.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            for (int n = 0; !stop; ++n) {
+                const std::string name = "s" + std::to_string(t) + "-" + std::to_string(n);
+                const auto res = PostForm(client, "/point/save2", SaveForm({.name = name, .point1 = n}));
+                count(res ? res->status : -1);
+                if (res && res->status == 200) {
+                    std::lock_guard lock(mutex);
+                    acknowledged.insert(name);
+                }
+                // A board read right after an acknowledged save must hold it (or be a 503).
+                const auto board = PostForm(client, "/point/get2", BoardForm("1-1-1", "9999-12-31"));
+                count(board ? board->status : -1);
+                if (board && board->status == 200 && res && res->status == 200) {
+                    bool found = false;
+                    for (const auto& [rowName, points] : NamesAndPoints(board->body)) found |= rowName == name;
+                    // Point n is this client's best so far only while the board has room for it.
+                    if (n < 20) EXPECT_TRUE(found) << name;
+                }
+            }
+        });
+    }
+    auto acknowledgedCount = [&] {
+        std::lock_guard lock(mutex);
+        return acknowledged.size();
+    };
+    auto waitForMore = [&](std::size_t more) {
+        const std::size_t target = acknowledgedCount() + more;
+        for (int i = 0; i < 3000 && acknowledgedCount() < target; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return acknowledgedCount() >= target;
+    };
+    EXPECT_TRUE(waitForMore(100));
+    phase = kDown;
+    pg.Stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pg.Start();
+    phase = kAfter;
+    // Recovery: saves are acknowledged again without touching the program.
+    EXPECT_TRUE(waitForMore(100)) << "no saves acknowledged after the database came back";
+    stop = true;
+    for (auto& t : clients) t.join();
+
+    std::map<std::pair<int, int>, int> seen;
+    {
+        std::lock_guard lock(mutex);
+        seen = statuses;
+    }
+    for (const auto& [key, n] : seen) {
+        const auto [when, status] = key;
+        if (when == kBefore) EXPECT_EQ(status, 200) << n << " replies before the restart";
+        else EXPECT_TRUE(status == 200 || status == 503) << n << " replies of status " << status;
+    }
+    EXPECT_GT((seen[{kDown, 503}]), 0) << "the restart went unnoticed";
+
+    std::set<std::string> stored;
+    for (const auto& name : PostgresTestServer::Sql(url, "SELECT player_name FROM scores")) stored.insert(name);
+    std::vector<std::string> lost;
+    for (const auto& name : acknowledged)
+        if (!stored.count(name)) lost.push_back(name);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " acknowledged scores lost, e.g. " << lost.front();
+
+    service.Signal(SIGTERM);
+    EXPECT_EQ(service.Wait(), 0);
+    const std::string log = ReadFile(dir / "service.log");
+    EXPECT_NE(log.find(" 503 "), std::string::npos) << log.substr(0, 2000);
+    EXPECT_NE(log.find("postgresql://zellora@127.0.0.1:"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find("Hunter2Secret"), std::string::npos);
 }
 
 }  // namespace
