@@ -15,7 +15,9 @@ if ! python3 -c 'import PIL' 2>/dev/null && [ -x /usr/bin/python3 ]; then PYTHON
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB=$!
 GAME=""
-trap '[ -n "$GAME" ] && kill "$GAME" 2>/dev/null; kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
+# Every step of the clean-up must run even when the game has already gone: a Xvfb left
+# behind keeps ctest's output pipe open and the whole test run waits on it.
+trap '{ [ -z "$GAME" ] || kill "$GAME"; } 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 [ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$WORK/display")"
