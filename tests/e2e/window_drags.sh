@@ -21,6 +21,8 @@ trap '{ [ -z "$GAME" ] || kill "$GAME"; } 2>/dev/null || true; kill "$XVFB" 2>/d
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 [ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$WORK/display")"
+# On a busy machine the display may take a moment to accept clients after it is named.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 export SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 
 # Fixed pieces, each flicked from its slot to a free place of the empty board (pointer
