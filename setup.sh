@@ -2,7 +2,8 @@
 # Installs everything Zellora needs to build, run and test, from Debian's packages.
 # Idempotent: packages already present are skipped. Run as root (or with sudo).
 #   ./setup.sh            what building, playing and testing need
-#   ./setup.sh --browser  also the browser toolchain (emscripten) for tools/check_browser.sh
+#   ./setup.sh --browser  also the browser toolchain: emscripten for tools/web.sh and
+#                         tools/check_browser.sh, chromium and npm for the page tests
 #   ./setup.sh --fuzz     also clang with libFuzzer for tools/fuzz.sh
 set -euo pipefail
 
@@ -18,7 +19,11 @@ PACKAGES=(
   python3 python3-pil
 )
 
-if [ "${1:-}" = "--browser" ]; then PACKAGES+=(emscripten nodejs); fi
+if [ "${1:-}" = "--browser" ]; then
+  PACKAGES+=(emscripten nodejs chromium)
+  # Some nodejs builds carry npm themselves; Debian's comes as a package of its own.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 missing=()

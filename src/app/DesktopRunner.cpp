@@ -17,11 +17,11 @@
 #include <sstream>
 #include <cmath>
 
+#include "app/FramePacing.h"
 #include "app/ProcessAge.h"
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "engine/draw.h"
-#include "engine/particles.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
 #include "game/common/Notice.h"
@@ -39,37 +39,6 @@ constexpr float kScriptDt = 1.f / 60;
 constexpr float kMaxDt = 1.f / 15;
 constexpr std::uint32_t kCaretBlinkMs = 530;
 constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
-
-bool AnyParticles(const GameObject& o) {
-    if (!o.activeInHierarchy()) return false;
-    if (auto* ps = o.GetComponent<ParticleSystem>())
-        if (!ps->particles().empty()) return true;
-    for (auto& ch : o.children())
-        if (AnyParticles(*ch)) return true;
-    return false;
-}
-
-bool Busy(const Scene& scene) {
-    if (scene.HasRunningTweens() || scene.HasRunningRoutines() || scene.HasPendingNotifications()) return true;
-    // A save asked for soon is due by the scene's clock, which runs only while frames do.
-    if (scene.services().prefs && scene.services().prefs->saveWanted()) return true;
-    for (auto& r : scene.roots())
-        if (AnyParticles(*r)) return true;
-    return false;
-}
-
-bool SameItem(const DrawItem& a, const DrawItem& b) {
-    return a.kind == b.kind && a.sprite == b.sprite && a.color == b.color && a.center == b.center &&
-           a.size == b.size && a.rotation == b.rotation && a.fontPixels == b.fontPixels && a.align == b.align &&
-           a.bold == b.bold && a.text == b.text;
-}
-
-bool SameList(const DrawList& a, const DrawList& b) {
-    if (!(a.clear == b.clear) || a.items.size() != b.items.size()) return false;
-    for (std::size_t i = 0; i < a.items.size(); ++i)
-        if (!SameItem(a.items[i], b.items[i])) return false;
-    return true;
-}
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -206,7 +175,7 @@ void DesktopGame::Draw(bool force) {
     const auto t0 = std::chrono::steady_clock::now();
     BuildDrawList(*scene_, window_.width(), window_.height(), next_);
     const bool caretOn = CaretOn();
-    const bool changed = !SameList(next_, shown_) || (window_.hadCaret() && caretOn != caretOn_);
+    const bool changed = !SameDrawList(next_, shown_) || (window_.hadCaret() && caretOn != caretOn_);
     if (!force && !changed) return;
     shown_.items.swap(next_.items);
     shown_.clear = next_.clear;
@@ -246,7 +215,7 @@ void DesktopGame::Loop() {
     while (!quit_ && !QuitSignal()) {
         // While the pointer is held (a piece in the hand) frames keep coming even when
         // the finger rests, so the physics and the looks keep up with the drag.
-        const bool busy = pending || Busy(*scene_) || scene_->input().pointerHeld;
+        const bool busy = pending || SceneBusy(*scene_) || scene_->input().pointerHeld;
         if (busy) {
             const auto now = clock::now();
             if (now < nextFrame) {

@@ -1,0 +1,280 @@
+// The browser program: the whole game scene on the page's canvas, built by the same scene
+// assembly as the desktop. Pointer (mouse) and touch events from emscripten/html5.h become
+// the scene's pointer, page focus its focus; the preferences live in localStorage and are
+// written when the page is hidden. Frames follow requestAnimationFrame, stepped while
+// something moves or the player touches, drawn when what they show changed. The page
+// reads the game's state through window.zelloraState() (the same JSON as the scripted
+// mode's dump) and may run script lines through window.zelloraRun(line).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/FramePacing.h"
+#include "app/ScriptDriver.h"
+#include "engine/draw.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "game/common/Notice.h"
+#include "game/config/DeploymentSettings.h"
+#include "platform/headless/HeadlessDevices.h"
+#include "platform/web/LocalStorageStore.h"
+#include "platform/web/WebCanvas.h"
+#include "scene/ArtPainter.h"
+#include "scene/GameArt.h"
+#include "scene/GameScene.h"
+
+namespace zel {
+namespace {
+
+constexpr float kMaxDt = 1.f / 15;
+constexpr float kScriptDt = 1.f / 60;
+constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
+
+// clang-format off
+EM_JS(void, js_console, (int error, const char* text), {
+    (error ? console.error : console.log)(UTF8ToString(text));
+});
+EM_JS(void, js_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+EM_JS(double, js_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+// clang-format on
+
+LocalDateTime Now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// Sounds come with the page's audio; until then nothing plays.
+class SilentAudio final : public AudioDevice {
+public:
+    int Play(const AudioClip&, float, bool) override { return 0; }
+    void Stop(int) override {}
+    void SetVolume(int, float) override {}
+};
+
+class PageUrlOpener final : public UrlOpener {
+public:
+    bool Open(const std::string& url) override {
+        js_open_url(url.c_str());
+        return true;
+    }
+};
+
+class PageGame final : public ScriptHost {
+public:
+    PageGame()
+        : random_(static_cast<std::uint32_t>(emscripten_get_now() * 1000) ^ static_cast<std::uint32_t>(std::time(nullptr))),
+          prefs_("zellora.prefs", &log_), art_("assets"), canvas_(painter_) {
+        log_.SetEcho([](const LogLine& l) { js_console(l.level == LogLevel::Error, l.text.c_str()); });
+        Services s;
+        s.audio = &audio_, s.prefs = &prefs_, s.log = &log_, s.random = &random_, s.url = &url_;
+        s.textInput = &textInput_;
+        s.startClock = Now();
+        s.localNow = Now;
+        s.appIdentifier = deployment_.appIdentifier;
+        scene_ = std::make_unique<Scene>(std::move(s));
+        canvas_.FitToPage();
+        scene_->SetScreenSize(canvas_.width(), canvas_.height());
+        prefs_.onSaveFailed = [this](const std::string& why) { Notice::Post(*scene_, "Could not save: " + why); };
+        refs_ = BuildGameScene(*scene_, art_, deployment_);
+        driver_ = std::make_unique<ScriptDriver>(*this, out_, false);
+        last_ = emscripten_get_now();
+    }
+
+    Scene& scene() override { return *scene_; }
+    GameSceneRefs& refs() override { return refs_; }
+    const GameArt& art() override { return art_; }
+    void Frames(int count) override {
+        for (int i = 0; i < count; ++i) Step(kScriptDt);
+    }
+    void Pointer(PointerPhase phase, Vec2 v) override {
+        const float w = static_cast<float>(canvas_.width()), h = static_cast<float>(canvas_.height());
+        const float s = std::min(w / kVirtualW, h / kVirtualH);
+        scene_->PushPointer(phase, {(w - kVirtualW * s) / 2 + v.x * s, (h - kVirtualH * s) / 2 + v.y * s});
+        Step(kScriptDt);
+    }
+    void Settle(double) override { Step(kScriptDt); }
+
+    // One animation frame of the page.
+    void Tick() {
+        const double now = emscripten_get_now();
+        const float dt = std::min(kMaxDt, static_cast<float>((now - last_) / 1000));
+        last_ = now;
+        if (canvas_.FitToPage()) {
+            scene_->SetScreenSize(canvas_.width(), canvas_.height());
+            pending_ = true;
+        }
+        // While a piece is in the hand frames keep coming, so the drag's looks keep up.
+        if (!(pending_ || SceneBusy(*scene_) || scene_->input().pointerHeld || canvas_.hadCaret())) return;
+        pending_ = false;
+        Step(dt);
+    }
+
+    // Pointer positions arrive in CSS pixels of the canvas.
+    void PagePointer(PointerPhase phase, double cssX, double cssY) {
+        const double dpr = js_device_pixel_ratio();
+        scene_->PushPointer(phase, {static_cast<float>(cssX * dpr), static_cast<float>(cssY * dpr)});
+        pending_ = true;
+    }
+    void Focus(bool focused) {
+        scene_->PushFocus(focused);
+        pending_ = true;
+    }
+    void Hidden() { prefs_.Save(); }
+
+    std::string State() {
+        out_.str({});
+        driver_->Run("dump");
+        return out_.str();
+    }
+    // Runs one script line; answers what it printed, or "error: <why>".
+    std::string Run(const std::string& line) {
+        out_.str({});
+        try {
+            driver_->Run(line);
+        } catch (const ScriptError& e) {
+            return "error: " + e.message;
+        }
+        return out_.str();
+    }
+
+    int primaryTouch = -1;  // the finger that is the pointer, -1: none down
+    bool mouseDown = false;
+
+private:
+    void Step(float dt) {
+        scene_->Frame(dt);
+        BuildDrawList(*scene_, canvas_.width(), canvas_.height(), next_);
+        const bool caretOn = static_cast<long long>(emscripten_get_now() / 530) % 2 == 0;
+        if (SameDrawList(next_, shown_) && !(canvas_.hadCaret() && caretOn != caretOn_) && drawn_) return;
+        shown_.items.swap(next_.items);
+        shown_.clear = next_.clear;
+        caretOn_ = caretOn;
+        canvas_.Draw(shown_, caretOn_);
+        if (!drawn_) {
+            drawn_ = true;
+            EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        }
+    }
+
+    Log log_;
+    Random random_;
+    web::LocalStorageStore prefs_;
+    SilentAudio audio_;
+    PageUrlOpener url_;
+    RecordingTextInput textInput_;
+    DeploymentSettings deployment_;
+    GameArt art_;
+    ArtPainter painter_;
+    web::WebCanvas canvas_;
+    std::unique_ptr<Scene> scene_;
+    GameSceneRefs refs_;
+    std::ostringstream out_;
+    std::unique_ptr<ScriptDriver> driver_;
+    DrawList shown_, next_;
+    bool caretOn_ = true, drawn_ = false, pending_ = true;
+    double last_ = 0;
+};
+
+PageGame* g_game = nullptr;  // the page's one game, for the event callbacks and the page's calls
+
+void Frame() { g_game->Tick(); }
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    PageGame& g = *g_game;
+    // The canvas fills the page from its top-left corner, so client positions are the canvas'.
+    const double x = e->clientX, y = e->clientY;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (g.primaryTouch >= 0) return EM_TRUE;
+        g.mouseDown = true;
+        g.PagePointer(PointerPhase::Down, x, y);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (g.mouseDown) g.PagePointer(PointerPhase::Move, x, y);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && g.mouseDown) {
+        g.mouseDown = false;
+        g.PagePointer(PointerPhase::Up, x, y);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    PageGame& g = *g_game;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (g.primaryTouch >= 0 || g.mouseDown) continue;  // a second finger is not a pointer
+            g.primaryTouch = static_cast<int>(t.identifier);
+            g.PagePointer(PointerPhase::Down, t.clientX, t.clientY);
+        } else if (static_cast<int>(t.identifier) == g.primaryTouch) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                g.PagePointer(PointerPhase::Move, t.clientX, t.clientY);
+            } else {
+                g.primaryTouch = -1;
+                g.PagePointer(type == EMSCRIPTEN_EVENT_TOUCHEND ? PointerPhase::Up : PointerPhase::Cancel, t.clientX,
+                              t.clientY);
+            }
+        }
+    }
+    return EM_TRUE;  // no scrolling, zooming or emulated mouse events
+}
+
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
+    g_game->Focus(type == EMSCRIPTEN_EVENT_FOCUS);
+    if (type == EMSCRIPTEN_EVENT_BLUR) g_game->Hidden();
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) g_game->Hidden();
+    return EM_FALSE;
+}
+
+const char* Keep(std::string s) {
+    static std::string kept;
+    kept = std::move(s);
+    return kept.c_str();
+}
+
+}  // namespace
+}  // namespace zel
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* zel_state() { return zel::Keep(zel::g_game ? zel::g_game->State() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* zel_run(const char* line) {
+    return zel::Keep(zel::g_game ? zel::g_game->Run(line) : "error: not started");
+}
+}
+
+int main() {
+    using namespace zel;
+    try {
+        g_game = new PageGame();
+    } catch (const std::exception& e) {
+        js_console(1, (std::string("zellora: cannot start: ") + e.what()).c_str());
+        return 1;
+    }
+    const char* canvas = "#canvas";
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}

@@ -1,0 +1,53 @@
+// The browser's drawing: a frame's draw list painted on the page's canvas with the canvas
+// 2D API. The game's pictures are painted by ArtPainter at the size they are drawn, in
+// their colour, and kept as small canvases; labels are drawn with the page's DejaVu fonts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/draw.h"
+#include "engine/picture.h"
+
+namespace zel::web {
+
+class WebCanvas {
+public:
+    explicit WebCanvas(const PicturePainter& painter) : painter_(painter) {}
+    ~WebCanvas();
+    // Sizes the canvas to the page (CSS pixels times the device pixel ratio); true when
+    // the drawable size changed.
+    bool FitToPage();
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void Draw(const DrawList& list, bool caretVisible);
+    bool hadCaret() const { return hadCaret_; }
+
+private:
+    struct Picture {
+        int id = 0, overlay = 0;  // the canvases on the page (0: none)
+        int tex = 0, corner = 0;
+        ArtFit fit = ArtFit::Stretch;
+        std::uint64_t used = 0;
+    };
+    using Key = std::pair<std::string, int>;  // "art|rrggbb", painted size
+    const Picture* Get(const std::string& art, Color tint, int size);
+    void DrawQuad(const DrawItem& item);
+    void DrawLabel(const DrawItem& item);
+    void DrawCaret(const DrawItem& item);
+    float Measure(const std::string& text, float px, bool bold);
+    void Evict();
+
+    const PicturePainter& painter_;
+    int width_ = 0, height_ = 0;
+    float designScale_ = 1;
+    bool hadCaret_ = false;
+    std::uint64_t frame_ = 0;
+    int nextId_ = 1;
+    std::map<Key, Picture> pictures_;
+    std::map<std::string, float> widths_;  // "<b>px|text" -> width at that size
+};
+
+}  // namespace zel::web
