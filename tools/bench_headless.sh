@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Headless speed: runs a long scripted game (pieces dragged, lines clearing) and reports
-# frames of game time per second of wall time. Usage: tools/bench_headless.sh [zellora]
+# frames of game time per second of wall time, and the peak memory of the run.
+# Usage: tools/bench_headless.sh [zellora] [trays, default 400]
 set -euo pipefail
 bin=${1:-build/zellora}
-dir=$(mktemp -d)
+trays=${2:-400}
+# The data folder lives in memory where the machine has one: the game forces its store to
+# disk after every placement, and the figure is the game's work, not the disk's.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then dir=$(mktemp -d -p /dev/shm); else dir=$(mktemp -d); fi
 trap 'rm -rf "$dir"' EXIT
 script="$dir/long.txt"
 # The data folder already holds a best score, so the run starts in the main game.
@@ -11,7 +15,7 @@ printf '{"HighScore": 1}\n' > "$dir/prefs.json"
 {
   echo "frames 10"
   echo "tap Play"
-  for round in $(seq 1 400); do
+  for round in $(seq 1 "$trays"); do
     # Two straight fours fill row 0 (a clear every tray); a single square goes elsewhere.
     echo "shape 1 1111 $((round % 8))"
     echo "shape 2 1111 $(((round + 3) % 8))"
@@ -25,12 +29,15 @@ printf '{"HighScore": 1}\n' > "$dir/prefs.json"
 } > "$script"
 frames_line=$(grep -c . "$script")
 start=$(date +%s.%N)
-out=$("$bin" --headless --data-dir "$dir" --seed 3 --script "$script" | tail -n 1)
+# GNU time reports the peak resident memory of the run.
+out=$(/usr/bin/time -f '%M' -o "$dir/peak" "$bin" --headless --data-dir "$dir" --seed 3 --script "$script" | tail -n 1)
 end=$(date +%s.%N)
 frames=$(printf '%s' "$out" | python3 -c 'import json,sys; print(json.load(sys.stdin)["frame"])')
-python3 - "$frames" "$start" "$end" "$frames_line" <<'PY'
+python3 - "$frames" "$start" "$end" "$frames_line" "$trays" "$(cat "$dir/peak")" <<'PY'
 import sys
 frames, start, end, lines = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+trays, peak_kb = sys.argv[5], int(sys.argv[6])
 secs = end - start
-print(f"{frames} frames ({frames/60:.0f} s of game time) from {lines} script lines in {secs:.3f} s wall: {frames/secs:,.0f} frames/s")
+print(f"{trays} trays: {frames} frames ({frames/60:.0f} s of game time) from {lines} script lines in {secs:.3f} s wall: "
+      f"{frames/secs:,.0f} frames/s, peak memory {peak_kb/1024:.1f} MB")
 PY

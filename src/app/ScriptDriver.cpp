@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -286,10 +285,9 @@ private:
         if (colour > 7) throw ScriptError{"colour must be 0-7"};
         ShapeData data;
         if (const std::string why = ShapeData::FromPattern(pattern, data); !why.empty()) throw ScriptError{why};
-        shapes_.push_back(data);
         const Piece& piece = pieces[slot - 1];
         const Sprite* sprite = colour >= 0 ? art().Palette(colour) : PieceSprite(*piece.object);
-        piece.rebuild(shapes_.back(), sprite);
+        piece.rebuild(data, sprite);  // the piece keeps its own copy
     }
 
     void PlaceCells(int colour, const std::vector<int>& indices) {
@@ -501,7 +499,6 @@ private:
     bool flushEach_;
     RecordingAudioDevice* sounds_;
     RecordingUrlOpener* opened_;
-    std::deque<ShapeData> shapes_;
 };
 
 ScriptDriver::ScriptDriver(ScriptHost& host, std::ostream& out, bool flushEach, RecordingAudioDevice* sounds,

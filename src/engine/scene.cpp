@@ -504,11 +504,16 @@ bool Scene::PhysicsStep() {
         if (!c->isActiveAndEnabled()) continue;
         Box b{c, 0, 0, 0, 0};
         c->WorldBounds(b.x0, b.y0, b.x1, b.y1);
+        // A box with no finite extent overlaps nothing (and would upset the sort below).
+        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))) continue;
         live.push_back(b);
     }
     touching_.clear();
+    // Sweep along x: boxes sorted by their left edge, each is tested only against the
+    // ones that start before it ends, so the board's cells far from a piece cost nothing.
+    std::sort(live.begin(), live.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
     for (std::size_t i = 0; i < live.size(); ++i) {
-        for (std::size_t j = i + 1; j < live.size(); ++j) {
+        for (std::size_t j = i + 1; j < live.size() && live[j].x0 < live[i].x1; ++j) {
             const Box& a = live[i];
             const Box& b = live[j];
             if (a.c->isStatic && b.c->isStatic) continue;

@@ -1,6 +1,9 @@
 // The component runtime: lifecycle order, routines, trigger reports, pointer gestures.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "engine/bob.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -209,6 +212,61 @@ TEST_F(RuntimeTest, TriggerReportsStartContinueAndEndIncludingDeactivation) {
     for (auto& c : calls)
         if (c.find("Update") == std::string::npos) reports.push_back(c);
     EXPECT_EQ(reports, (std::vector<std::string>{"Cell.Enter:square", "Cell.Exit:square"}));
+}
+
+namespace {
+// Keeps the set of boxes its object overlaps, from the start and end reports alone.
+class Touches : public Behaviour<Touches> {
+public:
+    std::set<std::string> now;
+    void OnTriggerEnter2D(BoxCollider2D& o) override { EXPECT_TRUE(now.insert(o.gameObject().name).second); }
+    void OnTriggerExit2D(BoxCollider2D& o) override { EXPECT_EQ(now.erase(o.gameObject().name), 1u); }
+};
+}  // namespace
+
+TEST_F(RuntimeTest, TriggerReportsMatchEveryOverlappingPairAsBoxesWander) {
+    // Boxes of mixed sizes, some static, scattered and moved at random (touching edges and
+    // stacked left edges included): the reported overlaps must be exactly the pairs a
+    // test of every pair finds, after every step.
+    std::mt19937 rng(7);
+    auto coord = [&] { return static_cast<float>(std::uniform_int_distribution<int>(0, 40)(rng)); };
+    struct Body {
+        GameObject* object;
+        BoxCollider2D* box;
+        Touches* touches;
+    };
+    std::vector<Body> bodies;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* o = scene->CreateObject("b" + std::to_string(i));
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->size = {static_cast<float>(2 + i % 5 * 2), static_cast<float>(2 + i % 3 * 4)};
+        box->isStatic = i % 4 == 0;
+        o->transform.localPosition = {coord(), coord(), 0};
+        bodies.push_back({o, box, o->AddComponent<Touches>()});
+    }
+    scene->EndLoad();
+    for (int step = 0; step < 60; ++step) {
+        for (Body& b : bodies)
+            if (!b.box->isStatic && rng() % 3 == 0) b.object->transform.localPosition = {coord(), coord(), 0};
+        // A switched-off object hears nothing, not even its own contacts ending.
+        bodies[5].object->SetActive(step % 7 != 3);
+        if (step % 7 == 3) bodies[5].touches->now.clear();
+        scene->Frame(0.02f);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            std::set<std::string> expected;
+            float ax0, ay0, ax1, ay1;
+            bodies[i].box->WorldBounds(ax0, ay0, ax1, ay1);
+            for (std::size_t j = 0; j < bodies.size(); ++j) {
+                if (i == j || (bodies[i].box->isStatic && bodies[j].box->isStatic)) continue;
+                if (!bodies[i].object->activeInHierarchy() || !bodies[j].object->activeInHierarchy()) continue;
+                float bx0, by0, bx1, by1;
+                bodies[j].box->WorldBounds(bx0, by0, bx1, by1);
+                if (ax0 < bx1 && bx0 < ax1 && ay0 < by1 && by0 < ay1) expected.insert(bodies[j].object->name);
+            }
+            if (!bodies[i].object->activeInHierarchy()) continue;
+            ASSERT_EQ(bodies[i].touches->now, expected) << "box " << i << " at step " << step;
+        }
+    }
 }
 
 namespace {

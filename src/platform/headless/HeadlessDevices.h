@@ -3,6 +3,7 @@
 // scripted headless mode.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,22 +19,22 @@ public:
         bool loop;
         int voice;
     };
+    // Clips started and not yet handed out are kept, the newest kMaxKept of them: a long
+    // run that never asks keeps a bounded list.
+    static constexpr std::size_t kMaxKept = 1024;
     int Play(const AudioClip& clip, float volume, bool loop) override {
         const int voice = next_++;
         started_.push_back({clip.name, volume, loop, voice});
+        if (started_.size() > kMaxKept) started_.pop_front();
         if (loop) looping_.push_back(voice);
         return voice;
     }
-    void Stop(int voice) override {
-        std::erase(looping_, voice);
-        stopped_.push_back(voice);
-    }
+    void Stop(int voice) override { std::erase(looping_, voice); }
     void SetVolume(int, float) override {}
-    const std::vector<Started>& started() const { return started_; }
     // Clips started since the last call.
     std::vector<Started> TakeNew() {
-        std::vector<Started> out(started_.begin() + static_cast<long>(taken_), started_.end());
-        taken_ = started_.size();
+        std::vector<Started> out(started_.begin(), started_.end());
+        started_.clear();
         return out;
     }
     bool IsLooping(int voice) const {
@@ -43,9 +44,8 @@ public:
     }
 
 private:
-    std::vector<Started> started_;
-    std::vector<int> looping_, stopped_;
-    std::size_t taken_ = 0;
+    std::deque<Started> started_;
+    std::vector<int> looping_;
     int next_ = 1;
 };
 
