@@ -1,0 +1,168 @@
+// The built page (tools/web.sh build) played in Debian's chromium on a phone's screen:
+// it loads with no console error or failed request, the tutorial's first piece and a
+// main-game piece are placed with real touch drags, the cells drawn under a placed piece
+// have the piece's colour, and the best score survives a reload.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serveSite } from './serve.mjs';
+
+const siteDir = fileURLToPath(new URL('../../build/web/site', import.meta.url));
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+let site, browser;
+
+before(async () => {
+  site = await serveSite(siteDir);
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+// A page on the phone's screen that records everything that went wrong while it ran.
+async function openPhone(context) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  await load(page);
+  return { page, problems, touch: await context.newCDPSession(page) };
+}
+
+async function load(page, reload = false) {
+  if (reload) await page.reload(); else await page.goto(site.url);
+  await page.waitForFunction(() => window.zelloraFirstFrame !== undefined, null, { timeout: 30000 });
+}
+
+const state = (page) => page.evaluate(() => window.zelloraState());
+const settle = (page, ms = 400) => page.waitForTimeout(ms);
+
+// The state's positions are on the 1080 x 1920 screen scripts use; the page shows that
+// screen fitted into the canvas. Answers CSS pixels.
+async function toCss(page, [x, y]) {
+  return page.evaluate(([x, y]) => {
+    const c = document.getElementById('canvas'), dpr = window.devicePixelRatio;
+    const s = Math.min(c.width / 1080, c.height / 1920);
+    return { x: ((c.width - 1080 * s) / 2 + x * s) / dpr, y: ((c.height - 1920 * s) / 2 + y * s) / dpr };
+  }, [x, y]);
+}
+
+async function finger(touch, type, p) {
+  await touch.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }] });
+}
+
+// Drags tray piece `slot` with one finger so that it covers `cells` (board indices): it is
+// aimed at the cells' centre, then corrected by where the board shows it would land.
+async function dragPiece(page, touch, slot, cells) {
+  const s = await state(page);
+  const centre = (idx) => idx.reduce((a, i) => [a[0] + s.geometry.cells[i][0] / idx.length, a[1] + s.geometry.cells[i][1] / idx.length], [0, 0]);
+  const from = s.geometry.slots[slot];
+  let aim = centre(cells);
+  await finger(touch, 'touchStart', await toCss(page, from));
+  for (let k = 1; k <= 6; ++k) {
+    await finger(touch, 'touchMove', await toCss(page, [from[0] + (aim[0] - from[0]) * k / 6, from[1] + (aim[1] - from[1]) * k / 6]));
+    await page.waitForTimeout(16);
+  }
+  await settle(page, 100);
+  // The piece rides above the finger by a few cells: look for where the board shows it.
+  const pitch = s.geometry.cells[1][0] - s.geometry.cells[0][0];
+  let hover = (await state(page)).hover;
+  for (const rows of [1, 2, 3, -1, 4]) {
+    if (hover.length === cells.length) break;
+    await finger(touch, 'touchMove', await toCss(page, [aim[0], centre(cells)[1] + rows * pitch]));
+    await settle(page, 100);
+    hover = (await state(page)).hover;
+    if (hover.length === cells.length) aim = [aim[0], centre(cells)[1] + rows * pitch];
+  }
+  if (hover.length === cells.length && hover.join() !== cells.join()) {
+    const seen = centre(hover), want = centre(cells);
+    aim = [aim[0] + want[0] - seen[0], aim[1] + want[1] - seen[1]];
+    await finger(touch, 'touchMove', await toCss(page, aim));
+    await settle(page, 100);
+  }
+  assert.deepEqual((await state(page)).hover, cells, 'the board shows the piece over the aimed cells');
+  await finger(touch, 'touchEnd', await toCss(page, aim));
+  await settle(page);
+}
+
+
+// The canvas pixels at a board cell's centre (RGB).
+async function pixelAt(page, cell) {
+  const s = await state(page);
+  const [x, y] = s.geometry.cells[cell];
+  return page.evaluate(([x, y]) => {
+    const c = document.getElementById('canvas');
+    const sc = Math.min(c.width / 1080, c.height / 1920);
+    const px = Math.round((c.width - 1080 * sc) / 2 + x * sc), py = Math.round((c.height - 1920 * sc) / 2 + y * sc);
+    const d = c.getContext('2d').getImageData(px, py, 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, [x, y]);
+}
+
+test('tutorial and a main-game placement by touch, then the best score after a reload', async () => {
+  const context = await browser.newContext(phone);
+  const { page, problems, touch } = await openPhone(context);
+
+  // Drawn sharp: the canvas has the device's pixels, not CSS pixels.
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  assert.deepEqual(size, [390 * 3, 844 * 3]);
+
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
+  await settle(page, 300);
+  let s = await state(page);
+  assert.equal(s.area, 'tutorial');
+  assert.equal(s.shown.hand, true, 'the tutorial shows its pointing hand');
+  const empty = await pixelAt(page, 28);
+
+  // The tutorial's first step: the bar into row 3, columns 3-5, clears three columns.
+  await dragPiece(page, touch, 0, [27, 28, 29]);
+  s = await state(page);
+  assert.equal(s.score, 63, 'the first tutorial step scores its clear');
+  assert.ok(s.board[3] === null && s.board[28] === null, 'the three columns cleared');
+
+  // Finish the tutorial through the scripted commands (they drive the same scene), then
+  // place a main-game piece with the finger.
+  for (const line of ['wait 1.2', 'place 1 4 4', 'wait 1.2', 'place 1 4 3', 'wait 2.2']) {
+    const out = await page.evaluate((l) => window.zelloraRun(l), line);
+    assert.ok(!out.startsWith('error'), `${line}: ${out}`);
+  }
+  s = await state(page);
+  assert.equal(s.area, 'main');
+  assert.equal(s.bestScore, 550);
+  // A known piece in the first slot: a single square, colour 2.
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('shape 1 1 2'))).startsWith('error'));
+  await settle(page, 100);
+  const before = (await state(page)).board.filter((c) => c !== null).length;
+  await dragPiece(page, touch, 0, [36]);
+  s = await state(page);
+  assert.equal(s.board[36], 2, 'the square lies where the finger let go');
+  assert.equal(s.board.filter((c) => c !== null).length, before + 1);
+  await settle(page, 600);
+  const placed = await pixelAt(page, 36);
+  const distance = placed.reduce((d, v, i) => d + Math.abs(v - empty[i]), 0);
+  assert.ok(distance > 120, `the placed cell is drawn in its colour (empty ${empty}, placed ${placed})`);
+  const best = (await state(page)).bestScore;
+  assert.ok(best > 550, 'the placement raised the best score');
+
+  // Hidden, the page writes the store; a reload finds the best score.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await load(page, true);
+  s = await state(page);
+  assert.equal(s.area, 'main');
+  assert.equal(s.bestScore, best);
+  assert.equal(s.labels.best, String(best));
+
+  assert.deepEqual(problems, []);
+  await context.close();
+});
