@@ -59,12 +59,7 @@ run_wrk() {  # port path bodyfile
   out=$(BODIES="$2" PATH_TO_POST="$3" wrk -t2 -c8 -d"${secs}s" --latency -s tools/bench_leaderboard/post.lua \
         "http://127.0.0.1:$1" 2>&1)
   echo "$out" >> "$work/wrk.log"
-  awk '
-    /Requests\/sec:/ { rps = $2 }
-    /^ +99%/ { v = $2; if (v ~ /us$/) { sub(/us/, "", v); p99 = v / 1000 } else if (v ~ /ms$/) { sub(/ms/, "", v); p99 = v } else { sub(/s/, "", v); p99 = v * 1000 } }
-    /Non-2xx or 3xx responses:/ { non = $5 }
-    /requests in/ { req = $1 }
-    END { printf "%s %.2f %d %d\n", rps, p99, non, req }' <<< "$out"
+  awk -f tools/bench_leaderboard/wrk_summary.awk <<< "$out"
 }
 
 echo "| run | requests/s | p99 ms | non-2xx |"

@@ -69,17 +69,13 @@ stop_all() {
   service_pids=()
 }
 
-# "RPS P99MS NON2XX" of one wrk run through HAProxy.
+# "RPS P99MS NON2XX REQUESTS" of one wrk run through HAProxy.
 run_wrk() {  # bodyfile path
   local out
   out=$(BODIES="$1" PATH_TO_POST="$2" wrk -t2 -c8 -d"${secs}s" --latency -s tools/bench_leaderboard/post.lua \
         "http://127.0.0.1:$haproxy_port" 2>&1)
   echo "$out" >> "$work/wrk.log"
-  awk '
-    /Requests\/sec:/ { rps = $2 }
-    /^ +99%/ { v = $2; if (v ~ /us$/) { sub(/us/, "", v); p99 = v / 1000 } else if (v ~ /ms$/) { sub(/ms/, "", v); p99 = v } else { sub(/s/, "", v); p99 = v * 1000 } }
-    /Non-2xx or 3xx responses:/ { non = $5 }
-    END { printf "%s %.2f %d\n", rps, p99, non }' <<< "$out"
+  awk -f tools/bench_leaderboard/wrk_summary.awk <<< "$out"
 }
 post_ms() {  # bodyfile path: one request's time through HAProxy
   curl -s -o /dev/null -w '%{time_total}' -X POST -H 'Content-Type: application/x-www-form-urlencoded' \
@@ -111,8 +107,8 @@ for setup in sqlite pg1 pg2; do
     pg2) start_service --store "$url"; start_service --store "$url" ;;
   esac
   start_haproxy "${ports[@]}"
-  read -r grps gp99 gnon < <(run_wrk "$work/alltime.txt" /point/get2)
-  read -r srps sp99 snon < <(run_wrk "$work/save.txt" /point/save2)
+  read -r grps gp99 gnon _ < <(run_wrk "$work/alltime.txt" /point/get2)
+  read -r srps sp99 snon _ < <(run_wrk "$work/save.txt" /point/save2)
   get[$setup]=$grps; save[$setup]=$srps
   echo "| $setup | $grps | $gp99 | $srps | $sp99 | $((gnon + snon)) |"
   stop_all
@@ -134,7 +130,7 @@ for n in "${sizes[@]}"; do
            post_ms "$work/one-save.txt" /point/save2 >/dev/null
            post_ms "$work/alltime.txt" /point/get2; echo
          done | sort -n | sed -n 3p)
-  read -r grps gp99 _ < <(run_wrk "$work/alltime.txt" /point/get2)
+  read -r grps gp99 _ _ < <(run_wrk "$work/alltime.txt" /point/get2)
   echo "| $n | $grps | $gp99 | $cold |"
   stop_all
 done
