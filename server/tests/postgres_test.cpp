@@ -31,7 +31,10 @@ TEST_F(PostgresStore, TablesAreMadeOnFirstStartKeptAfterAndANewerLayoutIsRefused
     const std::string url = SharedPostgres().FreshDatabase();
     {
         PostgresScoreStore first(url);
-        first.Append({Score{.playerName = "Ann", .point1 = 3}});
+        Score ann;
+        ann.playerName = "Ann";
+        ann.point1 = 3;
+        first.Append({ann});
     }
     // Two more instances starting on the same database at once find the tables made.
     std::unique_ptr<PostgresScoreStore> second, third;

@@ -255,7 +255,9 @@ TEST(ServiceProcess, PostgresRestartMidLoadGives503sOnlyAndLosesNoAcknowledgedSc
                     bool found = false;
                     for (const auto& [rowName, points] : NamesAndPoints(board->body)) found |= rowName == name;
                     // Point n is this client's best so far only while the board has room for it.
-                    if (n < 20) EXPECT_TRUE(found) << name;
+                    if (n < 20) {
+                        EXPECT_TRUE(found) << name;
+                    }
                 }
             }
         });
