@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game as a web page with Debian's emscripten into build/web/site (index.html,
-# zellora.js, zellora.wasm, the fonts), and serves it on loopback.
+# zellora.js, zellora.wasm, the fonts, the sounds), and serves it on loopback.
 # Usage: tools/web.sh build | serve [PORT] (serve builds first; default port 8016)
 # Needs: ./setup.sh --browser
 set -euo pipefail
@@ -34,6 +34,7 @@ build() {
         --embed-file assets/shapes/catalogue.json@assets/shapes/catalogue.json \
         -o "$site/zellora.js"
     cp web/index.html "$site/"
+    mkdir -p "$site/assets/sounds" && cp assets/sounds/*.ogg "$site/assets/sounds/"
     cp assets/fonts/DejaVuSans.ttf assets/fonts/DejaVuSans-Bold.ttf "$site/fonts/"
     echo "web.sh: built $site"
 }

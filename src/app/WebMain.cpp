@@ -1,6 +1,7 @@
 // The browser program: the whole game scene on the page's canvas, built by the same scene
 // assembly as the desktop. Pointer (mouse) and touch events from emscripten/html5.h become
-// the scene's pointer, page focus its focus; the preferences live in localStorage and are
+// the scene's pointer, page focus its focus; sounds play through Web Audio after the first
+// touch; the preferences live in localStorage and are
 // written when the page is hidden. Frames follow requestAnimationFrame, stepped while
 // something moves or the player touches, drawn when what they show changed. The page
 // reads the game's state through window.zelloraState() (the same JSON as the scripted
@@ -26,6 +27,7 @@
 #include "game/config/DeploymentSettings.h"
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/web/LocalStorageStore.h"
+#include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebCanvas.h"
 #include "scene/ArtPainter.h"
 #include "scene/GameArt.h"
@@ -52,14 +54,6 @@ LocalDateTime Now() {
     localtime_r(&t, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
-
-// Sounds come with the page's audio; until then nothing plays.
-class SilentAudio final : public AudioDevice {
-public:
-    int Play(const AudioClip&, float, bool) override { return 0; }
-    void Stop(int) override {}
-    void SetVolume(int, float) override {}
-};
 
 class PageUrlOpener final : public UrlOpener {
 public:
@@ -169,7 +163,7 @@ private:
     Log log_;
     Random random_;
     web::LocalStorageStore prefs_;
-    SilentAudio audio_;
+    web::WebAudioDevice audio_;
     PageUrlOpener url_;
     RecordingTextInput textInput_;
     DeploymentSettings deployment_;

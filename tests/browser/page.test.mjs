@@ -1,7 +1,8 @@
 // The built page (tools/web.sh build) played in Debian's chromium on a phone's screen:
 // it loads with no console error or failed request, the tutorial's first piece and a
 // main-game piece are placed with real touch drags, the cells drawn under a placed piece
-// have the piece's colour, and the best score survives a reload.
+// have the piece's colour, the music starts with the first touch, and the best score
+// survives a reload.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
@@ -120,12 +121,20 @@ test('tutorial and a main-game placement by touch, then the best score after a r
   assert.equal(s.area, 'tutorial');
   assert.equal(s.shown.hand, true, 'the tutorial shows its pointing hand');
   const empty = await pixelAt(page, 28);
+  const music = () => page.evaluate(() => {
+    const A = Module.zelAudio;
+    return { audio: !!A.ctx, playing: Object.values(A.voices).filter((v) => v.loop && v.src).map((v) => v.path) };
+  });
+  assert.deepEqual(await music(), { audio: false, playing: [] }, 'no sound before the first touch');
 
   // The tutorial's first step: the bar into row 3, columns 3-5, clears three columns.
   await dragPiece(page, touch, 0, [27, 28, 29]);
   s = await state(page);
   assert.equal(s.score, 63, 'the first tutorial step scores its clear');
   assert.ok(s.board[3] === null && s.board[28] === null, 'the three columns cleared');
+  // The first touch opened the sound: the music asked for at the start now plays.
+  await page.waitForFunction(() => Object.values(Module.zelAudio.voices).some((v) => v.loop && v.src), null, { timeout: 5000 });
+  assert.deepEqual(await music(), { audio: true, playing: ['assets/sounds/backGround.ogg'] });
 
   // Finish the tutorial through the scripted commands (they drive the same scene), then
   // place a main-game piece with the finger.

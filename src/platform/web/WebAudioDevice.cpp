@@ -1,0 +1,85 @@
+// Web Audio voices (see WebAudioDevice.h): each clip file is fetched and decoded once, a
+// voice is a buffer source through its own gain node.
+#include "platform/web/WebAudioDevice.h"
+
+#include <emscripten.h>
+
+namespace zel::web {
+
+namespace {
+
+// clang-format off
+EM_JS(void, js_audio_init, (), {
+    const A = Module.zelAudio = { ctx: null, buffers: {}, voices: {} };
+    A.buffer = function (path) {
+        if (!A.buffers[path])
+            A.buffers[path] = fetch(path)
+                .then(function (r) { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+                .then(function (bytes) { return A.ctx.decodeAudioData(bytes); })
+                .catch(function (e) { console.error('zellora: sound ' + path + ': ' + e.message); return null; });
+        return A.buffers[path];
+    };
+    A.start = function (v) {
+        A.buffer(v.path).then(function (buf) {
+            if (!buf || v.stopped || v.src) return;
+            v.gain = A.ctx.createGain();
+            v.gain.gain.value = v.volume;
+            v.gain.connect(A.ctx.destination);
+            v.src = A.ctx.createBufferSource();
+            v.src.buffer = buf;
+            v.src.loop = v.loop;
+            v.src.connect(v.gain);
+            v.src.onended = function () { if (!v.loop) delete A.voices[v.id]; };
+            v.src.start();
+        });
+    };
+    const unlock = function () {
+        if (A.ctx) return;
+        const Ctx = window.AudioContext || window.webkitAudioContext;
+        if (!Ctx) return;
+        A.ctx = new Ctx();
+        if (A.ctx.state === 'suspended') A.ctx.resume();
+        for (const id in A.voices) if (A.voices[id].loop) A.start(A.voices[id]);
+    };
+    ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { window.addEventListener(t, unlock, true); });
+});
+EM_JS(void, js_audio_play, (int id, const char* path, float volume, int loop), {
+    const A = Module.zelAudio;
+    const v = { id: id, path: UTF8ToString(path), volume: volume, loop: !!loop, stopped: false, src: null };
+    if (!A.ctx && !v.loop) return;
+    A.voices[id] = v;
+    if (A.ctx) A.start(v);
+});
+EM_JS(void, js_audio_stop, (int id), {
+    const A = Module.zelAudio, v = A.voices[id];
+    if (!v) return;
+    v.stopped = true;
+    if (v.src) try { v.src.stop(); } catch (e) {}
+    delete A.voices[id];
+});
+EM_JS(void, js_audio_volume, (int id, float volume), {
+    const v = Module.zelAudio.voices[id];
+    if (!v) return;
+    v.volume = volume;
+    if (v.gain) v.gain.gain.value = volume;
+});
+// clang-format on
+
+}  // namespace
+
+WebAudioDevice::WebAudioDevice() { js_audio_init(); }
+
+WebAudioDevice::~WebAudioDevice() = default;
+
+int WebAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
+    if (clip.path.empty()) return 0;
+    const int voice = next_++;
+    js_audio_play(voice, clip.path.c_str(), volume, loop);
+    return voice;
+}
+
+void WebAudioDevice::Stop(int voice) { js_audio_stop(voice); }
+
+void WebAudioDevice::SetVolume(int voice, float volume) { js_audio_volume(voice, volume); }
+
+}  // namespace zel::web

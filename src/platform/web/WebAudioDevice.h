@@ -1,0 +1,22 @@
+// The browser's sound: clips played through Web Audio. Browsers let a page make sound only
+// after a gesture, so the audio starts at the first touch, click or key; music asked for
+// before that starts then, one-shots asked for before it are not played.
+#pragma once
+
+#include "engine/services.h"
+
+namespace zel::web {
+
+class WebAudioDevice final : public AudioDevice {
+public:
+    WebAudioDevice();
+    ~WebAudioDevice() override;
+    int Play(const AudioClip& clip, float volume, bool loop) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+
+private:
+    int next_ = 1;
+};
+
+}  // namespace zel::web
