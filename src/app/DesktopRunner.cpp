@@ -204,9 +204,7 @@ void DesktopGame::Step(float dt) {
 
 void DesktopGame::Loop() {
     using clock = std::chrono::steady_clock;
-    const auto period = std::chrono::microseconds(1000000 / std::max(1, window_.refreshRate()));
-    auto lastFrame = clock::now();
-    auto nextFrame = lastFrame;
+    FramePacer pacer(std::chrono::microseconds(1000000 / std::max(1, window_.refreshRate())), kMaxDt);
     bool pending = true;  // input or a change waits for the next frame
     auto takeEvents = [&] {
         WindowEvent e;
@@ -215,30 +213,24 @@ void DesktopGame::Loop() {
     while (!quit_ && !QuitSignal()) {
         // While the pointer is held (a piece in the hand) frames keep coming even when
         // the finger rests, so the physics and the looks keep up with the drag.
-        const bool busy = pending || SceneBusy(*scene_) || scene_->input().pointerHeld;
-        if (busy) {
-            const auto now = clock::now();
-            if (now < nextFrame) {
-                // Input that arrives before the frame is due is queued for it.
-                const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count());
-                if (window_.WaitEvent(std::max(1, ms))) takeEvents();
-                continue;
-            }
-        } else {
+        const bool wanted = pending || SceneBusy(*scene_) || scene_->input().pointerHeld;
+        const auto now = clock::now();
+        const FramePacer::Decision d = pacer.Next(now, wanted);
+        if (d.rest) {
             // Short enough to see a quit signal soon; the wait itself costs nothing.
             int timeout = 250;
             if (window_.hadCaret()) timeout = static_cast<int>(kCaretBlinkMs - window_.ticks() % kCaretBlinkMs) + 1;
             if (window_.WaitEvent(timeout)) takeEvents();
-            if (!pending) {
-                Draw(false);  // a blinking caret
-                continue;
-            }
-            lastFrame = clock::now() - period;  // the first frame after a rest is one period long
+            if (!pending) Draw(false);  // a blinking caret
+            continue;
         }
-        const auto now = clock::now();
-        const float dt = std::min(kMaxDt, std::chrono::duration<float>(now - lastFrame).count());
-        lastFrame = now;
-        nextFrame = std::max(nextFrame + period, now);
+        if (!d.step) {
+            // Input that arrives before the frame is due is queued for it.
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d.wait).count();
+            if (window_.WaitEvent(static_cast<int>(std::max<long long>(1, ms)))) takeEvents();
+            continue;
+        }
+        const float dt = pacer.Begin(now);
         pending = false;
         Step(dt);
     }

@@ -41,6 +41,7 @@ void GameManager::Start() {
         checkMain = false;
         Show(MainGame, false);
         Show(InstructionGame, true);
+        CoverTutorialHand();
     } else {
         checkMain = true;
         Show(MainGame, true);
@@ -117,8 +118,17 @@ void GameManager::ShowSwitches(Button* musicOn, Button* musicOff, Button* soundO
     Show(soundOn, s.onSound);
 }
 
+// The home screen covers the tutorial board: the hand would travel unseen behind Play and
+// keep the window redrawing. Play shows it again with the first step.
+void GameManager::CoverTutorialHand() {
+    if (checkMain || !GridInstruc::Ins) return;
+    GridInstruc::Ins->CancelPendingSteps();  // a step due soon would show the hand again
+    Show(GridInstruc::Ins->hand, false);
+}
+
 void GameManager::HomeBtn() {
     Show(Home, true);
+    CoverTutorialHand();
     Show(Pause, false);
     ShowSwitches(MusicOnHome, MusicOffHome, SoundOnHome, SoundOffHome);
     ShowContinue();

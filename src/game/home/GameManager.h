@@ -70,6 +70,7 @@ public:
 private:
     // The shared steps of Play and Repaly before they close their panel.
     void StartRun();
+    void CoverTutorialHand();
     void ResetScoreAndHeart();
     void ShowContinue();
     // Turns `setting` on or off and shows the switch face that says so: `onFace` while

@@ -248,6 +248,32 @@ TEST_F(TutorialTest, TheHintSaysWhatToDoAndTheHandTravelsFromThePieceToTheGap) {
     EXPECT_GE(arrivals, 2) << "and does it again";
 }
 
+TEST_F(TutorialTest, UnderTheHomeScreenTheHandRestsAndNothingRuns) {
+    // The first launch shows home over the tutorial board: nothing there may animate, or
+    // the window keeps redrawing what no one sees.
+    ASSERT_TRUE(s->Shown(s->refs.instructionGame));
+    s->Seconds(3);
+    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(s->scene->HasRunningTweens());
+    EXPECT_FALSE(s->scene->HasRunningRoutines());
+    s->Tap("GameManager.Play");
+    EXPECT_TRUE(HandShown());
+    EXPECT_TRUE(s->scene->HasRunningRoutines());
+
+    // Back home from the pause panel in the middle of step two, its step still due.
+    DropPieceOn(28);
+    ASSERT_EQ(score(), 63);
+    s->Tap("GameManager.ShowPause");
+    s->Tap("GameManager.HomeBtn");
+    s->Seconds(3);
+    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(s->scene->HasRunningTweens());
+    EXPECT_FALSE(s->scene->HasRunningRoutines());
+    s->Tap("GameManager.Play");
+    EXPECT_TRUE(HandShown());
+    EXPECT_EQ(Occupied(), Step1Pattern());
+}
+
 TEST_F(TutorialTest, APlayDuringTheFirstStepBringsTheFirstStepBack) {
     // Without the restart flag off at launch, Play would empty the board and deal the
     // second step's piece onto it.
