@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game as a web page with Debian's emscripten into build/web/site (index.html,
-# zellora.js, zellora.wasm, the fonts, the sounds), and serves it on loopback.
+# zellora.js, zellora.wasm, the fonts, the sounds, the manifest and icons), and serves it on loopback.
 # Usage: tools/web.sh build | serve [PORT] (serve builds first; default port 8016)
 # Needs: ./setup.sh --browser
 set -euo pipefail
@@ -33,7 +33,11 @@ build() {
         -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8 \
         --embed-file assets/shapes/catalogue.json@assets/shapes/catalogue.json \
         -o "$site/zellora.js"
-    cp web/index.html "$site/"
+    cp web/index.html web/manifest.webmanifest "$site/"
+    # Pillow comes from Debian's python3-pil; a python3 earlier on PATH (pyenv, a venv) may lack it.
+    python=python3
+    if ! python3 -c 'import PIL' 2>/dev/null && [ -x /usr/bin/python3 ]; then python=/usr/bin/python3; fi
+    "$python" tools/web_icons.py "$site"
     mkdir -p "$site/assets/sounds" && cp assets/sounds/*.ogg "$site/assets/sounds/"
     cp assets/fonts/DejaVuSans.ttf assets/fonts/DejaVuSans-Bold.ttf "$site/fonts/"
     echo "web.sh: built $site"

@@ -175,3 +175,27 @@ test('tutorial and a main-game placement by touch, then the best score after a r
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('the page can be added to the home screen: its manifest starts it full screen with drawn icons', async () => {
+  const context = await browser.newContext(phone);
+  const { page, problems } = await openPhone(context);
+  const found = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const manifest = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of manifest.icons) {
+      const img = new Image();
+      img.src = new URL(icon.src, link.href).href;
+      await img.decode();
+      icons.push({ sizes: icon.sizes, drawn: `${img.naturalWidth}x${img.naturalHeight}` });
+    }
+    return { display: manifest.display, orientation: manifest.orientation, start: manifest.start_url, icons };
+  });
+  assert.equal(found.display, 'fullscreen');
+  assert.equal(found.orientation, 'portrait');
+  assert.equal(found.start, './');
+  assert.ok(found.icons.length >= 2);
+  for (const icon of found.icons) assert.equal(icon.drawn, icon.sizes);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
