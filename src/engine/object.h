@@ -96,6 +96,9 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
+    // After every Update, routine and tween of the frame: for what must follow where the
+    // camera ended up (a strip pinned to the window's edge while the camera shakes).
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTransformChildrenChanged() {}

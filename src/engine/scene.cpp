@@ -289,6 +289,11 @@ void Scene::Frame(float dt) {
     }
     RunRoutines();
     RunTweens();
+    const std::size_t late = components_.size();
+    for (std::size_t i = 0; i < late && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
     FlushDestroyed();
     if (services_.prefs) services_.prefs->Tick(time_.time);
 }

@@ -238,7 +238,6 @@ void HouseAds::FitBanner() {
 
 void HouseAds::Update() {
     for (auto& work : std::exchange(later_, {})) work();
-    if (bannerStrip && bannerStrip->activeSelf()) FitBanner();
     const float dt = scene().time().deltaTime;
     if (bannerStrip && bannerStrip->activeSelf() && slides.size() > 1) {
         slideTime_ += dt;
@@ -265,6 +264,12 @@ void HouseAds::Update() {
     // Forget handles nobody holds any more.
     std::erase_if(banners_, [](const std::weak_ptr<Banner>& w) { return w.expired(); });
     std::erase_if(cards_, [](const std::weak_ptr<Card>& w) { return w.expired(); });
+}
+
+// After the frame's routines: a camera shake moves the camera in one, and the strip must
+// follow the camera as it will be drawn, not as it stood before the shake's step.
+void HouseAds::LateUpdate() {
+    if (bannerStrip && bannerStrip->activeSelf()) FitBanner();
 }
 
 void HouseAds::OnDestroy() {

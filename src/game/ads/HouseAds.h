@@ -65,6 +65,7 @@ public:
                         LoadCompletion<RewardedAd> completion) override;
 
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // The handles' side of the SDK.

@@ -132,6 +132,24 @@ TEST(HouseAds, TheBannerStripLiesBelowTheTrayAndEveryControl) {
     EXPECT_NEAR(wide.y1, 900, 0.5f);
 }
 
+// The strip is drawn where the camera stands at the end of the frame: on every frame of a
+// combo's shake it still meets the window's bottom edge and both sides.
+TEST(HouseAds, TheBannerStripStaysOnTheWindowEdgesWhileTheCameraShakes) {
+    AdGame g("always");
+    ASSERT_NE(g.refs.cameraShake, nullptr);
+    g.refs.cameraShake->StartCoroutine(g.refs.cameraShake->Shake(0.4f, 3));
+    int moved = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        g.Frames(1);
+        if (g.refs.camera->transform.localPosition.x != 0) ++moved;
+        const Rect strip = g.ScreenRect(*g.ads().bannerStrip);
+        EXPECT_NEAR(strip.x0, 0, 0.5f) << "frame " << frame;
+        EXPECT_NEAR(strip.x1, 1080, 0.5f) << "frame " << frame;
+        EXPECT_NEAR(strip.y1, 1920, 0.5f) << "frame " << frame;
+    }
+    EXPECT_GT(moved, 5) << "the camera did shake";
+}
+
 TEST(HouseAds, TheInterstitialCardCoversTheGameUntilItsCloseControlIsPressed) {
     AdGame g("always");
     ASSERT_EQ(g.ads().InterstitialState(), "loaded");
