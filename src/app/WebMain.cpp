@@ -5,7 +5,8 @@
 // written when the page is hidden. Frames follow requestAnimationFrame, stepped while
 // something moves or the player touches, drawn when what they show changed. The page
 // reads the game's state through window.zelloraState() (the same JSON as the scripted
-// mode's dump) and may run script lines through window.zelloraRun(line).
+// mode's dump) and may run script lines through window.zelloraRun(line);
+// window.zelloraDragStats() answers the frame work while a piece was held.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -110,7 +111,24 @@ public:
         // While a piece is in the hand frames keep coming, so the drag's looks keep up.
         if (!(pending_ || SceneBusy(*scene_) || scene_->input().pointerHeld || canvas_.hadCaret())) return;
         pending_ = false;
+        const bool held = scene_->input().pointerHeld;
+        const double t0 = emscripten_get_now();
         Step(dt);
+        if (held) {
+            const double ms = emscripten_get_now() - t0;
+            ++dragFrames_;
+            dragMs_ += ms;
+            dragMaxMs_ = std::max(dragMaxMs_, ms);
+        }
+    }
+
+    // The frame work (scene step, draw list, canvas calls) of frames while a piece was
+    // held, for the benchmark.
+    std::string DragStats() const {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "{\"frames\":%llu,\"meanMs\":%.4f,\"maxMs\":%.4f}",
+                      static_cast<unsigned long long>(dragFrames_), dragFrames_ ? dragMs_ / dragFrames_ : 0.0, dragMaxMs_);
+        return buf;
     }
 
     // Pointer positions arrive in CSS pixels of the canvas.
@@ -177,6 +195,8 @@ private:
     DrawList shown_, next_;
     bool caretOn_ = true, drawn_ = false, pending_ = true;
     double last_ = 0;
+    std::uint64_t dragFrames_ = 0;
+    double dragMs_ = 0, dragMaxMs_ = 0;
 };
 
 PageGame* g_game = nullptr;  // the page's one game, for the event callbacks and the page's calls
@@ -245,6 +265,7 @@ const char* Keep(std::string s) {
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* zel_state() { return zel::Keep(zel::g_game ? zel::g_game->State() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* zel_drag_stats() { return zel::Keep(zel::g_game ? zel::g_game->DragStats() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* zel_run(const char* line) {
     return zel::Keep(zel::g_game ? zel::g_game->Run(line) : "error: not started");
 }

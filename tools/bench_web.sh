@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The page's budgets (download size, first drawn frame, drag frame work) in headless
+# chromium on loopback; figures go to docs/web-benchmarks.md by hand, with the machine.
+# Needs: ./setup.sh --browser. Usage: tools/bench_web.sh (BENCH_LOADS=N visits, default 15)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/web.sh build
+cd tests/browser
+[ -d node_modules/playwright-core ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), chromium $(chromium --version 2>/dev/null | awk '{print $2}')"
+node bench.mjs
