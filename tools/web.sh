@@ -29,7 +29,7 @@ build() {
         unset "a[n-1]" "a[n-2]"; mkdir -p "$(dirname "$obj")" && em++ "${a[@]}" -c "$src" -o "$obj"' compile "${flags[@]}"
     em++ "${flags[@]}" "${objects[@]}" \
         -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
-        -sEXPORTED_FUNCTIONS=_main,_zel_state,_zel_run,_zel_drag_stats,_malloc,_free \
+        -sEXPORTED_FUNCTIONS=_main,_zel_state,_zel_run,_zel_drag_stats,_zel_text,_zel_backspace,_malloc,_free \
         -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency \
         --embed-file assets/shapes/catalogue.json@assets/shapes/catalogue.json \
         -o "$site/zellora.js"

@@ -1,6 +1,7 @@
 // The browser program: the whole game scene on the page's canvas, built by the same scene
 // assembly as the desktop. Pointer (mouse) and touch events from emscripten/html5.h become
-// the scene's pointer, page focus its focus; sounds play through Web Audio after the first
+// the scene's pointer, keys its keys, page focus its focus; the name field is a real
+// <input> element; sounds play through Web Audio after the first
 // touch; the preferences live in localStorage and are
 // written when the page is hidden. Frames follow requestAnimationFrame, stepped while
 // something moves or the player touches, drawn when what they show changed. The page
@@ -26,10 +27,10 @@
 #include "engine/scene.h"
 #include "game/common/Notice.h"
 #include "game/config/DeploymentSettings.h"
-#include "platform/headless/HeadlessDevices.h"
 #include "platform/web/LocalStorageStore.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebTextInput.h"
 #include "scene/ArtPainter.h"
 #include "scene/GameArt.h"
 #include "scene/GameScene.h"
@@ -142,6 +143,18 @@ public:
         pending_ = true;
     }
     void Hidden() { prefs_.Save(); }
+    void Text(const std::string& utf8) {
+        scene_->PushText(utf8);
+        pending_ = true;
+    }
+    void Backspace() {
+        scene_->PushBackspace();
+        pending_ = true;
+    }
+    void PressKey(Key key) {
+        scene_->PushKey(key);
+        pending_ = true;
+    }
 
     std::string State() {
         out_.str({});
@@ -183,7 +196,7 @@ private:
     web::LocalStorageStore prefs_;
     web::WebAudioDevice audio_;
     PageUrlOpener url_;
-    RecordingTextInput textInput_;
+    web::WebTextInput textInput_;
     DeploymentSettings deployment_;
     GameArt art_;
     ArtPainter painter_;
@@ -249,6 +262,27 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
     return EM_FALSE;
 }
 
+// The browser's key names for the keys the game uses.
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (e->repeat && std::string(e->key) != "ArrowLeft" && std::string(e->key) != "ArrowRight" &&
+        std::string(e->key) != "ArrowUp" && std::string(e->key) != "ArrowDown")
+        return EM_FALSE;
+    static const struct {
+        const char* browser;
+        const char* game;
+    } names[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"Tab", "Tab"}, {"ArrowLeft", "Left"}, {"ArrowRight", "Right"},
+                 {"ArrowUp", "Up"}, {"ArrowDown", "Down"}, {"Enter", "Return"}, {" ", "Space"}, {"Escape", "Escape"},
+                 {"p", "P"}, {"P", "P"}};
+    for (const auto& n : names)
+        if (std::string(e->key) == n.browser) {
+            Key key;
+            if (!KeyFromName(n.game, key)) return EM_FALSE;
+            g_game->PressKey(key);
+            return EM_TRUE;  // no scrolling or leaving the page by Tab
+        }
+    return EM_FALSE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden) g_game->Hidden();
     return EM_FALSE;
@@ -265,6 +299,12 @@ const char* Keep(std::string s) {
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* zel_state() { return zel::Keep(zel::g_game ? zel::g_game->State() : "null"); }
+EMSCRIPTEN_KEEPALIVE void zel_text(const char* utf8) {
+    if (zel::g_game) zel::g_game->Text(utf8);
+}
+EMSCRIPTEN_KEEPALIVE void zel_backspace() {
+    if (zel::g_game) zel::g_game->Backspace();
+}
 EMSCRIPTEN_KEEPALIVE const char* zel_drag_stats() { return zel::Keep(zel::g_game ? zel::g_game->DragStats() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* zel_run(const char* line) {
     return zel::Keep(zel::g_game ? zel::g_game->Run(line) : "error: not started");
@@ -290,6 +330,8 @@ int main() {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    // Bubbling, so the name field's element keeps the keys typed into it.
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

@@ -199,3 +199,35 @@ test('the page can be added to the home screen: its manifest starts it full scre
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('the name field takes what is typed into the page, accents and backspaces included', async () => {
+  const context = await browser.newContext(phone);
+  // A player who has finished the tutorial before.
+  await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+  const { page, problems } = await openPhone(context);
+  // A main game lost at once: the ranking panel asks for the player's name.
+  const lose = ['frames 5', 'tap Play', 'shape 1 11 3', 'shape 2 11 3', 'shape 3 1 6',
+    'cells 3 1 2 3 5 6 7 8 9 10 12 13 14 16 17 19 20 21 23 24 26 27 28 30 31 33 34 35 37 38 39 40 41 42 44 45 46 48 49 51 52 53 55 56 58 59 60 62 63',
+    'place 3 0 0', 'wait 2.1'];
+  for (const line of lose) {
+    const out = await page.evaluate((l) => window.zelloraRun(l), line);
+    assert.ok(!out.startsWith('error'), `${line}: ${out}`);
+  }
+  let s = await state(page);
+  assert.equal(s.shown.InputRanking, true);
+  // The field is edited through the page's own <input>: a tap on it focuses the element.
+  const before = s.leaderboard.name;
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('type '))).startsWith('error'));
+  await settle(page, 100);
+  assert.equal(await page.evaluate(() => document.activeElement?.id), 'zellora-name');
+  await page.keyboard.type('Zoë 12p');
+  await settle(page, 100);
+  s = await state(page);
+  assert.equal(s.leaderboard.name, before + 'Zoë 12p', 'typed keys are text, not the game\'s keys');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await settle(page, 100);
+  assert.equal((await state(page)).leaderboard.name, before + 'Zoë 1');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
