@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Desktop figures for the window build: start-up to first paint, memory and CPU while idle
-# on the home screen, and the game's own work per frame during a drag, for zellora and the
+# on the returning player's home, CPU on the first launch's home and on the tutorial screen
+# (its hand moving), and the game's work per frame during a drag, present included, for zellora and the
 # bare SDL2 program (tools/bare_sdl) side by side, under Xvfb, in both SDL renderer modes.
 # Usage: tools/bench_desktop.sh [build-dir]   (needs Xvfb, /usr/bin/time, python3)
 # Environment: REPS (first-paint runs per program and mode, default 5), IDLE_S (default 10).
@@ -53,6 +54,10 @@ prog_cmd() {  # prog mode -> the command line
   local prog=$1
   if [[ $prog == zellora ]]; then
     echo "$zellora --data-dir $(fresh_data) --seed 7"
+  elif [[ $prog == first ]]; then  # a first launch: home over the tutorial board
+    echo "$zellora --data-dir $(mktemp -d "$work/data.XXXX") --seed 7"
+  elif [[ $prog == tutorial ]]; then  # the tutorial screen, its hand moving
+    echo "$zellora --data-dir $(mktemp -d "$work/data.XXXX") --seed 7 --script $work/tutorial.txt"
   else
     echo "$bare"
   fi
@@ -155,14 +160,19 @@ drag_run() {
   # shellcheck disable=SC2046
   env $(mode_env "$mode") ZELLORA_DESKTOP_STATS=1 "$zellora" --data-dir "$(fresh_data)" --seed 7 \
     --script "$work/$kind.txt" --frames 1 2>"$work/drag.$mode.$kind.err" >/dev/null
-  grep -o 'frames=[0-9]* drawn=[0-9]* work_mean_ms=[0-9.]* work_max_ms=[0-9.]*' "$work/drag.$mode.$kind.err" |
+  grep -o 'frames=[0-9]* drawn=[0-9]* work_mean_ms=[0-9.]* work_max_ms=[0-9.]* present_mean_ms=[0-9.]*' "$work/drag.$mode.$kind.err" |
     sed 's/[a-z_]*=//g' >"$work/drag.$mode.$kind"
 }
 
+printf 'frames 10\ntap Play\n' >"$work/tutorial.txt"
 for mode in gl software; do
   for prog in bare zellora; do
     echo "measuring $prog ($mode)..." >&2
     paint_runs "$prog" "$mode"
+    idle_run "$prog" "$mode"
+  done
+  for prog in first tutorial; do
+    echo "measuring zellora's $prog screen ($mode)..." >&2
     idle_run "$prog" "$mode"
   done
   drag_run "$mode" base
@@ -193,10 +203,17 @@ for mode in ("gl", "software"):
     b, z = res[(mode, "bare")], res[(mode, "zellora")]
     fb, db = read(f"drag.{mode}.base"), read(f"drag.{mode}.drag")
     nb, nd = int(fb[0]), int(db[0])
-    wb, wd = float(fb[2]) * nb, float(db[2]) * nd
+    # Work per frame stepped plus the present of every frame drawn.
+    wb = float(fb[2]) * nb + float(fb[4]) * int(fb[1])
+    wd = float(db[2]) * nd + float(db[4]) * int(db[1])
     per = (wd - wb) / max(1, nd - nb)
     print(f"{mode}: first paint {z[0]:.0f} / {b[0]:.0f} ms = {z[0]/b[0]:.2f}x bare (budget 1.5x: {'met' if z[0] <= 1.5*b[0] else 'NOT met'}); "
           f"RSS {z[1]:.1f} - {b[1]:.1f} = +{z[1]-b[1]:.1f} MB (budget +25: {'met' if z[1] <= b[1] + 25 else 'NOT met'}); "
           f"idle {z[2]:.2f} % (budget <1: {'met' if z[2] < 1 else 'NOT met'}); "
           f"drag {per:.3f} ms/frame over {nd-nb} frames, run max {float(db[3]):.2f} ms (budget <2: {'met' if per < 2 else 'NOT met'})")
+    for screen, budget in (("first", 1.0), ("tutorial", 3.0 if mode == "software" else None)):
+        ticks = int(read(f"{screen}.{mode}.idle")[2])
+        cpu = 100.0 * ticks / tck / idle_s
+        verdict = f"budget <{budget:g}: {'met' if cpu < budget else 'NOT met'}" if budget else "no fixed budget"
+        print(f"{mode}: {screen} screen idle CPU {cpu:.2f} % of a core ({verdict}); bare program {b[2]:.2f} %")
 PY

@@ -40,6 +40,22 @@ SDL_Texture* Upload(SDL_Renderer* r, const ArtImage& img, Color tint) {
     return t;
 }
 
+// True when the square picture's middle (inside `corner` pixels from each edge) is one
+// opaque colour; `argb` is that colour with the tint painted in, as Upload paints it.
+bool SolidMiddle(const ArtImage& img, int corner, Color tint, std::uint32_t& argb) {
+    const int w = img.width, h = img.height;
+    if (corner <= 0 || 2 * corner >= w || 2 * corner >= h) return false;
+    const std::uint32_t first = img.pixels[static_cast<std::size_t>(corner) * w + corner];
+    if ((first >> 24) != 255) return false;
+    for (int y = corner; y < h - corner; ++y)
+        for (int x = corner; x < w - corner; ++x)
+            if (img.pixels[static_cast<std::size_t>(y) * w + x] != first) return false;
+    const std::uint32_t tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b);
+    argb = 255u << 24 | ((first & 255) * tr / 255) << 16 | ((first >> 8 & 255) * tg / 255) << 8 |
+           ((first >> 16 & 255) * tb / 255);
+    return true;
+}
+
 // "block|ff8040": the block painted in that colour.
 std::string BakedName(const std::string& art, Color c) {
     char hex[8];
@@ -208,7 +224,10 @@ void SdlRenderer::PaintMissing(const DrawList& list) {
         a.tex = j.img.width;
         a.corner = j.img.corner;
         // Nine-slice corners meet the screen one to one; the stretched middles are even.
-        if (a.fit == ArtFit::NineSlice) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        if (a.fit == ArtFit::NineSlice) {
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+            a.solidMiddle = SolidMiddle(j.img, a.corner, tint, a.middle);
+        }
     }
     for (auto it = arts_.begin(); it != arts_.end();)
         if (!it->second.texture) {
@@ -272,16 +291,35 @@ void SdlRenderer::CopyNineSlice(const ArtTexture& a, const DrawItem& item, float
             const SDL_Rect src{sx[i], sx[j], sx[i + 1] - sx[i], sx[j + 1] - sx[j]};
             const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
             if (src.w <= 0 || src.h <= 0 || dst.w < 1 || dst.h < 1) continue;
+            if (i == 1 && j == 1 && a.solidMiddle) {
+                FillMiddle(a.middle, tint, dst);
+                continue;
+            }
             SDL_RenderCopyF(renderer_, t, &src, &dst);
         }
+}
+
+// The one-colour middle of a nine-slice, modulated as the texture copy would be.
+void SdlRenderer::FillMiddle(std::uint32_t argb, Color tint, const SDL_FRect& dst) {
+    const Uint8 r = static_cast<Uint8>((argb >> 16 & 255) * Byte(tint.r) / 255);
+    const Uint8 g = static_cast<Uint8>((argb >> 8 & 255) * Byte(tint.g) / 255);
+    const Uint8 b = static_cast<Uint8>((argb & 255) * Byte(tint.b) / 255);
+    FillRect(r, g, b, Byte(tint.a), dst);
+}
+
+// An opaque fill is a plain write: blending it would only cost time.
+void SdlRenderer::FillRect(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, const SDL_FRect& rect) {
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(renderer_, &rect);
+    if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawFlat(const DrawItem& item, Color tint) {
     const Uint8 r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b), al = Byte(tint.a);
     if (std::fabs(item.rotation) < 0.01f) {
-        SDL_SetRenderDrawColor(renderer_, r, g, b, al);
         const SDL_FRect rect{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x, item.size.y};
-        SDL_RenderFillRectF(renderer_, &rect);
+        FillRect(r, g, b, al, rect);
         return;
     }
     const float rad = item.rotation * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);

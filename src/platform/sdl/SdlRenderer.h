@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace zel {
 class Log;
@@ -48,6 +49,10 @@ private:
         ArtFit fit = ArtFit::Stretch;
         int tex = 0;     // texture edge in pixels
         int corner = 0;  // NineSlice: corner region in texture pixels
+        // NineSlice whose stretched middle is one opaque colour (ARGB, tint painted in):
+        // the middle is filled, not stretched and blended.
+        bool solidMiddle = false;
+        std::uint32_t middle = 0;
         std::uint64_t used = 0;
     };
     using ArtKey = std::pair<std::string, int>;  // art and its paint size (edge or corner, pixels)
@@ -67,6 +72,8 @@ private:
     void PaintMissing(const DrawList& list);
     void Evict();
     void DrawQuad(const DrawItem& item);
+    void FillMiddle(std::uint32_t argb, Color tint, const SDL_FRect& dst);
+    void FillRect(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, const SDL_FRect& rect);
     void DrawFlat(const DrawItem& item, Color tint);
     void DrawLabel(const DrawItem& item);
     void DrawCaret(const DrawItem& item);
