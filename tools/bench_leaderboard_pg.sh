@@ -77,9 +77,10 @@ run_wrk() {  # bodyfile path
   echo "$out" >> "$work/wrk.log"
   awk -f tools/bench_leaderboard/wrk_summary.awk <<< "$out"
 }
-post_ms() {  # bodyfile path: one request's time through HAProxy
-  curl -s -o /dev/null -w '%{time_total}' -X POST -H 'Content-Type: application/x-www-form-urlencoded' \
-    --data-binary @"$1" "http://127.0.0.1:$haproxy_port$2" | awk '{ printf "%.1f", $1 * 1000 }'
+post_ms() {  # bodyfile path: one request's time through HAProxy; fails unless it got a 200
+  curl -s -o /dev/null -w '%{http_code} %{time_total}' -X POST -H 'Content-Type: application/x-www-form-urlencoded' \
+    --data-binary @<(tr -d '\n' < "$1") "http://127.0.0.1:$haproxy_port$2" |
+    awk '$1 != 200 { print "bench: status " $1 > "/dev/stderr"; exit 1 } { printf "%.1f", $2 * 1000 }'
 }
 psql_q() { psql "$url" -qtAc "$1"; }
 seed_pg() {  # scores
@@ -130,6 +131,7 @@ for n in "${sizes[@]}"; do
            post_ms "$work/one-save.txt" /point/save2 >/dev/null
            post_ms "$work/alltime.txt" /point/get2; echo
          done | sort -n | sed -n 3p)
+  [ -n "$cold" ] || exit 1
   read -r grps gp99 _ _ < <(run_wrk "$work/alltime.txt" /point/get2)
   echo "| $n | $grps | $gp99 | $cold |"
   stop_all
