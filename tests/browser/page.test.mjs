@@ -228,6 +228,14 @@ test('the name field takes what is typed into the page, accents and backspaces i
   await page.keyboard.press('Backspace');
   await settle(page, 100);
   assert.equal((await state(page)).leaderboard.name, before + 'Zoë 1');
+  // Sending it without a leaderboard configured leaves the game playing.
+  for (const line of ['tap AllTime', 'tap PutHighScore', 'wait 1', 'tap GameManager.Replay', 'wait 1']) {
+    const out = await page.evaluate((l) => window.zelloraRun(l), line);
+    assert.ok(!out.includes('error'), `${line}: ${out}`);
+  }
+  s = await state(page);
+  assert.equal(s.area, 'main');
+  assert.equal(s.shown.InputRanking, false);
   assert.deepEqual(problems, []);
   await context.close();
 });
