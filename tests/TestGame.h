@@ -254,10 +254,10 @@ inline TestGame::Options MainGame(std::vector<ShapeData> catalogue, std::uint32_
     return o;
 }
 
-// Pop-up copies under the interface root, by their template's name.
+// Pop-up copies in their layer over the game, by their template's name.
 inline std::vector<GameObject*> PopUps(const TestGame& s, const std::string& name) {
     std::vector<GameObject*> out;
-    for (auto& ch : s.refs.canvas->children())
+    for (auto& ch : s.refs.popUps->children())
         if (ch->name == name) out.push_back(ch.get());
     return out;
 }

@@ -476,7 +476,7 @@ private:
 
     json Popups() const {
         json out = json::array();
-        for (auto& ch : refs().canvas->children()) {
+        for (auto& ch : refs().popUps->children()) {
             const char* kind = nullptr;
             if (ch->GetComponent<ScoreCompleted>()) kind = "score";
             else if (ch->GetComponent<NumberCombo>()) kind = "comboNumber";

@@ -53,6 +53,7 @@ struct GameSceneRefs {
     GameObject* mainGame = nullptr;         // the main game area
     GameObject* instructionGame = nullptr;  // the tutorial area
     GameObject* topBar = nullptr;           // score, best score, heart, pause button
+    GameObject* popUps = nullptr;           // score and combo pop-ups: over the game, under every panel
     GameObject* home = nullptr;
     GameObject* pause = nullptr;
     GameObject* noSpace = nullptr;

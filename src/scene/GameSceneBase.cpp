@@ -48,10 +48,13 @@ void BuildBase(Scene& scene, const GameArt& art, GameSceneRefs& refs) {
         GameObject* o = MakeRect(scene, name, refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
         return o;
     };
-    // Children of the canvas are drawn in this order; pop-ups added later go on top.
+    // Children of the canvas are drawn in this order. The pop-ups have a layer of their
+    // own over the game and its top bar: a panel that opens while one still rises covers it.
     refs.mainGame = area("MainGame");
     refs.instructionGame = area("InstructionGame");
     refs.topBar = area("TopBar");
+    refs.popUps = area("PopUps");
+    refs.popUps->tag = "PopUps";
     refs.home = area("Home");
     refs.pause = area("Pause");
     refs.pause->SetActive(false);

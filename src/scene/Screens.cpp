@@ -163,11 +163,12 @@ void BuildScreens(GameSceneRefs& refs) {
                      gm->SoundOnHome, gm->SoundOffHome, "GameManager.OffSoundHome", [gm] { gm->OffSoundHome(); },
                      "GameManager.OnSoundHome", [gm] { gm->OnSoundHome(); });
         // Below the switches: continuing a kept game (shown only when there is one), and
-        // the statistics.
-        gm->ContinueBtn = b.MakeButton(home, "ContinueButton", {0, -540}, {500, 160}, "buttonGreen", "iconPlay",
+        // the statistics, high enough that the tall panels over home (ranking, statistics)
+        // cover it whole instead of leaving its lower edge showing.
+        gm->ContinueBtn = b.MakeButton(home, "ContinueButton", {0, -530}, {500, 150}, "buttonGreen", "iconPlay",
                                        "Continue", 70, "GameManager.Continue", [gm] { gm->Continue(); });
         gm->ContinueBtn->gameObject().SetActive(false);
-        b.MakeButton(home, "StatsButton", {0, -730}, {340, 130}, "button", "iconRank", "Stats", 56,
+        b.MakeButton(home, "StatsButton", {0, -685}, {340, 120}, "button", "iconRank", "Stats", 56,
                      "StatsPanel.ShowStats", [statsPanel] { statsPanel->ShowStats(); });
         b.MakeButton(home, "SettingsButton", {440, 820}, {140, 140}, "button", "iconGear", "", 48,
                      "SettingsPanel.ShowSettings", [settings] { settings->ShowSettings(); });
@@ -329,7 +330,7 @@ void BuildScreens(GameSceneRefs& refs) {
         GameObject* area = MakeRect(scene, "Statistics", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
         refs.stats = area;
         statsPanel->Panel = area;
-        GameObject* panel = b.Panel(area, {920, 1400});
+        GameObject* panel = b.Panel(area, {920, 1500});
         AddLabel(scene, panel, "Title", {0, 600}, {700, 110}, "Statistics", 76, false, kGold);
         b.MakeButton(panel, "CloseButton", {390, 620}, {110, 110}, "button", "iconClose", "", 48, "StatsPanel.CloseStats",
                      [statsPanel] { statsPanel->CloseStats(); });

@@ -83,8 +83,14 @@ Vec2 ScoreManager::PeakHalfSize(const GameObject& templ) {
     return {EstimatedTextEms(label->text, label->bold) * label->fontSize * peak / 2, label->fontSize * 0.6f * peak};
 }
 
+// The pop-ups' own layer, under the panels; the canvas itself in a scene without one.
+GameObject* ScoreManager::PopUpLayer() const {
+    GameObject* layer = scene().FindWithTag("PopUps");
+    return layer ? layer : scene().FindWithTag("Canvas");
+}
+
 Vec2 ScoreManager::OntoScreen(Vec2 at, Vec2 half) const {
-    const GameObject* root = scene().FindWithTag("Canvas");
+    const GameObject* root = PopUpLayer();
     if (!root || !UiCamera) return {};
     const float w = static_cast<float>(scene().screenWidth()), h = static_cast<float>(scene().screenHeight());
     const Vec2 a = ScreenPointToLocalPointInRectangle(*root, {0, 0}, *UiCamera);
@@ -105,7 +111,7 @@ GameObject* ScoreManager::Spawn(GameObject* templ, Vec3 pos) {
     if (!templ) return nullptr;
     const Vec2 move = OntoScreen({pos.x, pos.y}, PeakHalfSize(*templ));
     pos.x += move.x, pos.y += move.y;
-    GameObject* root = scene().FindWithTag("Canvas");
+    GameObject* root = PopUpLayer();
     GameObject* copy = scene().Instantiate(*templ, root, false);
     copy->SetAnchoredPosition({pos.x, pos.y});
     copy->transform.localPosition = pos;

@@ -57,6 +57,7 @@ private:
     // How far a pop-up centred at `x`, `y` with `half` must move to stay inside what the
     // screen shows (zero when it already does).
     Vec2 OntoScreen(Vec2 at, Vec2 half) const;
+    GameObject* PopUpLayer() const;
 };
 
 }  // namespace zel

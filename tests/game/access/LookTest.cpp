@@ -81,7 +81,7 @@ TEST(LookTest, ReducedMotionKeepsTheCameraStillThroughAStreakOfClears) {
                 g.Frames(1);
                 const Vec3 p = g.refs.camera->transform.localPosition;
                 moved |= p.x != still.x || p.y != still.y;
-                for (auto& ch : g.refs.canvas->children())
+                for (auto& ch : g.refs.popUps->children())
                     if (ch->GetComponent<ScoreCompleted>()) popupScales.insert(ch->transform.localScale.x);
                 for (int i = 32; i < 40; ++i)
                     for (const Particle& pt : g.refs.grid->cell(i).ps->particles()) longestBurst = std::max(longestBurst, pt.life);

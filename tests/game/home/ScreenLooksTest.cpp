@@ -1,11 +1,16 @@
 // What the screens look like to a player, read from the frames' draw lists: shades and
 // the home backdrop over the whole window in any shape, score labels that fit seven
-// digits beside the crown, and the game-over panel's score, "New best!" and Home.
+// digits beside the crown, and the game-over panel's score, "New best!" and Home. Pop-ups
+// from a clear stay under a panel that opens over them.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "../../TestGame.h"
 #include "engine/draw.h"
 #include "game/home/GameOver.h"
+#include "game/score/ScoreCompleted.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -131,5 +136,83 @@ TEST_F(ScreenLooksTest, TheGameOverPanelShowsThisGamesScoreANewBestAndLeadsHome)
         s.Tap("GameManager.Play");
         EXPECT_EQ(ScoreManager::Ins->score, 0);
         EXPECT_FALSE(s.Shown(s.refs.home));
+    }
+}
+
+// A panel that opens while a clear's pop-ups still rise is drawn over them, not under.
+TEST_F(ScreenLooksTest, PopUpsFromAClearJustBeforeAPanelOpensStayUnderThePanel) {
+    auto under = [](const GameObject* o, const GameObject* ancestor) {
+        for (; o; o = o->parent())
+            if (o == ancestor) return true;
+        return false;
+    };
+    struct Case {
+        const char* panel;
+        std::function<GameObject*(TestGame&)> open;
+    } cases[] = {
+        {"pause", [](TestGame& s) { s.Tap("GameManager.ShowPause"); return s.refs.pause; }},
+        {"game over",
+         [](TestGame& s) {
+             s.refs.gameOverPanel->SetActive(true);
+             return s.refs.gameOverPanel;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        TestGame s(MainGame({MakeShape({"#"})}));
+        s.FillRow(3, {4});
+        s.Give(0, MakeShape({"#"}), 2);
+        s.Drag(0, 3, 4);
+        GameObject* panel = c.open(s);
+        ASSERT_TRUE(s.Shown(panel));
+        const DrawList list = Frame(*s.scene);
+        int lastPopUp = -1, firstPanel = -1;
+        for (int i = 0; i < static_cast<int>(list.items.size()); ++i) {
+            const GameObject* src = list.items[i].source;
+            bool popUp = false;
+            for (const GameObject* o = src; o; o = o->parent()) popUp = popUp || o->GetComponent<ScoreCompleted>();
+            if (popUp && list.items[i].kind == DrawItem::Label) lastPopUp = i;
+            if (firstPanel < 0 && under(src, panel)) firstPanel = i;
+        }
+        ASSERT_GE(lastPopUp, 0) << "the clear shows its points";
+        ASSERT_GE(firstPanel, 0);
+        EXPECT_LT(lastPopUp, firstPanel) << "a pop-up is drawn over the panel";
+    }
+}
+
+// A panel opened from home either hides a home control or leaves it whole: none shows a
+// sliver of itself below or beside the panel's edge.
+TEST_F(ScreenLooksTest, PanelsOpenedFromHomeCoverHomeControlsWhollyOrNotAtAll) {
+    const char* opens[] = {"GameManager.ShowRankPanel", "StatsPanel.ShowStats", "SettingsPanel.ShowSettings"};
+    for (const char* open : opens) {
+        SCOPED_TRACE(open);
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", 120);
+        TestGame s(OnStore(prefs));
+        ASSERT_TRUE(s.Shown(s.refs.home));
+        std::vector<GameObject*> controls;
+        for (auto& child : s.refs.home->children())
+            if (child->activeInHierarchy() && child->GetComponent<Button>()) controls.push_back(child.get());
+        ASSERT_GT(controls.size(), 5u);
+        s.Tap(open);
+        s.Seconds(0.5);
+        const DrawList list = Frame(*s.scene);
+        const DrawItem* panel = nullptr;
+        for (const DrawItem& item : list.items)
+            if (item.kind == DrawItem::Quad && item.source && item.source->name == "Panel" &&
+                item.source->activeInHierarchy())
+                panel = &item;
+        ASSERT_NE(panel, nullptr);
+        const Rect p = QuadRect(*panel);
+        for (GameObject* control : controls) {
+            const DrawItem* q = ItemOf(list, control, DrawItem::Quad);
+            if (!q) continue;
+            const Rect r = QuadRect(*q);
+            const bool inside = r.x0 >= p.x0 && r.x1 <= p.x1 && r.y0 >= p.y0 && r.y1 <= p.y1;
+            const bool apart = r.x1 <= p.x0 || r.x0 >= p.x1 || r.y1 <= p.y0 || r.y0 >= p.y1;
+            EXPECT_TRUE(inside || apart) << control->name << " at " << r.x0 << ".." << r.x1 << " x " << r.y0 << ".."
+                                         << r.y1 << " sticks out of the panel at " << p.x0 << ".." << p.x1 << " x "
+                                         << p.y0 << ".." << p.y1;
+        }
     }
 }

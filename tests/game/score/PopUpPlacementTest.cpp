@@ -20,7 +20,7 @@ std::vector<Box> PopUpTexts(const TestGame& s) {
     BuildDrawList(*s.scene, s.scene->screenWidth(), s.scene->screenHeight(), list);
     std::vector<Box> out;
     for (const DrawItem& item : list.items) {
-        if (item.kind != DrawItem::Label || !item.source || item.source->parent() != s.refs.canvas) continue;
+        if (item.kind != DrawItem::Label || !item.source || item.source->parent() != s.refs.popUps) continue;
         const float half = EstimatedTextEms(item.text, item.bold) * item.fontPixels / 2;
         const float halfH = item.fontPixels * 0.6f;
         out.push_back({item.text, item.center.x - half, item.center.y - halfH, item.center.x + half, item.center.y + halfH});
