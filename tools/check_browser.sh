@@ -35,7 +35,8 @@ int main() {
     Scene scene(s);
     GameSceneRefs refs = BuildGameScene(scene, art, deployment);
     for (int i = 0; i < 600; ++i) scene.Frame(1.f / 60);
-    const bool ok = !audio.started().empty() && audio.started()[0].clip == "backGround" && refs.instructionGame->activeInHierarchy();
+    const auto started = audio.TakeNew();
+    const bool ok = !started.empty() && started[0].clip == "backGround" && refs.instructionGame->activeInHierarchy();
     std::printf("browser build ran %llu frames\n", static_cast<unsigned long long>(scene.time().frameCount));
     std::printf("browser: %d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
     return ok ? 0 : 1;
