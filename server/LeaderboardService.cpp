@@ -24,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 thread_local std::optional<Clock::time_point> tRequestStart;
 
 constexpr std::size_t kMaxCachedBoards = 256;
+// How long a browser may keep a preflight's answer, in seconds.
+constexpr const char* kPreflightMaxAge = "600";
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
@@ -125,8 +127,9 @@ int LeaderboardService::Start(const std::string& host, int port, const std::opti
     s.set_keep_alive_max_count(100);
     s.set_payload_max_length(kMaxBodyBytes);
 
-    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         tRequestStart = Clock::now();
+        if (AnswerCrossOrigin(req, res)) return httplib::Server::HandlerResponse::Handled;
         // Bodies are read whole and small: no chunked or compressed ones, so the size limit
         // holds for what is actually parsed.
         if (req.has_header("Transfer-Encoding") || req.has_header("Content-Encoding")) {
@@ -177,6 +180,22 @@ void LeaderboardService::Stop() {
     if (!server_) return;
     server_->stop();
     if (listener_.joinable()) listener_.join();
+}
+
+bool LeaderboardService::AnswerCrossOrigin(const httplib::Request& req, httplib::Response& res) const {
+    if (options_.allowOrigins.empty() || (req.path != "/point/get2" && req.path != "/point/save2")) return false;
+    if (req.get_header_value_count("Origin") != 1) return false;
+    const std::string origin = req.get_header_value("Origin");
+    if (std::find(options_.allowOrigins.begin(), options_.allowOrigins.end(), origin) == options_.allowOrigins.end())
+        return false;
+    res.set_header("Access-Control-Allow-Origin", origin);
+    res.set_header("Vary", "Origin");
+    if (req.method != "OPTIONS") return false;
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "POST");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type");
+    res.set_header("Access-Control-Max-Age", kPreflightMaxAge);
+    return true;
 }
 
 void LeaderboardService::HandleGet(const httplib::Request& req, httplib::Response& res) {

@@ -38,6 +38,10 @@ struct ServiceOptions {
     std::function<DayNumber()> today = LocalToday;      // the date a score is saved under
     std::function<void(const std::string&)> log;        // one line per request, and failures
     int threads = 16;                                   // connections served at once
+    // Web origins ("http://127.0.0.1:8080") whose pages may call get2/save2 from a browser;
+    // requests from any other origin get no cross-origin headers, so the browser keeps the
+    // answer from the page.
+    std::vector<std::string> allowOrigins;
 };
 
 // The largest request body accepted, and the most rows a board holds.
@@ -69,6 +73,9 @@ private:
     std::shared_ptr<const std::string> Board(DayNumber from, DayNumber to);
     void AddToBoards(const std::vector<Score>& committed);
     void LogRequest(const httplib::Request& req, const httplib::Response& res);
+    // Adds the cross-origin headers for a listed Origin; true when the request was a preflight
+    // and is answered with that.
+    bool AnswerCrossOrigin(const httplib::Request& req, httplib::Response& res) const;
 
     ServiceOptions options_;
     ScoreStore& store_;

@@ -1,4 +1,5 @@
-// Reads the `leaderboard` member of a deployment settings file: gameId, secretKey, privateKey.
+// Reads the `leaderboard` member of a deployment settings file: gameId, secretKey, privateKey,
+// and the web origins allowed to call the service from a page.
 #include "Settings.h"
 
 #include <fstream>
@@ -19,18 +20,54 @@ std::string Member(const nlohmann::json& board, const char* name, const std::str
     return text;
 }
 
-}  // namespace
-
-SigningKeys LoadSigningKeys(const std::string& path) {
+nlohmann::json LeaderboardMember(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the settings file " + path);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error(path + " is not a JSON object");
     const auto board = doc.find("leaderboard");
     if (board == doc.end() || !board->is_object())
         throw std::runtime_error(path + " has no \"leaderboard\" object");
-    return SigningKeys{Member(*board, "gameId", path), Member(*board, "secretKey", path),
-                       Member(*board, "privateKey", path)};
+    return std::move(*board);
+}
+
+}  // namespace
+
+SigningKeys LoadSigningKeys(const std::string& path) {
+    const nlohmann::json board = LeaderboardMember(path);
+    return SigningKeys{Member(board, "gameId", path), Member(board, "secretKey", path),
+                       Member(board, "privateKey", path)};
+}
+
+std::vector<std::string> LoadAllowedOrigins(const std::string& path) {
+    const nlohmann::json board = LeaderboardMember(path);
+    std::vector<std::string> origins;
+    const auto it = board.find("allowOrigins");
+    if (it == board.end()) return origins;
+    if (!it->is_array())
+        throw std::runtime_error(path + ": \"leaderboard.allowOrigins\" must be an array of origins");
+    for (const auto& entry : *it) {
+        const std::string problem =
+            entry.is_string() ? OriginProblem(entry.get<std::string>()) : std::string("is not a text");
+        if (!problem.empty())
+            throw std::runtime_error(path + ": an entry of \"leaderboard.allowOrigins\" " + problem);
+        origins.push_back(entry.get<std::string>());
+    }
+    return origins;
+}
+
+std::string OriginProblem(const std::string& origin) {
+    for (const char c : origin)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            return "has a space or a character that is not printable ASCII";
+    const auto scheme = origin.find("://");
+    const std::string name = scheme == std::string::npos ? std::string() : origin.substr(0, scheme);
+    if (name != "http" && name != "https") return "must start with http:// or https://";
+    const std::string rest = origin.substr(scheme + 3);
+    if (rest.empty()) return "has no host";
+    if (rest.find_first_of("/?#") != std::string::npos)
+        return "must be scheme://host[:port] only, with no path or trailing /";
+    return {};
 }
 
 }  // namespace zel::server

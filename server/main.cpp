@@ -1,6 +1,6 @@
 // zellora-leaderboard: the program that serves the game's online leaderboard.
 //   zellora-leaderboard --config FILE (--db FILE | --store postgresql://USER@HOST:PORT/DB)
-//                       --listen HOST:PORT [--cert FILE --key FILE]
+//                       --listen HOST:PORT [--cert FILE --key FILE] [--allow-origin ORIGIN]...
 // Prints "listening on URL" on standard output once it accepts connections; logs one line per
 // request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP.
 #include <pthread.h>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LeaderboardService.h"
 #include "PostgresScoreStore.h"
@@ -26,12 +27,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zellora-leaderboard --config FILE (--db FILE | --store URL) --listen HOST:PORT [--cert FILE --key FILE]\n"
+    "                           [--allow-origin ORIGIN]...\n"
     "  --config FILE      deployment settings; its \"leaderboard\" member holds gameId, secretKey, privateKey\n"
     "  --db FILE          the SQLite score database (created when missing)\n"
     "  --store URL        a shared PostgreSQL database instead, postgresql://USER@HOST:PORT/DB; keep a\n"
     "                     password out of the command line: libpq reads PGPASSWORD or ~/.pgpass\n"
     "  --listen HOST:PORT address to serve on ([::1]:PORT for IPv6; port 0 picks a free one)\n"
-    "  --cert/--key FILE  PEM certificate and key for HTTPS; without them only loopback addresses are served\n";
+    "  --cert/--key FILE  PEM certificate and key for HTTPS; without them only loopback addresses are served\n"
+    "  --allow-origin ORIGIN  a web page's origin (http://127.0.0.1:8080) allowed to call the service from a\n"
+    "                     browser, besides the settings' \"leaderboard.allowOrigins\"; may be repeated\n";
 
 std::mutex gLogMutex;
 
@@ -49,6 +53,7 @@ void Log(const std::string& line) {
 
 struct Options {
     std::string config, db, store, host, cert, key;
+    std::vector<std::string> allowOrigins;
     int port = -1;
 };
 
@@ -72,6 +77,19 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
+        }
+        if (a == "--allow-origin") {
+            if (i + 1 >= argc) {
+                std::fputs("zellora-leaderboard: missing a value after --allow-origin\n", stderr);
+                return std::nullopt;
+            }
+            const std::string origin = argv[++i];
+            if (const std::string problem = OriginProblem(origin); !problem.empty()) {
+                std::fprintf(stderr, "zellora-leaderboard: --allow-origin %s\n", problem.c_str());
+                return std::nullopt;
+            }
+            o.allowOrigins.push_back(origin);
+            continue;
         }
         std::string* target = a == "--config" ? &o.config
                               : a == "--db"   ? &o.db
@@ -127,6 +145,8 @@ int main(int argc, char** argv) {
         ServiceOptions service;
         service.keys = LoadSigningKeys(opts->config);
         service.log = Log;
+        service.allowOrigins = LoadAllowedOrigins(opts->config);
+        service.allowOrigins.insert(service.allowOrigins.end(), opts->allowOrigins.begin(), opts->allowOrigins.end());
         std::unique_ptr<ScoreStore> store;
         std::string storeName;
         if (!opts->store.empty()) {

@@ -31,13 +31,13 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-void WriteSettings(const std::string& path) {
-    std::ofstream(path) << nlohmann::json{{"leaderboard",
-                                          {{"baseUrl", "http://127.0.0.1"},
-                                           {"gameId", kKeys.gameId},
-                                           {"secretKey", kKeys.secretKey},
-                                           {"privateKey", kKeys.privateKey}}}}
-                               .dump();
+void WriteSettings(const std::string& path, const nlohmann::json& allowOrigins = nullptr) {
+    nlohmann::json board{{"baseUrl", "http://127.0.0.1"},
+                         {"gameId", kKeys.gameId},
+                         {"secretKey", kKeys.secretKey},
+                         {"privateKey", kKeys.privateKey}};
+    if (!allowOrigins.is_null()) board["allowOrigins"] = allowOrigins;
+    std::ofstream(path) << nlohmann::json{{"leaderboard", board}}.dump();
 }
 
 // The program run with `args`; standard error goes to `errPath`.
@@ -171,6 +171,8 @@ TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
     std::ofstream(dir / "no-board.json") << R"({"storeBaseUrl":"https://example.invalid/"})";
     std::ofstream(dir / "no-secret.json") << R"({"leaderboard":{"gameId":"a","privateKey":"b"}})";
     std::ofstream(dir / "not-a-db") << "this is not a database, it is a text file of some length";
+    WriteSettings(dir / "origin-not-array.json", "http://127.0.0.1:8080");
+    WriteSettings(dir / "origin-with-path.json", nlohmann::json::array({"http://127.0.0.1:8080/game"}));
     const std::string settings = dir / "settings.json";
     const struct {
         std::vector<std::string> args;
@@ -190,6 +192,14 @@ TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
           dir / "y.pem"},
          "cannot load the certificate"},
         {{"--db", dir / "a.db", "--listen", "127.0.0.1:0"}, "required"},
+        {{"--config", dir / "origin-not-array.json", "--db", dir / "a.db", "--listen", "127.0.0.1:0"},
+         "\"leaderboard.allowOrigins\" must be an array"},
+        {{"--config", dir / "origin-with-path.json", "--db", dir / "a.db", "--listen", "127.0.0.1:0"},
+         "no path"},
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--allow-origin", "*"},
+         "--allow-origin must start with http"},
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--allow-origin"},
+         "missing a value after --allow-origin"},
         {{"--config", settings, "--db", dir / "a.db", "--store", "postgresql://u@127.0.0.1/db", "--listen",
           "127.0.0.1:0"},
          "two different stores"},
@@ -206,6 +216,26 @@ TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         EXPECT_EQ(text.find(kKeys.secretKey), std::string::npos) << text;
         EXPECT_EQ(text.find("Hunter2Secret"), std::string::npos) << text;
+    }
+}
+
+TEST(ServiceProcess, PageOriginsComeFromTheSettingsAndTheCommandLine) {
+    TempDir dir;
+    WriteSettings(dir / "settings.json", nlohmann::json::array({"http://127.0.0.1:8080"}));
+    ServiceProcess p({"--config", dir / "settings.json", "--db", dir / "a.db", "--listen", "127.0.0.1:0",
+                      "--allow-origin", "http://localhost:9000", "--allow-origin", "https://zellora.example"},
+                     dir / "err.txt");
+    const int port = p.Port();
+    ASSERT_GT(port, 0) << ReadFile(dir / "err.txt");
+    httplib::Client client("127.0.0.1", port);
+    for (const auto& [origin, allowed] : std::vector<std::pair<std::string, bool>>{{"http://127.0.0.1:8080", true},
+                                                                                   {"http://localhost:9000", true},
+                                                                                   {"https://zellora.example", true},
+                                                                                   {"http://localhost:8080", false}}) {
+        const auto res = client.Options("/point/save2", {{"Origin", origin}, {"Access-Control-Request-Method", "POST"}});
+        ASSERT_TRUE(res) << origin;
+        EXPECT_EQ(res->status, allowed ? 204 : 404) << origin;
+        EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), allowed ? origin : "") << origin;
     }
 }
 

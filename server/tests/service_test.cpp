@@ -21,6 +21,9 @@ namespace {
 
 using Rows = std::vector<std::pair<std::string, int>>;
 
+// The one web page origin the service under test lets call it from a browser.
+const std::string kPageOrigin = "http://127.0.0.1:8080";
+
 class ServiceTest : public testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
@@ -33,6 +36,7 @@ protected:
             std::lock_guard lock(logMutex_);
             log_.push_back(line);
         };
+        options.allowOrigins = {"https://zellora.example", kPageOrigin};
         service_ = std::make_unique<LeaderboardService>(std::move(options), *store_);
         port_ = service_->Start("127.0.0.1", 0, std::nullopt);
     }
@@ -357,6 +361,69 @@ TEST_P(ServiceTest, LogHasMethodPathStatusAndTimeOfEachRequestButNoFormValue) {
     std::sort(starts.begin(), starts.end());
     EXPECT_EQ(starts, (std::vector<std::string>{"POST /elsewhere 404", "POST /point/get2 200", "POST /point/save2 200",
                                                 "POST /point/save2 400"}));
+}
+
+TEST_P(ServiceTest, ListedPageOriginsMayCallFromABrowserOthersGetNoCrossOriginHeaders) {
+    SetToday("2025-3-7");
+    const httplib::Headers preflight{{"Access-Control-Request-Method", "POST"},
+                                     {"Access-Control-Request-Headers", "content-type"}};
+    const std::string saveBody = UrlEncode(SaveForm({.name = "web", .point1 = 77}));
+    const std::string boardBody = UrlEncode(BoardForm("2025-3-7", "2025-3-8"));
+    Form badSignature = SaveForm({.name = "web", .point1 = 99999});
+    Set(badSignature, "point1", "99998");
+    const struct {
+        const char* what;
+        std::string method, path, origin, body;
+        int status;
+        bool allowed;
+    } cases[] = {
+        {"preflight of a save", "OPTIONS", "/point/save2", kPageOrigin, "", 204, true},
+        {"preflight of a board", "OPTIONS", "/point/get2", "https://zellora.example", "", 204, true},
+        {"save from the page", "POST", "/point/save2", kPageOrigin, saveBody, 200, true},
+        {"board from the page", "POST", "/point/get2", kPageOrigin, boardBody, 200, true},
+        {"refused save from the page", "POST", "/point/save2", kPageOrigin, UrlEncode(badSignature), 403, true},
+        {"preflight from another site", "OPTIONS", "/point/save2", "http://evil.example", "", 404, false},
+        {"preflight from another port", "OPTIONS", "/point/save2", "http://127.0.0.1:8081", "", 404, false},
+        {"preflight with a trailing slash", "OPTIONS", "/point/get2", kPageOrigin + "/", "", 404, false},
+        {"preflight of another path", "OPTIONS", "/elsewhere", kPageOrigin, "", 404, false},
+        {"board from another site", "POST", "/point/get2", "http://evil.example", boardBody, 200, false},
+        {"board with no origin", "POST", "/point/get2", "", boardBody, 200, false},
+    };
+    for (const auto& c : cases) {
+        auto client = Client();
+        httplib::Headers headers = c.method == "OPTIONS" ? preflight : httplib::Headers{};
+        if (!c.origin.empty()) headers.emplace("Origin", c.origin);
+        const auto res = c.method == "OPTIONS"
+                             ? client.Options(c.path.c_str(), headers)
+                             : client.Post(c.path.c_str(), headers, c.body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res) << c.what;
+        EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
+        if (c.allowed) {
+            EXPECT_EQ(res->get_header_value_count("Access-Control-Allow-Origin"), 1u) << c.what;
+            EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), c.origin) << c.what;
+            EXPECT_EQ(res->get_header_value("Vary"), "Origin") << c.what;
+        } else {
+            for (const char* name : {"Access-Control-Allow-Origin", "Access-Control-Allow-Methods",
+                                     "Access-Control-Allow-Headers", "Access-Control-Max-Age", "Vary"})
+                EXPECT_FALSE(res->has_header(name)) << c.what << ": " << name;
+        }
+        if (c.method == "OPTIONS" && c.allowed) {
+            EXPECT_EQ(res->get_header_value("Access-Control-Allow-Methods"), "POST") << c.what;
+            EXPECT_EQ(res->get_header_value("Access-Control-Allow-Headers"), "Content-Type") << c.what;
+            EXPECT_FALSE(res->get_header_value("Access-Control-Max-Age").empty()) << c.what;
+            EXPECT_TRUE(res->body.empty()) << c.what;
+        }
+    }
+    // The page's save went in once; the refused one changed nothing; preflights are logged
+    // like every other request.
+    EXPECT_EQ(AllTime(), (Rows{{"web", 77}}));
+    const auto lines = LogLines(std::size(cases) + 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("OPTIONS /point/save2 204 ", 0) == 0; }),
+              1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("OPTIONS /point/save2 404 ", 0) == 0; }),
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest, testing::ValuesIn(AllStoreKinds()),

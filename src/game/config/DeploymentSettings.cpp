@@ -181,7 +181,9 @@ LeaderBoardSettings ParseLeaderBoard(const nlohmann::json& value, const std::str
             out.timeoutSeconds = it->get<double>();
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
-        static const char* known[] = {"baseUrl", "gameId", "secretKey", "privateKey", "caFile", "timeoutSeconds"};
+        // allowOrigins is the service's own member, read from the same file.
+        static const char* known[] = {"baseUrl",        "gameId",        "secretKey", "privateKey", "caFile",
+                                      "timeoutSeconds", "allowOrigins"};
         bool isKnown = false;
         for (const char* k : known) isKnown |= it.key() == k;
         if (!isKnown) log.Info(where + "unknown member \"leaderboard." + it.key() + "\" ignored");
