@@ -1,0 +1,79 @@
+// Strict UTF-8 decoding with a replacement per bad byte, and encoding.
+#include "platform/portable/Utf8Codec.h"
+
+namespace zel {
+
+namespace {
+
+bool Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// The length of the valid sequence at `p` (with `left` bytes there) and its code point,
+// or 0 when the byte there starts none.
+int Sequence(const unsigned char* p, std::size_t left, char32_t& cp) {
+    const unsigned char b = p[0];
+    if (b < 0x80) return cp = b, 1;
+    int n;
+    char32_t min;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (b >= 0xC2 && b <= 0xDF) n = 2, min = 0x80, cp = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF) n = 3, min = 0x800, cp = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4) n = 4, min = 0x10000, cp = b & 0x07;
+    else return 0;
+    if (b == 0xE0) lo = 0xA0;       // overlong
+    else if (b == 0xED) hi = 0x9F;  // surrogates
+    else if (b == 0xF0) lo = 0x90;  // overlong
+    else if (b == 0xF4) hi = 0x8F;  // past U+10FFFF
+    if (left < static_cast<std::size_t>(n) || p[1] < lo || p[1] > hi) return 0;
+    for (int i = 1; i < n; ++i) {
+        if (!Continuation(p[i])) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    return cp >= min ? n : 0;
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(const std::string& utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t left = utf8.size();
+    while (left > 0) {
+        char32_t cp = 0;
+        const int n = Sequence(p, left, cp);
+        if (n == 0) {
+            out.push_back(0xFFFD);
+            ++p, --left;
+        } else {
+            out.push_back(cp);
+            p += n, left -= static_cast<std::size_t>(n);
+        }
+    }
+    return out;
+}
+
+std::string EncodeUtf8(const std::u32string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace zel
