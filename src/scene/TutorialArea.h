@@ -16,6 +16,8 @@ std::vector<ShapeData> TutorialShapes();
 // Board geometry shared by the tutorial area and its tests (design units).
 inline constexpr float kTutorialCellStep = 114;  // 220 wide at scale 0.5, plus 4
 inline constexpr Vec2 kTutorialBoardOrigin{-3.5f * kTutorialCellStep, -3.5f * kTutorialCellStep + 150};
-inline constexpr Vec2 kTutorialTraySlot{0, -700};
+// Level with the main game's tray, so the piece sits where it will after the tutorial and a
+// tall one stays clear of the banner strip.
+inline constexpr Vec2 kTutorialTraySlot{0, -560};
 
 }  // namespace zel
