@@ -1,21 +1,12 @@
 // Group commit for score saves: one committing thread, batches of whatever queued meanwhile.
 #include "GroupCommitter.h"
 
-#include <chrono>
-
-
 namespace zel::server {
-namespace {
-
-constexpr std::chrono::microseconds kGather{200};
-
-}  // namespace
 
 struct GroupCommitter::Waiter {
     Score score;
-    bool done = false;
     Outcome outcome = Outcome::Failed;
-    std::condition_variable answered;
+    std::atomic<bool> done{false};  // set last: the saver may be gone right after
 };
 
 GroupCommitter::GroupCommitter(ScoreStore& store, std::function<void(const std::vector<Score>&)> afterCommit,
@@ -34,31 +25,33 @@ GroupCommitter::~GroupCommitter() {
 GroupCommitter::Outcome GroupCommitter::Save(Score score) {
     Waiter waiter;
     waiter.score = std::move(score);
-    std::unique_lock lock(mutex_);
-    if (stopping_) return Outcome::Failed;
-    queue_.push_back(&waiter);
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return Outcome::Failed;
+        queue_.push_back(&waiter);
+    }
     queued_.notify_one();
-    waiter.answered.wait(lock, [&] { return waiter.done; });
-    return waiter.outcome;
+    // Every commit wakes all its savers at once; a saver whose score was not in it sleeps on.
+    for (;;) {
+        const std::uint32_t round = answeredRounds_.load(std::memory_order_acquire);
+        if (waiter.done.load(std::memory_order_acquire)) return waiter.outcome;
+        answeredRounds_.wait(round, std::memory_order_acquire);
+    }
 }
 
 void GroupCommitter::Run() {
     std::vector<Waiter*> batch;
     std::vector<Score> scores;
-    std::size_t lastBatch = 1;
     for (;;) {
+        // Whatever queued while the last commit waited for the disk goes into this one.
         {
             std::unique_lock lock(mutex_);
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;
-            // The savers just answered come back a moment apart; without a short wait for
-            // them the first one would go alone and the rest a commit later.
-            queued_.wait_for(lock, kGather, [&] { return stopping_ || queue_.size() >= lastBatch; });
-            lastBatch = queue_.size();
             batch.swap(queue_);
-            scores.clear();
-            for (Waiter* w : batch) scores.push_back(w->score);
         }
+        scores.clear();
+        for (Waiter* w : batch) scores.push_back(std::move(w->score));
         Outcome outcome = Outcome::Saved;
         try {
             store_.Append(scores);
@@ -70,15 +63,14 @@ void GroupCommitter::Run() {
             outcome = Outcome::Failed;
         }
         if (outcome == Outcome::Saved && afterCommit_) afterCommit_(scores);
-        {
-            std::lock_guard lock(mutex_);
-            for (Waiter* w : batch) {
-                w->outcome = outcome;
-                w->done = true;
-                w->answered.notify_one();
-            }
+        for (Waiter* w : batch) {
+            w->outcome = outcome;
+            w->done.store(true, std::memory_order_release);
         }
+        answeredRounds_.fetch_add(1, std::memory_order_release);
+        answeredRounds_.notify_all();
         batch.clear();
+        store_.Tidy();
     }
 }
 

@@ -6,6 +6,7 @@
 //   given scores in one transaction and returns only once that transaction is durable; the
 //   order of the vector is the order of saving. On failure it throws StoreError and none of
 //   the scores is kept.
+// - Tidy is called on that same thread, between two Appends.
 // - BestPerName may be called from any thread, also while Append runs, and sees only
 //   committed scores.
 #pragma once
@@ -66,6 +67,11 @@ public:
     // another instance saved. A board read after a mark was taken holds at least what that
     // mark counts. nullopt: this process is the only writer.
     virtual std::optional<std::int64_t> CommitMark() { return std::nullopt; }
+
+    // Upkeep the store may do between commits, called by the committer once the savers of a
+    // commit are answered and before it takes the next batch (SQLite copies its log back into
+    // the file there). Never undoes a commit; a failure is the store's to retry later.
+    virtual void Tidy() {}
 };
 
 }  // namespace zel::server

@@ -22,9 +22,11 @@ CREATE TABLE IF NOT EXISTS scores (
   point2      INTEGER NOT NULL,
   point3      INTEGER NOT NULL
 );
--- Covers reading a window's scores. New scores all carry today's day, so a commit adds to
--- the end of this index instead of touching pages all over it.
-CREATE INDEX IF NOT EXISTS scores_by_day_name ON scores (day, player_name, point1);
+-- Covers reading a window's scores. A new score carries today's day and the highest id, so
+-- a commit adds to the last page of this index (and of the table) instead of to pages all
+-- over today's part of it.
+CREATE INDEX IF NOT EXISTS scores_by_day_id ON scores (day, id, player_name, point1);
+DROP INDEX IF EXISTS scores_by_day_name;
 DROP INDEX IF EXISTS scores_by_day;
 DROP INDEX IF EXISTS scores_by_name_points;
 )sql";
@@ -95,28 +97,19 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
         window_ = Prepare(reader_, kWindow);
         row_ = Prepare(reader_, kRow);
 
-        checkpointer_ = Open(path);
-        Exec(checkpointer_, "PRAGMA synchronous=FULL", "cannot open a checkpoint connection");
-        // Replaces SQLite's own checkpoint after commit, which would make that commit's
-        // saver wait for a second round of syncs.
+        // Replaces SQLite's own checkpoint at the end of a commit, which would make that
+        // commit's savers wait for it: Tidy does it once they are answered.
         sqlite3_wal_hook(
             writer_,
             [](void* self, sqlite3*, const char*, int pages) {
-                if (pages >= kCheckpointPages) {
-                    auto* store = static_cast<SqliteScoreStore*>(self);
-                    std::lock_guard lock(store->checkpointMutex_);
-                    store->walIsLong_ = true;
-                    store->checkpointWanted_.notify_one();
-                }
+                static_cast<SqliteScoreStore*>(self)->walPages_ = pages;
                 return SQLITE_OK;
             },
             this);
-        checkpointThread_ = std::thread([this] { Checkpoints(); });
     } catch (const StoreError& e) {
         sqlite3_finalize(insert_);
         sqlite3_finalize(window_);
         sqlite3_finalize(row_);
-        sqlite3_close(checkpointer_);
         sqlite3_close(reader_);
         sqlite3_close(writer_);
         throw StoreError("score database " + path + ": " + e.what());
@@ -124,13 +117,6 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
 }
 
 SqliteScoreStore::~SqliteScoreStore() {
-    {
-        std::lock_guard lock(checkpointMutex_);
-        stopping_ = true;
-    }
-    checkpointWanted_.notify_one();
-    checkpointThread_.join();
-    sqlite3_close(checkpointer_);
     sqlite3_finalize(insert_);
     sqlite3_finalize(window_);
     sqlite3_finalize(row_);
@@ -138,18 +124,16 @@ SqliteScoreStore::~SqliteScoreStore() {
     sqlite3_close(writer_);
 }
 
-void SqliteScoreStore::Checkpoints() {
-    std::unique_lock lock(checkpointMutex_);
-    for (;;) {
-        checkpointWanted_.wait(lock, [&] { return walIsLong_ || stopping_; });
-        if (stopping_) return;
-        walIsLong_ = false;
-        lock.unlock();
-        // PASSIVE: copies what no reader still needs, never blocks the writer; a busy
-        // moment just leaves the rest for the next round.
-        sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        lock.lock();
-    }
+void SqliteScoreStore::Tidy() {
+    std::lock_guard lock(writeMutex_);
+    if (walPages_ < kCheckpointPages) return;
+    // PASSIVE: copies what no board being read still needs and never waits; with no write
+    // going on it usually copies everything, and the next commit then writes the log from its
+    // start again, over disk space already allocated. What is left waits for the next round.
+    int logged = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK &&
+        copied >= logged)
+        walPages_ = 0;
 }
 
 void SqliteScoreStore::Append(const std::vector<Score>& scores) {

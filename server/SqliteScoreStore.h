@@ -1,12 +1,11 @@
 // The embedded score store: one SQLite file in WAL mode, every commit synced to disk
 // (synchronous=FULL) before Append returns. Creates its table on first open. The log is
-// copied back into the file by a thread of its own, so saves never wait for that.
+// copied back into the file between commits, once their savers are answered, so the log
+// starts over from its beginning instead of growing while saves keep coming.
 #pragma once
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "ScoreStore.h"
 
@@ -24,6 +23,7 @@ public:
     SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
 
     void Append(const std::vector<Score>& scores) override;
+    void Tidy() override;
     std::vector<RankedScore> BestPerName(DayNumber fromDay, DayNumber toDay, int limit) override;
 
 private:
@@ -36,14 +36,7 @@ private:
     sqlite3_stmt* row_ = nullptr;
     std::mutex writeMutex_;
     std::mutex readMutex_;
-
-    void Checkpoints();
-    sqlite3* checkpointer_ = nullptr;
-    std::mutex checkpointMutex_;
-    std::condition_variable checkpointWanted_;
-    bool walIsLong_ = false;
-    bool stopping_ = false;
-    std::thread checkpointThread_;
+    int walPages_ = 0;  // the log's length after the last commit
 };
 
 }  // namespace zel::server
