@@ -5,16 +5,20 @@
 # against one-row-per-transaction durable SQLite commits on the same disk. The database holds
 # SCORES scores of NAMES names over DAYS days. Results go to standard output as a Markdown
 # table (copy them into docs/benchmarks-leaderboard.md with the machine).
-#   tools/bench_leaderboard.sh [SECONDS]          default 10 s per run
+#   tools/bench_leaderboard.sh [SECONDS [SAVE_ROUNDS]]   default 10 s per run, 1 save round
+# A shared disk's sync speed drifts from minute to minute: with SAVE_ROUNDS > 1 the saves are
+# measured that many times, each round between two floor measurements of its own, and the
+# median and range of the ratios are printed.
 # Needs wrk (Debian's package; not part of ./setup.sh: apt-get install -y wrk).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-10}"
+rounds="${2:-1}"
 SCORES=100000 NAMES=5000 DAYS=1000
 command -v wrk >/dev/null || { echo "bench: wrk is missing: apt-get install -y wrk" >&2; exit 1; }
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZELLORA_TESTS=OFF -DZELLORA_DESKTOP=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target zellora-leaderboard leaderboard_bench_tool >/dev/null
+cmake --build build-bench -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target zellora-leaderboard leaderboard_bench_tool >/dev/null
 tool=build-bench/server/leaderboard_bench_tool
 # On the repository's disk (not a tmpfs), so that syncs cost what they cost.
 work="$(mktemp -d "$PWD/build-bench/run.XXXXXX")"
@@ -74,23 +78,32 @@ for i in 0 1 2 3; do
   echo "| get2 ${windows[i]} (x$ratio of the floor) | $rps | $p99 | $non |"
 done
 
-# The disk's sync speed drifts on a shared machine: the floor is taken just before and just
-# after the saves and averaged.
-cfloor1=$("$tool" commit-floor "$work/floor.db" 3)
+# The disk's sync speed drifts on a shared machine: each round's floor is taken just before
+# and just after its saves and averaged.
 before=$("$tool" count "$work/scores.db")
-read -r srps sp99 snon sreq < <(run_wrk "$port" "$work/save.txt" /point/save2)
+acked=0; ratios=()
+for round in $(seq "$rounds"); do
+  cfloor1=$("$tool" commit-floor "$work/floor.db" 3)
+  read -r srps sp99 snon sreq < <(run_wrk "$port" "$work/save.txt" /point/save2)
+  cfloor2=$("$tool" commit-floor "$work/floor.db" 3)
+  acked=$((acked + sreq - snon))
+  cfloor=$(( (cfloor1 + cfloor2) / 2 ))
+  ratio=$(awk -v a="$srps" -v b="$cfloor" 'BEGIN { printf "%.2f", a / b }')
+  ratios+=("$ratio")
+  label=""; [ "$rounds" -gt 1 ] && label=" round $round"
+  echo "| floor$label: one-row durable SQLite commits (before $cfloor1, after $cfloor2) | $cfloor | | |"
+  echo "| save2$label (x$ratio of the floor) | $srps | $sp99 | $snon |"
+done
 # Every acknowledged save must be in the file after the service is gone.
 kill -KILL "$service"; wait "$service" 2>/dev/null || true
 after=$("$tool" count "$work/scores.db")
-acked=$((sreq - snon))
-cfloor2=$("$tool" commit-floor "$work/floor.db" 3)
-cfloor=$(( (cfloor1 + cfloor2) / 2 ))
-ratio=$(awk -v a="$srps" -v b="$cfloor" 'BEGIN { printf "%.2f", a / b }')
-echo "| floor: one-row durable SQLite commits (before $cfloor1, after $cfloor2) | $cfloor | | |"
-echo "| save2 (x$ratio of the floor) | $srps | $sp99 | $snon |"
 stored=$((after - before))
 echo
 awk -v c="$cold" -v s="$saved" -v w="$warm" 'BEGIN { printf "all-time board, first asked (read from the database): %.1f ms; right after a save: %.1f ms; again: %.1f ms (curl, one request each)\n", c * 1000, s * 1000, w * 1000 }'
+if [ "$rounds" -gt 1 ]; then
+  printf '%s\n' "${ratios[@]}" | sort -g | awk '{ r[NR] = $1 } END { m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2;
+    printf "save2 over %d rounds: median x%.2f of the floor, range x%.2f to x%.2f\n", NR, m, r[1], r[NR] }'
+fi
 if [ "$stored" -ge "$acked" ]; then
   echo "save2: $acked saves acknowledged, $stored rows added, none lost (service killed with SIGKILL after the run)"
 else
