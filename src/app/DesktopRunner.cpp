@@ -177,6 +177,7 @@ void DesktopGame::Draw(bool force) {
     const bool caretOn = CaretOn();
     const bool changed = !SameDrawList(next_, shown_) || (window_.hadCaret() && caretOn != caretOn_);
     if (!force && !changed) return;
+    if (force) window_.Invalidate();
     shown_.items.swap(next_.items);
     shown_.clear = next_.clear;
     caretOn_ = caretOn;
@@ -213,21 +214,23 @@ void DesktopGame::Loop() {
     while (!quit_ && !QuitSignal()) {
         // While the pointer is held (a piece in the hand) frames keep coming even when
         // the finger rests, so the physics and the looks keep up with the drag.
-        const bool wanted = pending || SceneBusy(*scene_) || scene_->input().pointerHeld;
+        const bool input = pending || scene_->input().pointerHeld;
+        const double quietS = input ? 0 : SceneQuietSeconds(*scene_);
+        const bool wanted = input || quietS <= 0;
+        auto quiet = clock::duration::max();
+        if (!wanted && !std::isinf(quietS))
+            quiet = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(quietS));
         const auto now = clock::now();
-        const FramePacer::Decision d = pacer.Next(now, wanted);
-        if (d.rest) {
-            // Short enough to see a quit signal soon; the wait itself costs nothing.
-            int timeout = 250;
-            if (window_.hadCaret()) timeout = static_cast<int>(kCaretBlinkMs - window_.ticks() % kCaretBlinkMs) + 1;
-            if (window_.WaitEvent(timeout)) takeEvents();
-            if (!pending) Draw(false);  // a blinking caret
-            continue;
-        }
+        const FramePacer::Decision d = pacer.Next(now, wanted, quiet);
         if (!d.step) {
-            // Input that arrives before the frame is due is queued for it.
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d.wait).count();
-            if (window_.WaitEvent(static_cast<int>(std::max<long long>(1, ms)))) takeEvents();
+            // Input that arrives before the frame is due is queued for it; at rest the wait
+            // is short enough to see a quit signal soon, and costs nothing.
+            long long ms = 250;
+            if (!d.rest) ms = std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(d.wait).count());
+            const bool caret = !wanted && window_.hadCaret();
+            if (caret) ms = std::min<long long>(ms, kCaretBlinkMs - window_.ticks() % kCaretBlinkMs + 1);
+            if (window_.WaitEvent(static_cast<int>(ms))) takeEvents();
+            if ((d.rest || caret) && !pending) Draw(false);  // a blinking caret
             continue;
         }
         const float dt = pacer.Begin(now);
@@ -341,6 +344,7 @@ int DesktopGame::Run() {
         Loop();
     }
     if (status == 0 && !opts_.screenshotPath.empty()) {
+        window_.Invalidate();
         window_.Draw(shown_, caretOn_);
         std::string why;
         if (!window_.Screenshot(opts_.screenshotPath, why)) {

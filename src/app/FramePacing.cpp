@@ -1,6 +1,9 @@
 // Frame pacing shared by the window and the page (see FramePacing.h).
 #include "app/FramePacing.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/particles.h"
 #include "engine/prefs.h"
 
@@ -17,12 +20,6 @@ bool AnyParticles(const GameObject& o) {
     return false;
 }
 
-bool SameItem(const DrawItem& a, const DrawItem& b) {
-    return a.kind == b.kind && a.sprite == b.sprite && a.color == b.color && a.center == b.center &&
-           a.size == b.size && a.rotation == b.rotation && a.fontPixels == b.fontPixels && a.align == b.align &&
-           a.bold == b.bold && a.text == b.text;
-}
-
 }  // namespace
 
 bool SceneBusy(const Scene& scene) {
@@ -34,10 +31,19 @@ bool SceneBusy(const Scene& scene) {
     return false;
 }
 
+double SceneQuietSeconds(const Scene& scene) {
+    if (scene.HasRunningTweens() || scene.HasPendingNotifications()) return 0;
+    if (scene.services().prefs && scene.services().prefs->saveWanted()) return 0;
+    for (auto& r : scene.roots())
+        if (AnyParticles(*r)) return 0;
+    const double due = scene.NextRoutineDue();
+    return std::isinf(due) ? due : std::max(0.0, due - scene.time().time);
+}
+
 bool SameDrawList(const DrawList& a, const DrawList& b) {
     if (!(a.clear == b.clear) || a.items.size() != b.items.size()) return false;
     for (std::size_t i = 0; i < a.items.size(); ++i)
-        if (!SameItem(a.items[i], b.items[i])) return false;
+        if (!SameDrawItem(a.items[i], b.items[i])) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // list differs from the one shown. The desktop window and the browser page share these.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/draw.h"
@@ -15,10 +16,18 @@ bool SceneBusy(const Scene& scene);
 // The two lists show the same pixels.
 bool SameDrawList(const DrawList& a, const DrawList& b);
 
+// Seconds of game time in which the scene changes nothing by itself: 0 while something
+// moves every frame (tweens, particles, notifications, a routine waiting a frame, a save
+// due), the time until the first routine's wait is over, infinity when nothing runs.
+double SceneQuietSeconds(const Scene& scene);
+
 // The window's frame clock: frames come at most once per display refresh, also while
 // input streams in (a fast mouse sends several events per refresh: they are queued for
 // the next frame, not each given a frame of its own), and the first frame after a rest
-// waits out the period begun by the last one.
+// waits out the period begun by the last one. While the scene only waits out seconds
+// (a routine's pause, a hand moved in steps) the loop sleeps through them: one frame a
+// period before the wait is over catches the clock up, and the frame in which it ends is
+// an ordinary one, so what starts then (a tween) begins with an ordinary step.
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -29,8 +38,20 @@ public:
         bool rest = false;           // nothing to do: wait for input as long as you like
         Clock::duration wait{};      // otherwise: wait this long (for input or the frame)
     };
-    // What the loop does at `now`, with input waiting or the scene busy.
-    Decision Next(Clock::time_point now, bool wanted) {
+    // What the loop does at `now`, with input waiting or the scene busy (`wanted`), or
+    // else with the scene quiet for `quiet` after the last frame began.
+    Decision Next(Clock::time_point now, bool wanted, Clock::duration quiet = Clock::duration::max()) {
+        dozeStep_ = false;
+        if (!wanted && quiet != Clock::duration::max() && started_) {
+            if (quiet > period_ + period_ / 2) {
+                const Clock::time_point at = last_ + (quiet - period_);
+                if (now < at) return {false, false, at - now};
+                dozeStep_ = true;
+                dozeSpan_ = quiet - period_;
+                return {true, false, {}};
+            }
+            wanted = true;  // due within about a period: paced as usual
+        }
         if (!wanted) {
             resting_ = true;
             return {false, true, {}};
@@ -38,17 +59,26 @@ public:
         if (started_ && now < due_) return {false, false, due_ - now};
         return {true, false, {}};
     }
-    // A frame starts at `now`: its game time in seconds. After a rest it is one period.
+    // A frame starts at `now`: its game time in seconds. After a rest it is one period;
+    // after sleeping through a wait, the time slept (never past the wait's end).
     float Begin(Clock::time_point now) {
-        const float dt = !started_ || resting_ ? std::chrono::duration<float>(period_).count()
-                                               : std::chrono::duration<float>(now - last_).count();
+        float dt;
+        if (!started_ || resting_) {
+            dt = std::chrono::duration<float>(period_).count();
+        } else if (dozeStep_) {
+            dt = std::chrono::duration<float>(std::min(now - last_, dozeSpan_)).count();
+        } else {
+            dt = std::chrono::duration<float>(now - last_).count();
+            dt = dt < maxDt_ ? dt : maxDt_;
+        }
         // On time, the next frame is one period after this one was due; fallen behind
         // (or back from a rest), one period from now.
-        due_ = started_ && due_ + period_ > now ? due_ + period_ : now + period_;
+        due_ = started_ && !dozeStep_ && due_ + period_ > now ? due_ + period_ : now + period_;
         last_ = now;
         started_ = true;
         resting_ = false;
-        return dt < maxDt_ ? dt : maxDt_;
+        dozeStep_ = false;
+        return dt;
     }
 
 private:
@@ -56,6 +86,8 @@ private:
     float maxDt_;
     Clock::time_point last_{}, due_{};
     bool started_ = false, resting_ = false;
+    bool dozeStep_ = false;  // the step asked for ends a sleep through a wait
+    Clock::duration dozeSpan_{};
 };
 
 }  // namespace zel

@@ -29,6 +29,12 @@ float EstimatedTextEms(const std::string& text, bool bold) {
     return std::max(longest, line);
 }
 
+bool SameDrawItem(const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.sprite == b.sprite && a.color == b.color && a.center == b.center &&
+           a.size == b.size && a.rotation == b.rotation && a.fontPixels == b.fontPixels && a.align == b.align &&
+           a.bold == b.bold && a.text == b.text;
+}
+
 namespace {
 
 struct Walker {

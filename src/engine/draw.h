@@ -26,6 +26,9 @@ struct DrawItem {
     const GameObject* source = nullptr;
 };
 
+// The two items show the same pixels (the object they came from aside).
+bool SameDrawItem(const DrawItem& a, const DrawItem& b);
+
 struct DrawList {
     Color clear{};
     std::vector<DrawItem> items;

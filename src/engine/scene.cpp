@@ -3,6 +3,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "engine/calendar.h"
@@ -375,6 +376,17 @@ void Scene::RunRoutines() {
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.handle; }),
                     routines_.end());
+}
+
+double Scene::NextRoutineDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const RunningRoutine& r : routines_) {
+        if (!r.handle) continue;
+        const auto& p = r.handle.promise();
+        if (p.waitsFrame) return time_.time;
+        due = std::min(due, p.wakeTime);
+    }
+    return due;
 }
 
 // ---- tweens ---------------------------------------------------------------------------

@@ -110,6 +110,9 @@ public:
     TweenState* FindTween(std::uint64_t id);
     bool HasRunningTweens() const;
     bool HasRunningRoutines() const { return !routines_.empty(); }
+    // The game time at which the first routine wakes: the time now when one waits for
+    // the next frame, infinity when none runs.
+    double NextRoutineDue() const;
     // Notifications handed over from other threads wait for the next frame.
     bool HasPendingNotifications() const { return notifications_->HasPending(); }
 

@@ -2,7 +2,12 @@
 // refresh, not one per event, and a tap after a rest is answered at once.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/FramePacing.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene.h"
 
 using namespace zel;
 using namespace std::chrono;
@@ -75,4 +80,87 @@ TEST(FramePacerTest, ARestEndsWithAFrameAtOnceOfOnePeriod) {
     t += seconds(1);
     ASSERT_TRUE(pacer.Next(t, true).step);
     EXPECT_FLOAT_EQ(pacer.Begin(t), 1.f / 15);
+}
+
+TEST(FramePacerTest, AWaitOfSecondsIsSleptThroughAndEndsOnAnOrdinaryFrame) {
+    FramePacer pacer(kPeriod, 1.f / 15);
+    Clock::time_point t = Clock::time_point{} + seconds(5);
+    ASSERT_TRUE(pacer.Next(t, true).step);
+    pacer.Begin(t);
+    // The scene waits 600 ms (the hand resting): no frame until one period before.
+    const auto quiet = milliseconds(600);
+    const FramePacer::Decision d = pacer.Next(t + milliseconds(1), false, quiet);
+    EXPECT_FALSE(d.step);
+    EXPECT_FALSE(d.rest);
+    EXPECT_EQ(d.wait, quiet - kPeriod - milliseconds(1));
+    // That frame catches the game clock up in one step, longer than any step after a stall.
+    const Clock::time_point wake = t + quiet - kPeriod;
+    ASSERT_TRUE(pacer.Next(wake, false, quiet).step);
+    EXPECT_FLOAT_EQ(pacer.Begin(wake), duration<float>(quiet - kPeriod).count());
+    // The frame in which the wait ends comes one period later and is one period long, so a
+    // tween that starts in it starts with an ordinary step.
+    const auto left = kPeriod;
+    EXPECT_EQ(pacer.Next(wake + milliseconds(1), false, left).wait, kPeriod - milliseconds(1));
+    ASSERT_TRUE(pacer.Next(wake + kPeriod, false, left).step);
+    EXPECT_FLOAT_EQ(pacer.Begin(wake + kPeriod), duration<float>(kPeriod).count());
+
+    // Woken late (the machine was busy): the catching-up frame still ends short of the wait.
+    t = wake + kPeriod;
+    ASSERT_TRUE(pacer.Next(t + seconds(3), false, quiet).step);
+    EXPECT_FLOAT_EQ(pacer.Begin(t + seconds(3)), duration<float>(quiet - kPeriod).count());
+    // Input in the middle of a wait is answered at once with a step no longer than usual.
+    t += seconds(3);
+    EXPECT_FALSE(pacer.Next(t + milliseconds(200), false, quiet).step);
+    ASSERT_TRUE(pacer.Next(t + milliseconds(300), true).step);
+    EXPECT_FLOAT_EQ(pacer.Begin(t + milliseconds(300)), 1.f / 15);
+}
+
+namespace {
+
+class Waiter : public Behaviour<Waiter> {
+public:
+    float seconds = 0;  // 0: waits a frame, over and over
+    void OnEnable() override { StartCoroutine(Wait()); }
+
+private:
+    Routine Wait() {
+        for (;;) {
+            if (seconds > 0)
+                co_await WaitForSeconds{seconds};
+            else
+                co_await NextFrame{};
+        }
+    }
+};
+
+}  // namespace
+
+TEST(FramePacerTest, TheSceneIsQuietUntilItsFirstRoutineWakes) {
+    Log log;
+    Random random;
+    Services services;
+    services.log = &log;
+    services.random = &random;
+    Scene scene(services);
+    EXPECT_TRUE(std::isinf(SceneQuietSeconds(scene))) << "nothing runs";
+    GameObject* slow = scene.CreateObject("slow");
+    slow->AddComponent<Waiter>()->seconds = 2;
+    slow->SetActive(false);
+    slow->SetActive(true);
+    GameObject* fast = scene.CreateObject("fast");
+    fast->AddComponent<Waiter>()->seconds = 0.5f;
+    fast->SetActive(false);
+    scene.Frame(0.25f);
+    EXPECT_NEAR(SceneQuietSeconds(scene), 1.75, 1e-6) << "the slow routine waits";
+    fast->SetActive(true);
+    EXPECT_NEAR(SceneQuietSeconds(scene), 0.5, 1e-6) << "the earliest wake counts";
+    scene.TweenLocalMove(*slow, {10, 0, 0}, 1);
+    EXPECT_EQ(SceneQuietSeconds(scene), 0) << "a tween moves every frame";
+    scene.Frame(1.1f);
+    EXPECT_GT(SceneQuietSeconds(scene), 0) << "the tween is over";
+    GameObject* everyFrame = scene.CreateObject("every frame");
+    everyFrame->AddComponent<Waiter>();
+    everyFrame->SetActive(false);
+    everyFrame->SetActive(true);
+    EXPECT_EQ(SceneQuietSeconds(scene), 0) << "a routine waits for the next frame";
 }

@@ -3,8 +3,6 @@
 // starting over from the piece.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -16,13 +14,15 @@ public:
     Vec2 to{};    // over the gap: where it rests when hidden
     float travelSeconds = 1.2f;
     float restSeconds = 0.6f;  // at each end
+    // The hand moves in steps this far apart: a slow glide looks the same at 20 a second,
+    // and the window then redraws 20 times a second, not at every refresh.
+    float stepSeconds = 1.f / 20;
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     Routine Travel();
-    std::uint64_t tween_ = 0;
 };
 
 }  // namespace zel

@@ -84,11 +84,33 @@ bool IsParticle(const DrawItem& item) {
     return ps && ps->startFrame == item.sprite;
 }
 
+// Whether what was drawn in the window is still there at the next frame, so a frame may
+// draw only what changed: SDL's software renderer draws into the window's own pixels, and
+// Mesa's software OpenGL (llvmpipe, softpipe: a machine without a GPU) keeps its back
+// buffer in memory and copies it to the window at each present. A GPU's back buffer may
+// come back empty or stale after a present: there every frame is drawn whole.
+bool KeepsPixels(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name == "software") return true;
+    if (name != "opengl" && name != "opengles2") return false;
+    // The renderer's context is current on this thread.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* what = getString ? getString(kGlRenderer) : nullptr;
+    if (!what) return false;
+    const std::string gl = reinterpret_cast<const char*>(what);
+    return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const PicturePainter& painter, const std::string& assetDir, Log* log)
     : renderer_(renderer), painter_(painter), log_(log), text_(std::make_unique<TextCache>(renderer, assetDir + "/fonts", log)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    intoWindow_ = KeepsPixels(renderer_);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -99,6 +121,11 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::SetOutputSize(int w, int h) {
+    if (w != outW_ || h != outH_) {
+        outW_ = w;
+        outH_ = h;
+        kept_ = false;
+    }
     const float ds = std::min(w / 1080.f, h / 1920.f);
     if (ds > 0) designScale_ = ds;
 }
@@ -154,7 +181,7 @@ SdlRenderer::ArtTexture* SdlRenderer::Pick(const std::string& key, int size, boo
     return nullptr;
 }
 
-void SdlRenderer::PaintMissing(const DrawList& list) {
+bool SdlRenderer::PaintMissing(const DrawList& list) {
     // Everything this frame lacks is painted together, on all cores: opening a screen
     // then costs the slowest picture, not the sum of them.
     std::vector<ArtKey> missing;
@@ -173,7 +200,7 @@ void SdlRenderer::PaintMissing(const DrawList& list) {
         missing.push_back({name, n.size});
     }
     wantedNow_.clear();
-    if (missing.empty()) return;
+    if (missing.empty()) return false;
     struct Job {
         ArtKey key;
         bool overlay;
@@ -236,6 +263,7 @@ void SdlRenderer::PaintMissing(const DrawList& list) {
         } else {
             ++it;
         }
+    return true;
 }
 
 void SdlRenderer::Evict() {
@@ -252,28 +280,55 @@ void SdlRenderer::Evict() {
         }
 }
 
-void SdlRenderer::Copy(SDL_Texture* t, const DrawItem& item, Color tint, int texW, int texH) {
+void SdlRenderer::SetMods(SDL_Texture* t, Color tint) {
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(t, Byte(tint.a));
+}
+
+// While probing, a piece of the frame is noted (its pixels, and whether it lands on them
+// one to one) instead of drawn.
+bool SdlRenderer::Probe(const SDL_FRect& dst, bool exact) {
+    if (!probe_) return false;
+    const int pad = exact ? 0 : 2;
+    const int l = static_cast<int>(std::floor(dst.x)) - pad, t = static_cast<int>(std::floor(dst.y)) - pad;
+    const int r = static_cast<int>(std::ceil(dst.x + dst.w)) + pad, b = static_cast<int>(std::ceil(dst.y + dst.h)) + pad;
+    probe_->push_back({SDL_Rect{l, t, r - l, b - t}, exact});
+    return true;
+}
+
+SDL_FRect SdlRenderer::Turned(const SDL_FRect& box, float degrees) {
+    const float rad = degrees * 3.14159265f / 180;
+    const float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    const float hx = (cs * box.w + sn * box.h) / 2, hy = (sn * box.w + cs * box.h) / 2;
+    const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+    return SDL_FRect{cx - hx, cy - hy, 2 * hx, 2 * hy};
+}
+
+void SdlRenderer::Copy(SDL_Texture* t, const DrawItem& item, Color tint, int texW, int texH) {
     SDL_FRect dst{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x, item.size.y};
     if (std::fabs(item.rotation) >= 0.01f) {
+        if (Probe(Turned(dst, item.rotation), false)) return;
+        SetMods(t, tint);
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
         return;
     }
     // Drawn at its own size: whole pixels, so the copy is a plain blit.
+    bool exact = false;
     if (texW > 0 && std::lround(item.size.x) == texW && std::lround(item.size.y) == texH) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
         dst.w = static_cast<float>(texW);
         dst.h = static_cast<float>(texH);
+        exact = true;
     }
+    if (Probe(dst, exact)) return;
+    SetMods(t, tint);
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
 void SdlRenderer::CopyNineSlice(const ArtTexture& a, const DrawItem& item, float radius, Color tint) {
     SDL_Texture* t = a.texture;
-    SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(t, Byte(tint.a));
+    SetMods(t, tint);
     const float w = item.size.x, h = item.size.y;
     // The corner as painted when it fits, so corners are copied one to one.
     float c = std::min({radius, w / 2, h / 2});
@@ -295,6 +350,7 @@ void SdlRenderer::CopyNineSlice(const ArtTexture& a, const DrawItem& item, float
                 FillMiddle(a.middle, tint, dst);
                 continue;
             }
+            if (Probe(dst, static_cast<float>(src.w) == dst.w && static_cast<float>(src.h) == dst.h)) continue;
             SDL_RenderCopyF(renderer_, t, &src, &dst);
         }
 }
@@ -309,6 +365,7 @@ void SdlRenderer::FillMiddle(std::uint32_t argb, Color tint, const SDL_FRect& ds
 
 // An opaque fill is a plain write: blending it would only cost time.
 void SdlRenderer::FillRect(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, const SDL_FRect& rect) {
+    if (Probe(rect, true)) return;
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     if (a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &rect);
@@ -334,6 +391,8 @@ void SdlRenderer::DrawFlat(const DrawItem& item, Color tint) {
         v[i].tex_coord = {0, 0};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const SDL_FRect box{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2, item.size.x, item.size.y};
+    if (Probe(Turned(box, item.rotation), false)) return;
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
@@ -368,9 +427,8 @@ int SdlRenderer::LabelPixels(const std::string& text, float px) {
     return QuantizeFontPixels(px);
 }
 
-void SdlRenderer::DrawLabel(const DrawItem& item) {
-    if (item.fontPixels < 1 || item.color.a <= 0) return;
-    const int q = LabelPixels(item.text, item.fontPixels);
+void SdlRenderer::DrawLabel(const DrawItem& item, int q) {
+    if (q <= 0) return;
     const float scale = item.fontPixels / q;
     const std::vector<TextLine> lines = ParseRichText(item.text, item.bold);
     const float skip = text_->LineSkip(q, item.bold) * scale;
@@ -419,26 +477,120 @@ void SdlRenderer::DrawCaret(const DrawItem& item) {
     DrawFlat(bar, item.color);
 }
 
-void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
-    ++frame_;
-    PaintMissing(list);
-    SDL_SetRenderDrawColor(renderer_, Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255);
-    SDL_RenderClear(renderer_);
-    hadCaret_ = false;
-    for (const DrawItem& item : list.items) {
+namespace {
+
+// The pixels an item can touch: its box, turned, and a pixel or two of filtering.
+void Grow(const DrawItem& item, float& x0, float& y0, float& x1, float& y1) {
+    const float rad = item.rotation * 3.14159265f / 180;
+    const float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    const float hx = (cs * item.size.x + sn * item.size.y) / 2 + 2, hy = (sn * item.size.x + cs * item.size.y) / 2 + 2;
+    x0 = std::min(x0, item.center.x - hx);
+    y0 = std::min(y0, item.center.y - hy);
+    x1 = std::max(x1, item.center.x + hx);
+    y1 = std::max(y1, item.center.y + hy);
+}
+
+}  // namespace
+
+bool SdlRenderer::Damage(const DrawList& list, bool caretVisible, SDL_Rect& out) const {
+    if (!kept_ || !(list.clear == last_.clear) || list.items.size() != last_.items.size()) return false;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& was = last_.items[i];
+        const DrawItem& now = list.items[i];
+        bool same = SameDrawItem(was, now) && labelPixels_[i] == lastLabelPixels_[i];
+        if (now.kind == DrawItem::Caret && caretVisible != lastCaretVisible_) same = false;
+        if (same) continue;
+        // Labels and the caret reach past their boxes: those frames are drawn whole.
+        if (was.kind != DrawItem::Quad || now.kind != DrawItem::Quad) return false;
+        Grow(was, x0, y0, x1, y1);
+        Grow(now, x0, y0, x1, y1);
+    }
+    out = SDL_Rect{0, 0, 0, 0};
+    if (x1 < x0) return true;  // nothing changed
+    const int l = std::max(0, static_cast<int>(std::floor(x0))), t = std::max(0, static_cast<int>(std::floor(y0)));
+    const int r = std::min(outW_, static_cast<int>(std::ceil(x1))), b = std::min(outH_, static_cast<int>(std::ceil(y1)));
+    if (r <= l || b <= t) return true;
+    // Most of the window changed: drawing it whole costs the same.
+    if (static_cast<double>(r - l) * (b - t) > 0.4 * outW_ * outH_) return false;
+    out = SDL_Rect{l, t, r - l, b - t};
+    return true;
+}
+
+void SdlRenderer::DrawItems(const DrawList& list, bool caretVisible) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
         switch (item.kind) {
             case DrawItem::Quad: DrawQuad(item); break;
-            case DrawItem::Label: DrawLabel(item); break;
+            case DrawItem::Label: DrawLabel(item, labelPixels_[i]); break;
             case DrawItem::Caret:
-                hadCaret_ = true;
                 if (caretVisible) DrawCaret(item);
                 break;
         }
     }
-    wantedLast_.swap(wantedNow_);
-    wantedNow_.clear();
+}
+
+// A stretched or turned copy cut by the damage's edge would not give the pixels the whole
+// copy gives (SDL rounds the cut copy's source anew): the damage grows over every such
+// copy it touches. False when the frame is better drawn whole.
+bool SdlRenderer::Settle(const DrawList& list, bool caretVisible, SDL_Rect& damage) {
+    std::vector<Piece> pieces;
+    probe_ = &pieces;
+    DrawItems(list, caretVisible);
+    probe_ = nullptr;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Piece& p : pieces) {
+            SDL_Rect both;
+            if (p.exact || !SDL_IntersectRect(&p.rect, &damage, &both)) continue;
+            if (both.w == p.rect.w && both.h == p.rect.h) continue;  // inside already
+            SDL_UnionRect(&damage, &p.rect, &damage);
+            grew = true;
+        }
+    }
+    const SDL_Rect screen{0, 0, outW_, outH_};
+    SDL_IntersectRect(&damage, &screen, &damage);
+    return static_cast<double>(damage.w) * damage.h <= 0.4 * outW_ * outH_;
+}
+
+void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
+    ++frame_;
+    const bool painted = PaintMissing(list);
+    hadCaret_ = false;
+    labelPixels_.assign(list.items.size(), 0);
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        if (item.kind == DrawItem::Caret) hadCaret_ = true;
+        if (item.kind == DrawItem::Label && item.fontPixels >= 1 && item.color.a > 0)
+            labelPixels_[i] = LabelPixels(item.text, item.fontPixels);
+    }
+    SDL_Rect damage{};
+    bool partial = !painted && Damage(list, caretVisible, damage);
+    if (partial && damage.w > 0) partial = Settle(list, caretVisible, damage);
+    const bool draw = !partial || damage.w > 0;
+    if (draw) {
+        if (partial) {
+            SDL_RenderSetClipRect(renderer_, &damage);
+            const SDL_FRect all{static_cast<float>(damage.x), static_cast<float>(damage.y), static_cast<float>(damage.w),
+                                static_cast<float>(damage.h)};
+            FillRect(Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255, all);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, Byte(list.clear.r), Byte(list.clear.g), Byte(list.clear.b), 255);
+            SDL_RenderClear(renderer_);
+        }
+        DrawItems(list, caretVisible);
+        if (partial) SDL_RenderSetClipRect(renderer_, nullptr);
+        // What this frame drew decides which sizes have held (see Pick).
+        wantedLast_.swap(wantedNow_);
+        wantedNow_.clear();
+    }
     labelsLast_.swap(labelsNow_);
     labelsNow_.clear();
+    last_.clear = list.clear;
+    last_.items = list.items;
+    lastLabelPixels_.swap(labelPixels_);
+    lastCaretVisible_ = caretVisible;
+    kept_ = intoWindow_;
     Evict();
 }
 

@@ -4,6 +4,8 @@
 // a plain blit; ones whose size changes every frame (a tween) reuse the nearest texture.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,7 +20,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_FRect;
 
 namespace zel {
 class Log;
@@ -36,8 +37,11 @@ public:
 
     // Output size in pixels; pictures are painted for the scale of the design frame in it.
     void SetOutputSize(int w, int h);
-    // Clears and draws the list (does not present).
+    // Draws the list (does not present). Only the part of the frame that differs from the
+    // last one is drawn again: items that moved or changed, where they were and are now.
     void Draw(const DrawList& list, bool caretVisible);
+    // The next Draw paints the whole frame (the window was exposed or resized).
+    void Invalidate() { kept_ = false; }
     // Whether the last Draw had a text caret (it blinks, so the window redraws).
     bool hadCaret() const { return hadCaret_; }
     TextCache& text() { return *text_; }
@@ -69,13 +73,20 @@ private:
 
     bool Resolve(const DrawItem& item, Need& out);
     ArtTexture* Pick(const std::string& key, int size, bool mayPaint);
-    void PaintMissing(const DrawList& list);
+    bool PaintMissing(const DrawList& list);  // true when it painted something
+    // The pixels that differ from the last frame drawn, or false when the whole frame must be.
+    bool Damage(const DrawList& list, bool caretVisible, SDL_Rect& out) const;
+    bool Settle(const DrawList& list, bool caretVisible, SDL_Rect& damage);
+    void DrawItems(const DrawList& list, bool caretVisible);
+    bool Probe(const SDL_FRect& dst, bool exact);
+    static SDL_FRect Turned(const SDL_FRect& box, float degrees);
+    void SetMods(SDL_Texture* t, Color tint);
     void Evict();
     void DrawQuad(const DrawItem& item);
     void FillMiddle(std::uint32_t argb, Color tint, const SDL_FRect& dst);
     void FillRect(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, const SDL_FRect& rect);
     void DrawFlat(const DrawItem& item, Color tint);
-    void DrawLabel(const DrawItem& item);
+    void DrawLabel(const DrawItem& item, int q);
     void DrawCaret(const DrawItem& item);
     // texW x texH: the texture's size, to copy it one to one when drawn at that size (0: never).
     void Copy(SDL_Texture* t, const DrawItem& item, Color tint, int texW = 0, int texH = 0);
@@ -93,6 +104,21 @@ private:
     std::set<ArtKey> labelsNow_, labelsLast_;    // label sizes likewise
     float designScale_ = 0.5f;  // pixels per design unit
     bool hadCaret_ = false;
+
+    // The last frame drawn, to draw only what changed, where the window's pixels last from
+    // one frame to the next (see KeepsPixels; drawing through a kept texture instead, for
+    // every renderer, cost Mesa's emulation more than it saved).
+    struct Piece {
+        SDL_Rect rect;
+        bool exact;  // lands on its pixels one to one, so a cut copy gives the same ones
+    };
+    std::vector<Piece>* probe_ = nullptr;  // while set, pieces are noted, not drawn
+    DrawList last_;
+    std::vector<int> lastLabelPixels_, labelPixels_;  // per item: the label's font size drawn
+    bool lastCaretVisible_ = false;
+    bool kept_ = false;  // the window holds last_ as drawn
+    bool intoWindow_ = false;
+    int outW_ = 0, outH_ = 0;
 };
 
 }  // namespace zel::sdl

@@ -80,6 +80,10 @@ void SdlWindow::Draw(const DrawList& list, bool caretVisible) {
     if (renderer_) renderer_->Draw(list, caretVisible);
 }
 
+void SdlWindow::Invalidate() {
+    if (renderer_) renderer_->Invalidate();
+}
+
 void SdlWindow::Present() {
     SDL_RenderPresent(sdlRenderer_);
     if (!shown_) {

@@ -39,7 +39,9 @@ public:
     bool WaitEvent(int timeoutMs) override;
     int width() const override { return size_.pixelsW; }
     int height() const override { return size_.pixelsH; }
+    // Draws what changed since the last frame drawn; after Invalidate, the whole frame.
     void Draw(const DrawList& list, bool caretVisible) override;
+    void Invalidate();
     void Present() override;
     bool hadCaret() const override;
     int refreshRate() const override;

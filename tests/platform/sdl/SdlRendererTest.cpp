@@ -1,0 +1,133 @@
+// The window's drawing of a frame that differs a little from the last one: only the part
+// that changed is drawn again, and the result must be the frame drawn whole. SDL's
+// software renderer on a plain surface, so no window is needed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlRenderer.h"
+#include "scene/ArtPainter.h"
+
+using namespace zel;
+
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<sdl::SdlRenderer> renderer;
+    explicit Target(const PicturePainter& painter) {
+        renderer = std::make_unique<sdl::SdlRenderer>(sdl, painter, std::string(ZELLORA_SOURCE_DIR) + "/assets", nullptr);
+        renderer->SetOutputSize(kW, kH);
+    }
+    ~Target() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<Uint32> Pixels() {
+        SDL_RenderFlush(sdl);
+        std::vector<Uint32> out(static_cast<std::size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&out[static_cast<std::size_t>(y) * kW], static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                        kW * 4);
+        return out;
+    }
+    Uint32& At(int x, int y) { return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x]; }
+};
+
+DrawItem Quad(const Sprite* s, Vec2 c, Vec2 size, float rotation = 0, Color color = {1, 1, 1, 1}) {
+    DrawItem d;
+    d.sprite = s;
+    d.color = color;
+    d.center = c;
+    d.size = size;
+    d.rotation = rotation;
+    return d;
+}
+
+DrawItem Label(const std::string& text, Vec2 c) {
+    DrawItem d;
+    d.kind = DrawItem::Label;
+    d.color = {1, 1, 1, 1};
+    d.center = c;
+    d.size = {200, 30};
+    d.text = text;
+    d.fontPixels = 20;
+    return d;
+}
+
+}  // namespace
+
+TEST(SdlRendererTest, AFrameDrawnOverTheLastOneEqualsItDrawnWhole) {
+    ArtPainter painter;
+    const Sprite panel{"panel", "panel", {0.2f, 0.25f, 0.5f, 1}};
+    const Sprite block{"block", "block", {0.9f, 0.5f, 0.2f, 1}};
+    const Sprite hand{"hand", "hand", {1, 0.9f, 0.8f, 1}};
+    DrawList first;
+    first.clear = {0.1f, 0.1f, 0.2f, 1};
+    first.items = {Quad(&panel, {135, 200}, {220, 220}),
+                   Quad(&block, {100, 160}, {40, 40}),
+                   Quad(&block, {140, 160}, {40, 40}),
+                   Quad(nullptr, {135, 400}, {120, 30}, 0, {0.3f, 0.8f, 0.4f, 1}),
+                   Quad(&block, {200, 300}, {30, 30}, 20),
+                   Label("Score 10", {135, 60}),
+                   Quad(&hand, {120, 250}, {65, 80}, 0, {1, 1, 1, 0.9f})};
+
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> change;
+    };
+    const Case cases[] = {
+        {"the hand moves a little over the board", [](DrawList& l) { l.items[6].center = {126, 241}; }},
+        {"the hand jumps far", [](DrawList& l) { l.items[6].center = {60, 420}; }},
+        {"a block under the hand changes colour", [](DrawList& l) { l.items[2].color = {0.5f, 0.5f, 1, 1}; }},
+        {"a flat bar fades", [](DrawList& l) { l.items[3].color.a = 0.4f; }},
+        {"a turned block turns on", [](DrawList& l) { l.items[4].rotation = 65; }},
+        {"a block grows past its old edge", [](DrawList& l) { l.items[1].size = {56, 56}; }},
+        {"the label changes", [](DrawList& l) { l.items[5].text = "Score 120"; }},
+        {"a block goes away", [](DrawList& l) { l.items.erase(l.items.begin() + 1); }},
+        {"nothing changes", [](DrawList&) {}},
+    };
+    for (const Case& c : cases) {
+        DrawList second = first;
+        c.change(second);
+        Target over(painter), whole(painter);
+        over.renderer->Draw(first, false);
+        over.renderer->Draw(first, false);  // the pictures painted for their sizes
+        over.renderer->Draw(second, false);
+        whole.renderer->Draw(second, false);
+        whole.renderer->Draw(second, false);
+        EXPECT_TRUE(over.Pixels() == whole.Pixels()) << c.what;
+    }
+}
+
+TEST(SdlRendererTest, WhatDidNotChangeIsNotDrawnAgainUntilTheWindowIsInvalidated) {
+    ArtPainter painter;
+    const Sprite hand{"hand", "hand", {1, 0.9f, 0.8f, 1}};
+    DrawList first;
+    first.clear = {0.1f, 0.1f, 0.2f, 1};
+    first.items = {Quad(&hand, {120, 250}, {65, 80})};
+    DrawList second = first;
+    second.items[0].center = {128, 258};
+    Target c(painter);
+    c.renderer->Draw(first, false);
+    c.renderer->Draw(first, false);
+    // A mark far from the hand stays: the hand's move is drawn where it was and is.
+    const Uint32 mark = 0xff00ff00;
+    c.At(10, 460) = mark;
+    c.renderer->Draw(second, false);
+    EXPECT_EQ(c.Pixels()[460 * kW + 10], mark);
+    // Exposed or resized: the next frame is drawn whole.
+    c.renderer->Invalidate();
+    c.renderer->Draw(second, false);
+    EXPECT_NE(c.Pixels()[460 * kW + 10], mark);
+}
