@@ -7,6 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/log.h"
@@ -42,6 +46,31 @@ bool DiskTextFolder::Write(const std::string& name, const std::string& text) {
         return false;
     }
     return true;
+}
+
+bool DiskTextFolder::Append(const std::string& name, const std::string& text) {
+    const std::string path = PathOf(name);
+    if (path.empty()) return false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) {
+        if (log_) log_->Error("replays: cannot add to " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else ok = n < 0 && errno == EINTR;
+    }
+    ok = fdatasync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok && log_) log_->Error("replays: could not add to " + path + ": " + std::strerror(errno));
+    return ok;
 }
 
 std::vector<std::string> DiskTextFolder::List() const {

@@ -18,6 +18,12 @@ public:
         files_[name] = text;
         return true;
     }
+    // Adds `text` at the end of the file `name`, made when missing; on disk before it
+    // answers. False when it could not.
+    virtual bool Append(const std::string& name, const std::string& text) {
+        files_[name] += text;
+        return true;
+    }
     // The names of the files present, in name order.
     virtual std::vector<std::string> List() const {
         std::vector<std::string> names;

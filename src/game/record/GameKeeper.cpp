@@ -72,29 +72,39 @@ void GameKeeper::LoadKept() {
     PreferenceStore& prefs = *scene().services().prefs;
     if (!prefs.HasKey(KeptGame::SAVE_KEY) || !Grid::Ins || !Grid::Ins->shapeStorage) return;
     const std::uint32_t catalogue = CatalogueFingerprint(Grid::Ins->shapeStorage->shapeData);
-    const std::string why = KeptGame::FromJson(prefs.GetString(KeptGame::SAVE_KEY), catalogue, kept_);
+    std::string why = KeptGame::FromJson(prefs.GetString(KeptGame::SAVE_KEY), catalogue, kept_);
+    if (why.empty()) why = ReadMoves(kept_);
     if (why.empty()) {
         hasKept_ = true;
         return;
     }
+    DropKept();
     if (Log* log = scene().services().log) log->Error("kept game: " + why + "; it is dropped");
     prefs.ReportDamaged(KeptGame::SAVE_KEY, "does not read back as a game (" + why + ")");
     prefs.DeleteKey(KeptGame::SAVE_KEY);
     SaveStore();
 }
 
+std::string GameKeeper::ReadMoves(KeptGame& g) const {
+    // A game kept by an earlier version brought its moves along; without a replays
+    // folder they are never needed.
+    const TextFolder* replays = scene().services().replays;
+    if (g.replay.moves.size() == g.placements || !replays) return {};
+    return KeptGame::ReadMoves(replays->Read(KeptGame::MovesFileName(g.replayName)), g.placements, g.replay.moves);
+}
+
 bool GameKeeper::CanContinue() {
     LoadKept();
-    return hasKept_ || (live_ && !game_.replay.moves.empty());
+    return hasKept_ || (live_ && game_.placements > 0);
 }
 
 void GameKeeper::NewGame(bool fromPlayer) {
     LoadKept();
-    if (live_ && !game_.replay.moves.empty()) {
+    if (live_ && game_.placements > 0) {
         Finish(Snapshot());
     } else if (fromPlayer && hasKept_) {
         Finish(kept_);
-        hasKept_ = false;
+        DropKept();
     }
     const Random& random = *scene().services().random;
     game_ = KeptGame{};
@@ -111,10 +121,11 @@ void GameKeeper::Placed(int slot, int row, int column, bool lost) {
     if (hasKept_) {
         // A game from an earlier run that was neither continued nor replaced ends now.
         Finish(kept_);
-        hasKept_ = false;
+        DropKept();
     }
     const double now = scene().time().time;
-    game_.replay.moves.push_back({slot, row, column, now - lastMoveTime_});
+    ++game_.placements;
+    KeepMove({slot, row, column, now - lastMoveTime_});
     lastMoveTime_ = now;
     const ScoreManager& sm = *ScoreManager::Ins;
     game_.linesCleared += sm.completedLines;
@@ -134,8 +145,17 @@ void GameKeeper::Continue() {
     if (!hasKept_) return;  // the game in progress, if any, is already on the board
     Restore(kept_);
     game_ = kept_;
+    DropKept();
+    if (TextFolder* replays = scene().services().replays) {
+        // From here on the moves file holds exactly the placements the store counted: one
+        // it had not counted yet, or a line cut short, must not come before this run's.
+        std::string text = KeptGame::MovesFileHeader();
+        for (const ReplayMove& m : game_.replay.moves) text += KeptGame::MoveLine(m);
+        if (!replays->Write(KeptGame::MovesFileName(game_.replayName), text))
+            if (Log* log = scene().services().log) log->Error("replays: could not write the moves of " + game_.replayName);
+    }
+    game_.replay.moves = {};  // they are in the file
     streakSeen_ = game_.longestStreak;
-    hasKept_ = false;
     live_ = true;
     lastMoveTime_ = scene().time().time;
 }
@@ -192,6 +212,22 @@ void GameKeeper::Restore(const KeptGame& g) {
     scene().services().random->Restore(g.seed, g.draws);
 }
 
+void GameKeeper::DropKept() {
+    hasKept_ = false;
+    kept_ = KeptGame{};
+}
+
+void GameKeeper::KeepMove(const ReplayMove& move) {
+    TextFolder* replays = scene().services().replays;
+    if (!replays) return;
+    const std::string name = KeptGame::MovesFileName(game_.replayName);
+    const bool ok = game_.placements == 1 ? replays->Write(name, KeptGame::MovesFileHeader() + KeptGame::MoveLine(move))
+                                          : replays->Append(name, KeptGame::MoveLine(move));
+    if (!ok)
+        if (Log* log = scene().services().log)
+            log->Error("replays: could not keep placement " + std::to_string(game_.placements) + " of " + game_.replayName);
+}
+
 void GameKeeper::Keep() {
     scene().services().prefs->SetString(KeptGame::SAVE_KEY, Snapshot().ToJson());
     SaveStore();
@@ -199,12 +235,20 @@ void GameKeeper::Keep() {
 
 void GameKeeper::Finish(const KeptGame& g) {
     if (TextFolder* replays = scene().services().replays) {
+        Replay replay = g.replay;
+        const std::string movesName = KeptGame::MovesFileName(g.replayName);
+        std::string why;
+        if (replay.moves.size() != g.placements)
+            why = KeptGame::ReadMoves(replays->Read(movesName), g.placements, replay.moves);
         char summary[128];
-        std::snprintf(summary, sizeof summary, "score %d, %zu placements, %d lines cleared", g.score, g.replay.moves.size(),
-                      g.linesCleared);
-        if (!replays->Write(g.replayName, g.replay.ToText(summary))) {
+        std::snprintf(summary, sizeof summary, "score %d, %llu placements, %d lines cleared", g.score,
+                      static_cast<unsigned long long>(g.placements), g.linesCleared);
+        if (!why.empty()) {
+            if (Log* log = scene().services().log) log->Error("replays: no replay of " + g.replayName + ": " + why);
+        } else if (!replays->Write(g.replayName, replay.ToText(summary))) {
             if (Log* log = scene().services().log) log->Error("replays: could not write " + g.replayName);
         }
+        replays->Remove(movesName);
         PruneReplays();
     }
     PreferenceStore& prefs = *scene().services().prefs;

@@ -1,7 +1,8 @@
-// Keeps the main game safe: after every placement the game in progress is written to the
-// preference store ("zellora_game") so it can be continued on the next launch; a game
-// that ends (lost, or left for a new one) is written as a replay into the replays folder
-// (the newest 100 kept) and counted in the statistics ("zellora_stats").
+// Keeps the main game safe: after every placement the move is added to the game's moves
+// file and the position is written to the preference store ("zellora_game"), so the game
+// can be continued on the next launch; a game that ends (lost, or left for a new one) is
+// written as a replay into the replays folder (the newest 100 kept) and counted in the
+// statistics ("zellora_stats").
 #pragma once
 
 #include <string>
@@ -41,6 +42,11 @@ private:
     KeptGame Snapshot() const;
     void Restore(const KeptGame& g);
     void Keep();
+    // Adds the placement just counted in `game_` to its moves file.
+    void KeepMove(const ReplayMove& move);
+    // Fills in a kept game's moves from its moves file; answers what is wrong, or empty.
+    std::string ReadMoves(KeptGame& g) const;
+    void DropKept();
     // Writes the game's replay and counts it; clears the kept game.
     void Finish(const KeptGame& g);
     std::string NextReplayName() const;
@@ -51,7 +57,7 @@ private:
     bool hasKept_ = false;   // `kept_` is a game from an earlier run not yet continued
     KeptGame kept_;
     bool live_ = false;      // a main game is being recorded in this run
-    KeptGame game_;          // its replay, name and figures (the board is read when kept)
+    KeptGame game_;          // its name, count and figures (the board is read when kept, the moves are in the file)
     double lastMoveTime_ = 0;
     int streakSeen_ = 0;
     bool statsLoaded_ = false;

@@ -1,6 +1,10 @@
 // The kept game's stored form (JSON text) and the checks that it can still be played.
 #include "game/record/KeptGame.h"
 
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "game/shape/ShapeData.h"
@@ -36,10 +40,46 @@ std::string KeptGame::ToJson() const {
     j["random"] = {{"seed", seed}, {"draws", draws}};
     j["linesCleared"] = linesCleared;
     j["longestStreak"] = longestStreak;
-    json moves = json::array();
-    for (const ReplayMove& m : replay.moves) moves.push_back({m.slot, m.row, m.column, m.wait});
-    j["replay"] = {{"name", replayName}, {"seed", replay.seed}, {"draws", replay.draws}, {"moves", moves}};
+    j["replay"] = {{"name", replayName}, {"seed", replay.seed}, {"draws", replay.draws}, {"placements", placements}};
     return j.dump();
+}
+
+std::string KeptGame::MovesFileName(const std::string& replayName) {
+    const std::string base = replayName.size() > 4 && replayName.compare(replayName.size() - 4, 4, ".txt") == 0
+                                 ? replayName.substr(0, replayName.size() - 4)
+                                 : replayName;
+    return base + ".moves";
+}
+
+std::string KeptGame::MovesFileHeader() { return "# Zellora moves 1: slot row column seconds-before\n"; }
+
+std::string KeptGame::MoveLine(const ReplayMove& m) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%d %d %d %.17g\n", m.slot, m.row, m.column, m.wait);
+    return line;
+}
+
+std::string KeptGame::ReadMoves(const std::string& text, std::uint64_t count, std::vector<ReplayMove>& out) {
+    const std::string header = MovesFileHeader();
+    if (text.compare(0, header.size(), header) != 0) return "the moves file has no header";
+    std::vector<ReplayMove> moves;
+    std::size_t at = header.size();
+    while (moves.size() < count) {
+        const std::size_t end = text.find('\n', at);
+        // A line without its end was cut short by a crash: never counted by the store.
+        if (end == std::string::npos)
+            return "the moves file holds " + std::to_string(moves.size()) + " of " + std::to_string(count) + " placements";
+        std::istringstream words(text.substr(at, end - at));
+        ReplayMove m;
+        std::string extra;
+        if (!(words >> m.slot >> m.row >> m.column >> m.wait) || (words >> extra) || m.slot < 1 || m.slot > 3 ||
+            m.row < -4 || m.row > 11 || m.column < -4 || m.column > 11 || !std::isfinite(m.wait) || m.wait < 0)
+            return "placement " + std::to_string(moves.size() + 1) + " in the moves file is damaged";
+        moves.push_back(m);
+        at = end + 1;
+    }
+    out = std::move(moves);
+    return {};
 }
 
 namespace {
@@ -87,7 +127,8 @@ std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueN
     if (j.is_discarded() || !j.is_object()) return "not JSON";
     try {
         KeptGame g;
-        if (Number<int>(j, "version", 0, 1000) != kVersion) return "kept by another version of the game";
+        const int version = Number<int>(j, "version", 0, 1000);
+        if (version != 1 && version != kVersion) return "kept by another version of the game";
         g.catalogue = Number<std::uint32_t>(j, "catalogue", 0, 0xFFFFFFFFll);
         if (g.catalogue != catalogueNow) return "dealt from another shape catalogue";
         if (!j.contains("board") || !j["board"].is_array() || j["board"].size() != 64) return "the board is not 64 cells";
@@ -140,14 +181,20 @@ std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueN
             return "a bad replay name";
         g.replay.seed = Number<std::uint32_t>(r, "seed", 0, 0xFFFFFFFFll);
         g.replay.draws = Number<std::uint64_t>(r, "draws", 0, 1ll << 40);
-        if (!r.contains("moves") || !r["moves"].is_array()) return "no replay moves";
-        for (const json& m : r["moves"]) {
-            if (!m.is_array() || m.size() != 4 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
-                !m[2].is_number_integer() || !m[3].is_number())
-                return "a damaged replay move";
-            g.replay.moves.push_back({m[0].get<int>(), m[1].get<int>(), m[2].get<int>(), m[3].get<double>()});
+        if (version == 1) {
+            // Kept before the moves had a file of their own: they are in the store.
+            if (!r.contains("moves") || !r["moves"].is_array()) return "no replay moves";
+            for (const json& m : r["moves"]) {
+                if (!m.is_array() || m.size() != 4 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
+                    !m[2].is_number_integer() || !m[3].is_number())
+                    return "a damaged replay move";
+                g.replay.moves.push_back({m[0].get<int>(), m[1].get<int>(), m[2].get<int>(), m[3].get<double>()});
+            }
+            g.placements = g.replay.moves.size();
+        } else {
+            g.placements = Number<std::uint64_t>(r, "placements", 0, 1ll << 40);
         }
-        if (g.replay.moves.empty()) return "a kept game with no placement";
+        if (g.placements == 0) return "a kept game with no placement";
         out = std::move(g);
         return {};
     } catch (const std::string& why) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,7 @@ KeptGame SampleGame() {
     g.replay.seed = 99;
     g.replay.draws = 6;
     g.replay.moves = {{1, 0, 0, 1.5}, {3, 4, 2, 0.25}};
+    g.placements = 2;
     return g;
 }
 
@@ -60,13 +62,19 @@ TEST(KeptGameTest, RefusesWhatNoGameLeaves) {
         {"an empty pattern", [](json& j) { j["tray"][0]["cells"] = "00/00"; }, "square"},
         {"a score below the squares shown", [](json& j) { j["score"] = 3; }, "score"},
         {"a replay name with a folder", [](json& j) { j["replay"]["name"] = "../prefs.json"; }, "replay name"},
-        {"no placement", [](json& j) { j["replay"]["moves"] = json::array(); }, "no placement"},
+        {"no placement", [](json& j) { j["replay"]["placements"] = 0; }, "no placement"},
         {"a board where no waiting piece fits", [](json& j) {
              for (int i = 8; i < 64; ++i) j["board"][i] = (i + i / 8) % 2 == 0 ? 1 : -1;  // lone holes only
              j["tray"][0]["cells"] = "11";
              j["tray"][2]["cells"] = "1/1";
          }, "no waiting piece fits"},
-        {"a newer version", [](json& j) { j["version"] = 2; }, "version"},
+        {"a newer version", [](json& j) { j["version"] = 3; }, "version"},
+        {"no count of placements", [](json& j) { j["replay"].erase("placements"); }, "placements"},
+        {"the earlier form without its moves", [](json& j) { j["version"] = 1; }, "no replay moves"},
+        {"the earlier form with a damaged move", [](json& j) {
+             j["version"] = 1;
+             j["replay"]["moves"] = json::array({json::array({1, 0, 0, 1.5}), json::array({3, "4", 2, 0.25})});
+         }, "damaged replay move"},
         {"a negative draw count", [](json& j) { j["random"]["draws"] = -1; }, "draws"},
     };
     for (const auto& c : cases) {
@@ -78,6 +86,68 @@ TEST(KeptGameTest, RefusesWhatNoGameLeaves) {
     }
     KeptGame out;
     EXPECT_EQ(KeptGame::FromJson("{\"version\":1,\"board\":[1,2", 42, out), "not JSON");
+}
+
+TEST(KeptGameTest, TheEarlierFormWithTheMovesInTheStoreStillReadsBack) {
+    // Games kept before the moves had a file of their own: version 1, moves in the store.
+    json j = json::parse(SampleGame().ToJson());
+    j["version"] = 1;
+    j["replay"].erase("placements");
+    j["replay"]["moves"] = json::array({json::array({1, 0, 0, 1.5}), json::array({3, 4, 2, 0.25})});
+    KeptGame back;
+    ASSERT_EQ(KeptGame::FromJson(j.dump(), 42, back), "");
+    EXPECT_EQ(back.placements, 2u);
+    ASSERT_EQ(back.replay.moves.size(), 2u);
+    EXPECT_EQ(back.replay.moves[1].slot, 3);
+    EXPECT_EQ(back.replay.moves[1].row, 4);
+    EXPECT_EQ(back.replay.moves[1].column, 2);
+    EXPECT_EQ(back.replay.moves[1].wait, 0.25);
+    // Kept again, it is in the current form, which reads back the same.
+    KeptGame again;
+    ASSERT_EQ(KeptGame::FromJson(back.ToJson(), 42, again), "");
+    EXPECT_EQ(again.ToJson(), SampleGame().ToJson());
+}
+
+TEST(KeptGameTest, MovesFileGivesTheCountedPlacementsWhateverACrashLeftAfterThem) {
+    const std::vector<ReplayMove> moves = {{1, 0, 0, 1.0 / 3}, {3, -4, 11, 0}, {2, 7, 5, 1234.5678}};
+    std::string whole = KeptGame::MovesFileHeader();
+    for (const ReplayMove& m : moves) whole += KeptGame::MoveLine(m);
+    const std::string two = whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1);  // header and two moves
+    const struct {
+        const char* what;
+        std::string text;
+        std::uint64_t count;
+        const char* why;  // part of the reason given; empty: reads back
+    } cases[] = {
+        {"all counted", whole, 3, ""},
+        {"a placement the store had not counted yet", whole, 2, ""},
+        {"a last line torn by a crash", two + "2 7", 2, ""},
+        {"a last line torn inside its number", two + "2 7 5 1234.5", 2, ""},
+        {"a counted line cut short", two + "2 7 5 1234.5", 3, "2 of 3"},
+        {"a placement missing", two, 3, "2 of 3"},
+        {"an empty file", "", 1, "header"},
+        {"another file", "place 1 0 0\n", 1, "header"},
+        {"a slot past the tray", KeptGame::MovesFileHeader() + "4 0 0 0.5\n", 1, "placement 1"},
+        {"a row off the board", KeptGame::MovesFileHeader() + "1 12 0 0.5\n", 1, "placement 1"},
+        {"a negative wait", KeptGame::MovesFileHeader() + "1 0 0 -1\n", 1, "placement 1"},
+        {"words after the move", KeptGame::MovesFileHeader() + "1 0 0 0.5 1\n", 1, "placement 1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ReplayMove> out;
+        const std::string why = KeptGame::ReadMoves(c.text, c.count, out);
+        if (*c.why) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": got \"" << why << "\"";
+            continue;
+        }
+        ASSERT_EQ(why, "") << c.what;
+        ASSERT_EQ(out.size(), c.count) << c.what;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].slot, moves[i].slot) << c.what;
+            EXPECT_EQ(out[i].row, moves[i].row) << c.what;
+            EXPECT_EQ(out[i].column, moves[i].column) << c.what;
+            EXPECT_EQ(out[i].wait, moves[i].wait) << c.what;  // exactly: the replay rounds it later
+        }
+    }
 }
 
 TEST(ReplayTest, TextReadsBackAsTheSameMoves) {
