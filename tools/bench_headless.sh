@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Headless speed: runs a long scripted game (pieces dragged, lines clearing) and reports
-# frames of game time per second of wall time, and the peak memory of the run.
+# frames of game time per second of wall time, the CPU time the run took (user + system,
+# which moves less than wall time on a busy machine) and the peak memory of the run.
 # Usage: tools/bench_headless.sh [zellora] [trays, default 400]
 set -euo pipefail
 bin=${1:-build/zellora}
@@ -29,15 +30,16 @@ printf '{"HighScore": 1}\n' > "$dir/prefs.json"
 } > "$script"
 frames_line=$(grep -c . "$script")
 start=$(date +%s.%N)
-# GNU time reports the peak resident memory of the run.
-out=$(/usr/bin/time -f '%M' -o "$dir/peak" "$bin" --headless --data-dir "$dir" --seed 3 --script "$script" | tail -n 1)
+# GNU time reports the peak resident memory and the CPU seconds of the run.
+out=$(/usr/bin/time -f '%M %U %S' -o "$dir/peak" "$bin" --headless --data-dir "$dir" --seed 3 --script "$script" | tail -n 1)
 end=$(date +%s.%N)
 frames=$(printf '%s' "$out" | python3 -c 'import json,sys; print(json.load(sys.stdin)["frame"])')
-python3 - "$frames" "$start" "$end" "$frames_line" "$trays" "$(cat "$dir/peak")" <<'PY'
+python3 - "$frames" "$start" "$end" "$frames_line" "$trays" $(tail -n 1 "$dir/peak") <<'PY'
 import sys
 frames, start, end, lines = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
-trays, peak_kb = sys.argv[5], int(sys.argv[6])
+trays, peak_kb, cpu = sys.argv[5], int(sys.argv[6]), float(sys.argv[7]) + float(sys.argv[8])
 secs = end - start
 print(f"{trays} trays: {frames} frames ({frames/60:.0f} s of game time) from {lines} script lines in {secs:.3f} s wall: "
-      f"{frames/secs:,.0f} frames/s, peak memory {peak_kb/1024:.1f} MB")
+      f"{frames/secs:,.0f} frames/s, {cpu:.2f} s CPU ({frames/max(cpu, 0.01):,.0f} frames per CPU second), "
+      f"peak memory {peak_kb/1024:.1f} MB")
 PY

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -135,10 +137,23 @@ public:
     // Called on a fresh copy: re-point references into the template at the copy.
     virtual void RemapReferences(const CloneMap&) {}
 
+protected:
+    // Whether the component's own class gives Update / LateUpdate a body: the frame loop
+    // skips the others (most of a scene: pictures, labels, boxes). `declared` is that
+    // class; a component of a class derived from it is always called.
+    void NoteFrameCalls(const std::type_info& declared, bool update, bool lateUpdate) {
+        declared_ = &declared;
+        updates_ = update;
+        lateUpdates_ = lateUpdate;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* object_ = nullptr;
+    const std::type_info* declared_ = nullptr;
+    bool updates_ = true;
+    bool lateUpdates_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -150,8 +165,17 @@ private:
 template <class T>
 class Behaviour : public Component {
 public:
+    Behaviour() { NoteOwnFrameCalls(); }
+    Behaviour(const Behaviour& other) : Component(other) { NoteOwnFrameCalls(); }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+
+private:
+    void NoteOwnFrameCalls() {
+        // Named through T, a member T does not declare anywhere in its bases is Component's.
+        NoteFrameCalls(typeid(T), !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
+                       !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>);
     }
 };
 

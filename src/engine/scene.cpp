@@ -103,6 +103,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
 }
 
 void Scene::Register(Component* c) {
+    if (!c->declared_ || typeid(*c) != *c->declared_) c->updates_ = c->lateUpdates_ = true;
     components_.push_back(c);
     startsPending_ = true;
 }
@@ -286,14 +287,14 @@ void Scene::Frame(float dt) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c->updates_ && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     RunRoutines();
     RunTweens();
     const std::size_t late = components_.size();
     for (std::size_t i = 0; i < late && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c->lateUpdates_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     FlushDestroyed();
     if (services_.prefs) services_.prefs->Tick(time_.time);

@@ -118,6 +118,44 @@ TEST_F(RuntimeTest, TemplateCopiesKeepValuesAndPointIntoTheCopy) {
 }
 
 namespace {
+// Classes that give Update / LateUpdate a body in the ways the game's components do: in
+// a class derived from a Behaviour that has none, in a template between Behaviour and the
+// class, or not at all (those the frame loop may skip).
+class Plain : public Behaviour<Plain> {};
+class Counting : public Plain {
+public:
+    void Update() override { gLog->push_back("Counting.Update"); }
+    void LateUpdate() override { gLog->push_back("Counting.LateUpdate"); }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Counting>(*this); }
+};
+template <class T>
+class Ticking : public Behaviour<T> {
+public:
+    void LateUpdate() override { gLog->push_back("Ticking.LateUpdate"); }
+};
+class Leaf : public Ticking<Leaf> {};
+}  // namespace
+
+TEST_F(RuntimeTest, EveryUpdateWrittenAnywhereInAComponentsClassesIsCalled) {
+    GameObject* tpl = scene->CreateTemplate("Piece");
+    tpl->AddComponent<Plain>();
+    tpl->AddComponent<Counting>();
+    tpl->AddComponent<Leaf>();
+    scene->EndLoad();
+    GameObject* made = scene->CreateObject("Made");
+    made->AddComponent<Counting>();
+    made->AddComponent<Leaf>();
+    Frames(1);
+    const std::vector<std::string> one = {"Counting.Update", "Counting.LateUpdate", "Ticking.LateUpdate"};
+    EXPECT_EQ(calls, one);
+    calls.clear();
+    scene->Instantiate(*tpl, nullptr);  // copies made from a template
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Counting.Update", "Counting.Update", "Counting.LateUpdate",
+                                               "Ticking.LateUpdate", "Counting.LateUpdate", "Ticking.LateUpdate"}));
+}
+
+namespace {
 Routine Blink(GameObject& o, std::vector<std::string>& out) {
     out.push_back("begin");
     co_await WaitForSeconds{0.5f};
