@@ -105,6 +105,8 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, b
 void Scene::Register(Component* c) {
     if (!c->declared_ || typeid(*c) != *c->declared_) c->updates_ = c->lateUpdates_ = true;
     components_.push_back(c);
+    if (c->updates_) updaters_.push_back(c);
+    if (c->lateUpdates_) lateUpdaters_.push_back(c);
     startsPending_ = true;
 }
 
@@ -208,8 +210,8 @@ void Scene::DestroyNow(GameObject& o) {
         if (clickCandidate_ == g) clickCandidate_ = nullptr;
         if (focusedField_ && &focusedField_->gameObject() == g) focusedField_ = nullptr;
     }
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->dead_; }),
-                      components_.end());
+    for (auto* list : {&components_, &updaters_, &lateUpdaters_})
+        list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->dead_; }), list->end());
     auto owned = Detach(o);
     owned.reset();
 }
@@ -284,17 +286,18 @@ void Scene::Frame(float dt) {
     }
     HandleInput();
     RunStarts();
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->updates_ && c->started_ && c->isActiveAndEnabled()) c->Update();
+    // Components made during the loop get their first Update next frame.
+    const std::size_t n = updaters_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     RunRoutines();
     RunTweens();
-    const std::size_t late = components_.size();
-    for (std::size_t i = 0; i < late && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->lateUpdates_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    const std::size_t late = lateUpdaters_.size();
+    for (std::size_t i = 0; i < late; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     FlushDestroyed();
     if (services_.prefs) services_.prefs->Tick(time_.time);

@@ -192,6 +192,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> components_;  // every live component, in creation order
+    // The live components whose classes have an Update / a LateUpdate, in creation order.
+    std::vector<Component*> updaters_, lateUpdaters_;
     std::vector<GameObject*> toDestroy_;
 
     std::vector<RunningRoutine> routines_;

@@ -71,9 +71,11 @@ public:
     // Rows bottom to top, then columns left to right; fresh lists on every call.
     std::pair<Lines, Lines> ListLines() const {
         Lines rowLines, columnLines;
+        rowLines.reserve(8);
+        columnLines.reserve(8);
         for (const auto& row : _lineIndicator->line_data) rowLines.push_back(row);
         for (int c : _lineIndicator->columnIndexes) columnLines.push_back(_lineIndicator->GetVerticalLine(c));
-        return {rowLines, columnLines};
+        return {std::move(rowLines), std::move(columnLines)};
     }
     bool CheckIfShapeCanBePlacedOnGrid(const Piece& currentShape) const;
     // True, after reactivating the piece, when it is waiting and fits somewhere.

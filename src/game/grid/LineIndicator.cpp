@@ -16,7 +16,7 @@ std::pair<int, int> LineIndicator::GetSquarePosition(int square_index) const {
     std::pair<int, int> pos{-1, -1};
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
-            if (line_data[r][c] == square_index) pos = {r, c};
+            if (line_data[r][c] == square_index) return {r, c};  // each index is in the table once
     return pos;
 }
 
