@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the page and plays it in Debian's chromium (tests/browser, node --test) on a
-# phone's screen. playwright-core comes from the npm registry, without its own browsers.
+# phone's screen, some against our leaderboard service on loopback (a native build).
+# playwright-core comes from the npm registry, without its own browsers.
 # Needs: ./setup.sh --browser. Usage: tools/test_browser.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v chromium >/dev/null || { echo "test_browser: chromium not found (run ./setup.sh --browser)" >&2; exit 1; }
 command -v npm >/dev/null || { echo "test_browser: npm not found (run ./setup.sh --browser)" >&2; exit 1; }
 tools/web.sh build
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target zellora-leaderboard >/dev/null
 cd tests/browser
 if [ ! -d node_modules/playwright-core ]; then
     PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund

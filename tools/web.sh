@@ -3,6 +3,12 @@
 # zellora.js, zellora.wasm, the fonts, the sounds, the manifest and icons), and serves it on loopback.
 # Usage: tools/web.sh build | serve [PORT] (serve builds first; default port 8016)
 # Needs: ./setup.sh --browser
+# The page reads its settings from the zellora.config.json beside it. build writes one
+# with no leaderboard; serve writes the leaderboard member of the repository's settings file
+# (ZELLORA_CONFIG, default zellora.config.json). When that names a service on this machine,
+# serve starts (or reuses) a local one for the page on plain HTTP at 127.0.0.1:PORT+1 that
+# answers the page's origin, and stops the one it started when it ends. See
+# docs/configuration.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=build/web/site
@@ -12,7 +18,7 @@ build() {
     mkdir -p build/web/inc "$site/fonts"
     # nlohmann-json is header-only; give emscripten its headers without the rest of /usr/include.
     rm -rf build/web/inc/nlohmann && cp -r /usr/include/nlohmann build/web/inc/
-    sources=$(ls src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/platform/web/*.cpp \
+    sources=$(ls src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/platform/web/*.cpp src/platform/portable/*.cpp \
         src/app/ScriptDriver.cpp src/app/FramePacing.cpp src/app/WebMain.cpp)
     flags=(-std=c++20 -Wall -Wextra -Isrc -isystem build/web/inc -DZELLORA_ASSET_DIR='"assets"'
         -Wno-deprecated-experimental-coroutine -fexceptions -O2)
@@ -40,14 +46,82 @@ build() {
     "$python" tools/web_icons.py "$site"
     mkdir -p "$site/assets/sounds" && cp assets/sounds/*.ogg "$site/assets/sounds/"
     cp assets/fonts/DejaVuSans.ttf assets/fonts/DejaVuSans-Bold.ttf "$site/fonts/"
+    printf '{}\n' > "$site/zellora.config.json"
     echo "web.sh: built $site"
+}
+
+# Writes the page's settings from the repository's settings file "$1": its leaderboard
+# member, pointed at http://127.0.0.1:"$2" when the service it names is on this machine
+# (the browser does not trust the development CA), without caFile. Prints "local" then.
+page_settings() {
+    python3 - "$1" "$2" "$site/zellora.config.json" <<'PY'
+import ipaddress, json, os, sys, urllib.parse
+source, service_port, out = sys.argv[1], sys.argv[2], sys.argv[3]
+board = {}
+if os.path.isfile(source):
+    board = json.load(open(source)).get("leaderboard") or {}
+page = {}
+if isinstance(board, dict) and board.get("baseUrl"):
+    board = {k: v for k, v in board.items() if k not in ("caFile", "allowOrigins")}
+    host = urllib.parse.urlsplit(board["baseUrl"]).hostname or ""
+    try:
+        loopback = host == "localhost" or ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        loopback = False
+    if loopback:
+        board["baseUrl"] = "http://127.0.0.1:" + service_port
+        print("local")
+    page["leaderboard"] = board
+with open(out, "w") as f:
+    json.dump(page, f, indent=2)
+    f.write("\n")
+PY
+}
+
+port_open() { (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null; }
+
+serve() {
+    port=${1:-8016}
+    service_port=$((port + 1))
+    config=${ZELLORA_CONFIG:-zellora.config.json}
+    started="" server=""
+    # Whatever ends serve (Ctrl-C, a signal, an error) stops what it started.
+    trap 'for p in $server $started; do kill "$p" 2>/dev/null || true; done' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+    if [ "$(page_settings "$config" "$service_port")" = local ]; then
+        if port_open 127.0.0.1 "$service_port"; then
+            echo "web.sh: using the leaderboard service already on 127.0.0.1:$service_port"
+        else
+            cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+            cmake --build build -j"$(nproc)" --target zellora-leaderboard >/dev/null
+            data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/Zellora/Zellora"
+            mkdir -p "$data_dir"
+            log="$data_dir/leaderboard-page.log"
+            ./build/server/zellora-leaderboard --config "$config" --db "$data_dir/leaderboard-page.db" \
+                --listen "127.0.0.1:$service_port" --allow-origin "http://127.0.0.1:$port" \
+                --allow-origin "http://localhost:$port" </dev/null >>"$log" 2>&1 &
+            started=$!
+            for _ in $(seq 50); do
+                port_open 127.0.0.1 "$service_port" && break
+                kill -0 "$started" 2>/dev/null || break
+                sleep 0.1
+            done
+            if port_open 127.0.0.1 "$service_port"; then
+                echo "web.sh: leaderboard service for the page on http://127.0.0.1:$service_port (log: $log)"
+            else
+                echo "web.sh: the leaderboard service did not start (see $log); the page plays without it" >&2
+                started=""
+            fi
+        fi
+    fi
+    echo "web.sh: open http://127.0.0.1:$port/"
+    python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" &
+    server=$!
+    wait "$server"
 }
 case "${1:-}" in
     build) build ;;
-    serve)
-        build
-        port=${2:-8016}
-        echo "web.sh: open http://127.0.0.1:$port/"
-        exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" ;;
+    serve) build && serve "${2:-}" ;;
     *) echo "usage: tools/web.sh build | serve [PORT]" >&2; exit 2 ;;
 esac

@@ -7,12 +7,15 @@
 // something moves or the player touches, drawn when what they show changed. The page
 // reads the game's state through window.zelloraState() (the same JSON as the scripted
 // mode's dump) and may run script lines through window.zelloraRun(line);
-// window.zelloraDragStats() answers the frame work while a piece was held.
+// window.zelloraDragStats() answers the frame work while a piece was held. The deployment
+// settings are the zellora.config.json served beside the page (the page fetches it before
+// the game starts); the leaderboard is reached with fetch, signed by the portable cipher.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -27,10 +30,13 @@
 #include "engine/scene.h"
 #include "game/common/Notice.h"
 #include "game/config/DeploymentSettings.h"
+#include "platform/portable/PortableCipher.h"
 #include "platform/web/LocalStorageStore.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebHttpClient.h"
 #include "platform/web/WebTextInput.h"
+#include "platform/web/WebUnicodeText.h"
 #include "scene/ArtPainter.h"
 #include "scene/GameArt.h"
 #include "scene/GameScene.h"
@@ -48,7 +54,23 @@ EM_JS(void, js_console, (int error, const char* text), {
 });
 EM_JS(void, js_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 EM_JS(double, js_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+// The settings file's text as the page fetched it, or null when there was none.
+EM_JS(char*, js_settings_text, (), {
+    const text = Module.zelloraSettings;
+    if (typeof text !== 'string') return 0;
+    const n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+    if (p) stringToUTF8(text, p, n);
+    return p;
+});
 // clang-format on
+
+DeploymentSettings PageSettings(Log& log) {
+    char* text = js_settings_text();
+    if (!text) return DeploymentSettings{};
+    const std::string json(text);
+    std::free(text);
+    return ParseDeploymentSettings(json, "zellora.config.json", log);
+}
 
 LocalDateTime Now() {
     const std::time_t t = std::time(nullptr);
@@ -71,9 +93,11 @@ public:
         : random_(static_cast<std::uint32_t>(emscripten_get_now() * 1000) ^ static_cast<std::uint32_t>(std::time(nullptr))),
           prefs_("zellora.prefs", &log_), art_("assets"), canvas_(painter_) {
         log_.SetEcho([](const LogLine& l) { js_console(l.level == LogLevel::Error, l.text.c_str()); });
+        deployment_ = PageSettings(log_);
         Services s;
         s.audio = &audio_, s.prefs = &prefs_, s.log = &log_, s.random = &random_, s.url = &url_;
         s.textInput = &textInput_;
+        s.http = &http_, s.cipher = &cipher_, s.unicode = &unicode_;
         s.startClock = Now();
         s.localNow = Now;
         s.appIdentifier = deployment_.appIdentifier;
@@ -109,8 +133,11 @@ public:
             scene_->SetScreenSize(canvas_.width(), canvas_.height());
             pending_ = true;
         }
-        // While a piece is in the hand frames keep coming, so the drag's looks keep up.
-        if (!(pending_ || SceneBusy(*scene_) || scene_->input().pointerHeld || canvas_.hadCaret())) return;
+        // While a piece is in the hand frames keep coming, so the drag's looks keep up; while
+        // a request is out, so the frame that takes its reply comes.
+        if (!(pending_ || SceneBusy(*scene_) || scene_->input().pointerHeld || canvas_.hadCaret() ||
+              http_.Pending() > 0))
+            return;
         pending_ = false;
         const bool held = scene_->input().pointerHeld;
         const double t0 = emscripten_get_now();
@@ -197,6 +224,9 @@ private:
     web::WebAudioDevice audio_;
     PageUrlOpener url_;
     web::WebTextInput textInput_;
+    web::WebHttpClient http_;
+    PortableCipher cipher_;
+    web::WebUnicodeText unicode_;
     DeploymentSettings deployment_;
     GameArt art_;
     ArtPainter painter_;
@@ -256,7 +286,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     return EM_TRUE;  // no scrolling, zooming or emulated mouse events
 }
 
-EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void*) {
+    // The window's listener also hears its elements' focus changes (the name field's, as it
+    // opens and closes): only the page's own count as the game gaining or losing focus.
+    if (std::string(e->nodeName) != "#window") return EM_FALSE;
     g_game->Focus(type == EMSCRIPTEN_EVENT_FOCUS);
     if (type == EMSCRIPTEN_EVENT_BLUR) g_game->Hidden();
     return EM_FALSE;

@@ -2,9 +2,15 @@
 // it loads with no console error or failed request, the tutorial's first piece and a
 // main-game piece are placed with real touch drags, the cells drawn under a placed piece
 // have the piece's colour, the music starts with the first touch, and the best score
-// survives a reload.
+// survives a reload. With a leaderboard service of ours on loopback, the page sends a lost
+// game's score over fetch and shows it in the ranking table.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveSite } from './serve.mjs';
@@ -26,19 +32,19 @@ after(async () => {
 });
 
 // A page on the phone's screen that records everything that went wrong while it ran.
-async function openPhone(context) {
+async function openPhone(context, url) {
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
   page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
-  await load(page);
+  await load(page, false, url);
   return { page, problems, touch: await context.newCDPSession(page) };
 }
 
-async function load(page, reload = false) {
-  if (reload) await page.reload(); else await page.goto(site.url);
+async function load(page, reload = false, url = site.url) {
+  if (reload) await page.reload(); else await page.goto(url);
   await page.waitForFunction(() => window.zelloraFirstFrame !== undefined, null, { timeout: 30000 });
 }
 
@@ -200,12 +206,9 @@ test('the page can be added to the home screen: its manifest starts it full scre
   await context.close();
 });
 
-test('the name field takes what is typed into the page, accents and backspaces included', async () => {
-  const context = await browser.newContext(phone);
-  // A player who has finished the tutorial before.
-  await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
-  const { page, problems } = await openPhone(context);
-  // A main game lost at once: the ranking panel asks for the player's name.
+// A main game lost at once, for a player who has finished the tutorial before: the ranking
+// panel asks for the player's name.
+async function loseGame(page) {
   const lose = ['frames 5', 'tap Play', 'shape 1 11 3', 'shape 2 11 3', 'shape 3 1 6',
     'cells 3 1 2 3 5 6 7 8 9 10 12 13 14 16 17 19 20 21 23 24 26 27 28 30 31 33 34 35 37 38 39 40 41 42 44 45 46 48 49 51 52 53 55 56 58 59 60 62 63',
     'place 3 0 0', 'wait 2.1'];
@@ -213,6 +216,14 @@ test('the name field takes what is typed into the page, accents and backspaces i
     const out = await page.evaluate((l) => window.zelloraRun(l), line);
     assert.ok(!out.startsWith('error'), `${line}: ${out}`);
   }
+}
+
+test('the name field takes what is typed into the page, accents (dropped) and backspaces included', async () => {
+  const context = await browser.newContext(phone);
+  // A player who has finished the tutorial before.
+  await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+  const { page, problems } = await openPhone(context);
+  await loseGame(page);
   let s = await state(page);
   assert.equal(s.shown.InputRanking, true);
   // The field is edited through the page's own <input>: a tap on it focuses the element.
@@ -223,11 +234,13 @@ test('the name field takes what is typed into the page, accents and backspaces i
   await page.keyboard.type('Zoë 12p');
   await settle(page, 100);
   s = await state(page);
-  assert.equal(s.leaderboard.name, before + 'Zoë 12p', 'typed keys are text, not the game\'s keys');
+  // Typed keys are text, not the game's keys; the field drops accents as they come, as on
+  // the desktop.
+  assert.equal(s.leaderboard.name, before + 'Zoe 12p', 'typed keys are text, not the game\'s keys');
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Backspace');
   await settle(page, 100);
-  assert.equal((await state(page)).leaderboard.name, before + 'Zoë 1');
+  assert.equal((await state(page)).leaderboard.name, before + 'Zoe 1');
   // Sending it without a leaderboard configured leaves the game playing.
   for (const line of ['tap AllTime', 'tap PutHighScore', 'wait 1', 'tap GameManager.Replay', 'wait 1']) {
     const out = await page.evaluate((l) => window.zelloraRun(l), line);
@@ -238,4 +251,122 @@ test('the name field takes what is typed into the page, accents and backspaces i
   assert.equal(s.shown.InputRanking, false);
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+// Our leaderboard service on a free loopback port, answering the page's origin only.
+async function startService(dir, origin) {
+  const keys = { gameId: '5e0c1a7d9b3f4e2a8c6d0b19', secretKey: 'webKey7', privateKey: 'webPv6' };
+  await writeFile(join(dir, 'service.json'), JSON.stringify({ leaderboard: { baseUrl: 'http://127.0.0.1:1', ...keys } }));
+  const binary = fileURLToPath(new URL('../../build/server/zellora-leaderboard', import.meta.url));
+  const service = spawn(binary, ['--config', join(dir, 'service.json'), '--db', join(dir, 'scores.db'),
+    '--listen', '127.0.0.1:0', '--allow-origin', origin], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let log = '';
+  service.stderr.on('data', (d) => { log += d; });
+  const url = await new Promise((ok, fail) => {
+    let out = '';
+    service.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/^listening on (\S+)$/m);
+      if (m) ok(m[1]);
+    });
+    service.on('exit', (code) => fail(new Error(`the leaderboard service ended (${code}): ${log}`)));
+  });
+  return { url, keys, log: () => log, stop: () => new Promise((ok) => { service.once('exit', ok); service.kill(); }) };
+}
+
+test('a lost game\'s score goes to the leaderboard service over fetch and comes back in the table', async () => {
+  const dir = await mkdtemp(join(tmpdir(), 'zellora-page-'));
+  let settings = '{}';
+  const page2 = await serveSite(siteDir, { '/zellora.config.json': () => settings });
+  let service, context;
+  try {
+    service = await startService(dir, new URL(page2.url).origin);
+    context = await browser.newContext(phone);
+    settings = JSON.stringify({ leaderboard: { baseUrl: service.url, ...service.keys, timeoutSeconds: 5 } });
+    await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+    const { page, problems } = await openPhone(context, page2.url);
+    const sent = [];
+    page.on('request', (r) => { if (r.url().startsWith(service.url)) sent.push(new URL(r.url()).pathname); });
+    await loseGame(page);
+    const score = (await state(page)).score;
+    assert.ok(score > 0);
+    const board = async (want) => {
+      await page.waitForFunction((w) => {
+        const s = window.zelloraState();
+        return !s.shown.loading && eval(w);
+      }, `(${want})`, { timeout: 10000, polling: 50 }).catch(() => {});
+      return (await state(page)).leaderboard;
+    };
+
+    // The day's table comes first, then the all-time one, both from the empty service.
+    let shown = await board('s.leaderboard.periodInteractable');
+    assert.deepEqual(shown, { day: 'TODAY', rows: [], name: '', sendInteractable: true, periodInteractable: true });
+    assert.ok(!(await page.evaluate(() => window.zelloraRun('tap AllTime'))).startsWith('error'));
+    shown = await board('s.leaderboard.day === "ALLTIME" && s.leaderboard.periodInteractable');
+    assert.deepEqual(shown.rows, []);
+    assert.equal(shown.sendInteractable, true);
+
+    // A name typed with accents is sent without them, and the table that comes back holds it.
+    assert.ok(!(await page.evaluate(() => window.zelloraRun('type '))).startsWith('error'));
+    await settle(page, 100);
+    await page.keyboard.type('Zoë Đặng');
+    assert.ok(!(await page.evaluate(() => window.zelloraRun('tap PutHighScore'))).startsWith('error'));
+    shown = await board('s.leaderboard.rows.length > 0');
+    assert.deepEqual(shown.rows, [{ rank: 1, name: 'Zoe Dang', score }], service.log());
+    assert.equal(shown.name, 'Zoe Dang');
+    assert.deepEqual(sent.filter((p) => p === '/point/save2'), ['/point/save2'], 'the score went once');
+    assert.ok(sent.includes('/point/get2'));
+    assert.match(service.log(), /point\/save2/);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context?.close();
+    await service?.stop();
+    await page2.close();
+    await rm(dir, { recursive: true, force: true });
+  }
+});
+
+test('a leaderboard the page may not read, or one that never answers, leaves the game playing', async () => {
+  const dir = await mkdtemp(join(tmpdir(), 'zellora-page-'));
+  let settings = '{}';
+  const page2 = await serveSite(siteDir, { '/zellora.config.json': () => settings });
+  // Takes requests and never answers them.
+  const silent = createServer(() => {});
+  await new Promise((ok) => silent.listen(0, '127.0.0.1', ok));
+  let service;
+  try {
+    service = await startService(dir, 'http://127.0.0.1:9');  // another page's origin only
+    const cases = [
+      { name: 'origin not allowed', url: service.url, timeoutSeconds: 5 },
+      { name: 'no answer in time', url: `http://127.0.0.1:${silent.address().port}`, timeoutSeconds: 1 },
+    ];
+    for (const c of cases) {
+      settings = JSON.stringify({ leaderboard: { baseUrl: c.url, ...service.keys, timeoutSeconds: c.timeoutSeconds } });
+      const context = await browser.newContext(phone);
+      await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+      const { page, problems } = await openPhone(context, page2.url);
+      await loseGame(page);
+      // The day's table is asked for as the panel opens; it ends as a failure, in time.
+      await page.waitForFunction(() => window.zelloraState().leaderboard.periodInteractable, null, { timeout: 8000 });
+      const s = await state(page);
+      assert.deepEqual(s.leaderboard.rows, [], c.name);
+      assert.equal(s.shown.loading, false, c.name);
+      assert.equal(s.shown.InputRanking, true, c.name);
+      // The game goes on: a new game starts from the panel.
+      assert.ok(!(await page.evaluate(() => window.zelloraRun('tap GameManager.Replay'))).startsWith('error'));
+      await settle(page, 300);
+      assert.equal((await state(page)).area, 'main', c.name);
+      // What went wrong is only the browser's own word on the refused request.
+      assert.ok(problems.length > 0, c.name);
+      assert.deepEqual(problems.filter((p) => !p.startsWith('console:') && !p.includes(c.url)), [], c.name);
+      await context.close();
+    }
+    assert.doesNotMatch(service.log(), /point\/save2/);
+  } finally {
+    await service?.stop();
+    silent.closeAllConnections();
+    await new Promise((ok) => silent.close(ok));
+    await page2.close();
+    await rm(dir, { recursive: true, force: true });
+  }
 });

@@ -1,5 +1,6 @@
 // A static server for the built page on loopback (a free port), for the browser tests and
-// the page benchmark. Answers 404 for anything outside the site folder.
+// the page benchmark. Answers 404 for anything outside the site folder. `replaced` maps a
+// path (such as '/zellora.config.json') to a function answering the text served there.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -10,11 +11,16 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-export async function serveSite(root) {
+export async function serveSite(root, replaced = {}) {
   const base = resolve(root);
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
+    if (replaced[path]) {
+      res.writeHead(200, { 'content-type': types[extname(path)] || 'text/plain', 'cache-control': 'no-cache' });
+      res.end(replaced[path]());
+      return;
+    }
     if (!file.startsWith(base + '/')) { res.writeHead(404).end(); return; }
     try {
       const body = await readFile(file);
