@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Desktop figures for the window build: start-up to first paint, memory and CPU while idle
 # on the returning player's home, CPU on the first launch's home and on the tutorial screen
-# (its hand moving), and the game's work per frame during a drag, present included, for zellora and the
+# (its hand moving), and the CPU of a drag frame, present included, for zellora and the
 # bare SDL2 program (tools/bare_sdl) side by side, under Xvfb, in both SDL renderer modes.
+# First paint: the bench reads the monotonic clock just before it starts a program, the
+# program prints the same clock at its first present; the two programs are launched by
+# turns, REPS times each. Drag: the bare program's full redraw (--redraw) is the floor.
 # Usage: tools/bench_desktop.sh [build-dir]   (needs Xvfb, /usr/bin/time, python3)
-# Environment: REPS (first-paint runs per program and mode, default 5), IDLE_S (default 10).
+# Environment: REPS (first-paint launches per program and mode, default 21), IDLE_S
+# (default 10).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 zellora=$build/zellora
 bare=$build/bare_sdl
-reps=${REPS:-5}
+reps=${REPS:-21}
 idle_s=${IDLE_S:-10}
 for b in "$zellora" "$bare"; do
   [[ -x $b ]] || { echo "missing $b (build the zellora and bare_sdl targets)" >&2; exit 1; }
@@ -109,23 +113,49 @@ idle_run() {
   grep -o 'renderer=[a-z0-9_]*' "$err" >"$work/$prog.$mode.renderer" || true
 }
 
-# Short runs for the time to first paint.
+# Launches by turns for the time to first paint: the monotonic clock before the start and
+# the program's own stamp at its first present; each program is stopped as soon as it has
+# painted and waited for before the next launch.
 paint_runs() {
-  local prog=$1 mode=$2 out=$work/$1.$2.paint
-  : >"$out"
-  for i in $(seq 1 "$reps"); do
-    local err=$work/$prog.$mode.paint$i.err
-    local vars cmd
-    vars=$(mode_env "$mode")
-    cmd=$(prog_cmd "$prog")
-    # shellcheck disable=SC2086
-    env $vars ZELLORA_DESKTOP_STATS=1 /usr/bin/time -f '%M' -o /dev/null $cmd 2>"$err" &
-    local tpid=$! pid
-    pid=$(child_of "$tpid" "${cmd%% *}")
-    sleep 1.5
-    stop "$pid" "$tpid"
-    first_paint "$err" >>"$out"
-  done
+  local mode=$1
+  # shellcheck disable=SC2046
+  env $(mode_env "$mode") ZELLORA_DESKTOP_STATS=1 python3 - "$work" "$mode" "$reps" "$zellora" "$bare" <<'PY'
+import os, signal, subprocess, sys, tempfile, time
+work, mode, reps, zellora, bare = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
+def once(prog):
+    if prog == "zellora":
+        data = tempfile.mkdtemp(dir=work, prefix="paint.")
+        with open(os.path.join(data, "prefs.json"), "w") as f:
+            f.write('{"HighScore": 1}\n')
+        cmd = [zellora, "--data-dir", data, "--seed", "7"]
+    else:
+        cmd = [bare]
+    t0 = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+    p = subprocess.Popen(cmd, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
+    stamp = None
+    deadline = time.monotonic() + 20
+    for line in p.stderr:
+        if "first_present_ns=" in line:
+            stamp = int(line.split("first_present_ns=")[1].split()[0])
+            break
+        if time.monotonic() > deadline:
+            break
+    p.send_signal(signal.SIGTERM)
+    try:
+        p.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.communicate()
+    return (stamp - t0) / 1e6 if stamp else -1
+out = {"bare": [], "zellora": []}
+for i in range(reps):
+    order = ("bare", "zellora") if i % 2 == 0 else ("zellora", "bare")
+    for prog in order:
+        out[prog].append(once(prog))
+for prog, values in out.items():
+    with open(os.path.join(work, f"{prog}.{mode}.paint"), "w") as f:
+        f.write("\n".join(f"{v:.2f}" for v in values) + "\n")
+PY
 }
 
 # The drag: the same scripted start with and without a drag of tray piece 1 (press, many
@@ -160,23 +190,37 @@ drag_run() {
   # shellcheck disable=SC2046
   env $(mode_env "$mode") ZELLORA_DESKTOP_STATS=1 "$zellora" --data-dir "$(fresh_data)" --seed 7 \
     --script "$work/$kind.txt" --frames 1 2>"$work/drag.$mode.$kind.err" >/dev/null
-  grep -o 'frames=[0-9]* drawn=[0-9]* work_mean_ms=[0-9.]* work_max_ms=[0-9.]* present_mean_ms=[0-9.]*' "$work/drag.$mode.$kind.err" |
+  grep -o 'frames=[0-9]* drawn=[0-9]* work_mean_ms=[0-9.]* work_max_ms=[0-9.]* present_mean_ms=[0-9.]* cpu_ms=[0-9.]*' "$work/drag.$mode.$kind.err" |
     sed 's/[a-z_]*=//g' >"$work/drag.$mode.$kind"
+}
+
+# The bare program's full redraw, three runs: per frame, wall time and CPU of all threads.
+bare_redraw() {
+  local mode=$1
+  : >"$work/redraw.$mode"
+  for _ in 1 2 3; do
+    # shellcheck disable=SC2046
+    env $(mode_env "$mode") "$bare" --redraw 300 2>&1 >/dev/null |
+      grep -o 'redraw_wall_ms=[0-9.]* redraw_cpu_ms=[0-9.]*' | sed 's/[a-z_]*=//g' >>"$work/redraw.$mode"
+  done
 }
 
 printf 'frames 10\ntap Play\n' >"$work/tutorial.txt"
 for mode in gl software; do
+  echo "measuring first paint ($mode, $reps launches each, by turns)..." >&2
+  paint_runs "$mode"
   for prog in bare zellora; do
-    echo "measuring $prog ($mode)..." >&2
-    paint_runs "$prog" "$mode"
+    echo "measuring $prog idle ($mode)..." >&2
     idle_run "$prog" "$mode"
   done
   for prog in first tutorial; do
     echo "measuring zellora's $prog screen ($mode)..." >&2
     idle_run "$prog" "$mode"
   done
+  echo "measuring the drag and the bare program's full redraw ($mode)..." >&2
   drag_run "$mode" base
   drag_run "$mode" drag
+  bare_redraw "$mode"
 done
 
 python3 - "$work" "$tck" "$idle_s" "$drag_frames" <<'PY'
@@ -185,7 +229,13 @@ work, tck, idle_s, drag_frames = sys.argv[1], int(sys.argv[2]), float(sys.argv[3
 def read(name):
     with open(os.path.join(work, name)) as f:
         return f.read().split()
-print(f"{'mode':9} {'program':8} {'renderer':9} {'first paint ms (median, min-max)':34} {'RSS MB':>7} {'peak MB':>8} {'idle CPU %':>10}")
+def quartiles(v):
+    q = statistics.quantiles(v, n=4) if len(v) >= 2 else [v[0]] * 3
+    return q[0], q[2]
+def cpu(name):
+    return 100.0 * int(read(name)[2]) / tck / idle_s
+verdict = lambda ok: "met" if ok else "NOT met"
+print(f"{'mode':9} {'program':8} {'renderer':9} {'first paint ms: median (IQR; min-max; n)':44} {'RSS MB':>7} {'peak MB':>8} {'idle CPU %':>10}")
 res = {}
 for mode in ("gl", "software"):
     for prog in ("bare", "zellora"):
@@ -194,26 +244,36 @@ for mode in ("gl", "software"):
         rend = read(f"bare.{mode}.renderer")
         rend = rend[0].split("=")[1] if rend else "?"
         med = statistics.median(paints) if paints else float("nan")
-        cpu = 100.0 * int(ticks) / tck / idle_s
-        res[(mode, prog)] = (med, int(rss) / 1024, cpu)
-        span = f"{med:.0f} ({min(paints):.0f}-{max(paints):.0f}, n={len(paints)})" if paints else "?"
-        print(f"{mode:9} {prog:8} {rend:9} {span:34} {int(rss)/1024:7.1f} {int(peak)/1024:8.1f} {cpu:10.2f}")
+        q1, q3 = quartiles(paints) if paints else (float("nan"),) * 2
+        c = 100.0 * int(ticks) / tck / idle_s
+        res[(mode, prog)] = (med, int(rss) / 1024, c)
+        span = f"{med:.1f} ({q1:.1f}-{q3:.1f}; {min(paints):.1f}-{max(paints):.1f}; n={len(paints)})" if paints else "?"
+        print(f"{mode:9} {prog:8} {rend:9} {span:44} {int(rss)/1024:7.1f} {int(peak)/1024:8.1f} {c:10.2f}")
 print()
 for mode in ("gl", "software"):
     b, z = res[(mode, "bare")], res[(mode, "zellora")]
+    limit = 1.2 if mode == "gl" else 1.3
+    print(f"{mode}: first paint {z[0]:.1f} / {b[0]:.1f} ms = {z[0]/b[0]:.2f}x bare (budget {limit}x: {verdict(z[0] <= limit * b[0])}); "
+          f"RSS {z[1]:.1f} - {b[1]:.1f} = +{z[1]-b[1]:.1f} MB (budget +25: {verdict(z[1] <= b[1] + 25)})")
+    for screen, name in (("zellora", "returning player's home"), ("first", "first launch's home")):
+        c = cpu(f"{screen}.{mode}.idle")
+        print(f"{mode}: {name} idle CPU {c:.2f} % of a core (budget <1: {verdict(c < 1)}); bare program {b[2]:.2f} %")
+    tut = cpu(f"tutorial.{mode}.idle")
+    budget = 3.0 if mode == "software" else 35.0 / 3
+    print(f"{mode}: tutorial screen, hand moving: {tut:.2f} % of a core (budget <{budget:.1f}: {verdict(tut < budget)}); bare program {b[2]:.2f} %")
     fb, db = read(f"drag.{mode}.base"), read(f"drag.{mode}.drag")
     nb, nd = int(fb[0]), int(db[0])
-    # Work per frame stepped plus the present of every frame drawn.
+    # Per frame stepped: the work plus the present of every frame drawn (wall), and the
+    # process's CPU over the frames (all threads: Mesa's included), present included.
     wb = float(fb[2]) * nb + float(fb[4]) * int(fb[1])
     wd = float(db[2]) * nd + float(db[4]) * int(db[1])
-    per = (wd - wb) / max(1, nd - nb)
-    print(f"{mode}: first paint {z[0]:.0f} / {b[0]:.0f} ms = {z[0]/b[0]:.2f}x bare (budget 1.5x: {'met' if z[0] <= 1.5*b[0] else 'NOT met'}); "
-          f"RSS {z[1]:.1f} - {b[1]:.1f} = +{z[1]-b[1]:.1f} MB (budget +25: {'met' if z[1] <= b[1] + 25 else 'NOT met'}); "
-          f"idle {z[2]:.2f} % (budget <1: {'met' if z[2] < 1 else 'NOT met'}); "
-          f"drag {per:.3f} ms/frame over {nd-nb} frames, run max {float(db[3]):.2f} ms (budget <2: {'met' if per < 2 else 'NOT met'})")
-    for screen, budget in (("first", 1.0), ("tutorial", 3.0 if mode == "software" else None)):
-        ticks = int(read(f"{screen}.{mode}.idle")[2])
-        cpu = 100.0 * ticks / tck / idle_s
-        verdict = f"budget <{budget:g}: {'met' if cpu < budget else 'NOT met'}" if budget else "no fixed budget"
-        print(f"{mode}: {screen} screen idle CPU {cpu:.2f} % of a core ({verdict}); bare program {b[2]:.2f} %")
+    frames = max(1, nd - nb)
+    wall = (wd - wb) / frames
+    cpu_frame = (float(db[5]) - float(fb[5])) / frames
+    redraw = [list(map(float, read(f"redraw.{mode}")[i:i + 2])) for i in range(0, len(read(f"redraw.{mode}")), 2)]
+    bwall = statistics.median(r[0] for r in redraw)
+    bcpu = statistics.median(r[1] for r in redraw)
+    print(f"{mode}: drag frame, present included: CPU {cpu_frame:.3f} ms vs bare full redraw {bcpu:.3f} ms = {cpu_frame/bcpu:.2f}x "
+          f"(budget <2x: {verdict(cpu_frame < 2 * bcpu)}); wall {wall:.3f} ms vs bare {bwall:.3f} ms; over {frames} frames, "
+          f"run max {float(db[3]):.2f} ms")
 PY

@@ -116,6 +116,7 @@ private:
     std::uint64_t stepped_ = 0, drawn_ = 0;
     double workMs_ = 0, workMaxMs_ = 0;
     double presentMs_ = 0;  // Present (with batching, the pixel work), not in the work
+    double cpuMs_ = 0;      // CPU time of all the process's threads in frames, present included
     // Start-up phases, ms since process start: window open, scene built.
     double openedMs_ = -1, builtMs_ = -1;
 };
@@ -187,10 +188,18 @@ void DesktopGame::Draw(bool force) {
     window_.Present();
     presentMs_ += Ms(std::chrono::steady_clock::now() - t1);
     ++drawn_;
-    if (firstPaintMs_ < 0) firstPaintMs_ = ProcessAgeMs();
+    if (firstPaintMs_ < 0) {
+        firstPaintMs_ = ProcessAgeMs();
+        // At once, so a benchmark can stop the game as soon as it has painted.
+        if (stats_) std::fprintf(stderr, "stats: first_present_ns=%lld\n", MonotonicNs());
+        // The sound device opens once the window shows the game; the music asked for
+        // by then starts with it.
+        audio_->Open();
+    }
 }
 
 void DesktopGame::Step(float dt) {
+    const long long cpu0 = stats_ ? ProcessCpuNs() : 0;
     const auto t0 = std::chrono::steady_clock::now();
     PumpEvents();
     scene_->Frame(dt);
@@ -200,6 +209,7 @@ void DesktopGame::Step(float dt) {
     const double frame = logic + (workMs_ - before);
     workMs_ = before + frame;
     workMaxMs_ = std::max(workMaxMs_, frame);
+    if (stats_) cpuMs_ += (ProcessCpuNs() - cpu0) / 1e6;
     ++stepped_;
 }
 
@@ -365,9 +375,9 @@ int DesktopGame::Run() {
 void DesktopGame::PrintStats() const {
     std::fprintf(stderr,
                  "stats: first_paint_ms=%.1f frames=%llu drawn=%llu work_mean_ms=%.3f work_max_ms=%.3f "
-                 "present_mean_ms=%.3f opened_ms=%.1f built_ms=%.1f\n",
+                 "present_mean_ms=%.3f cpu_ms=%.3f opened_ms=%.1f built_ms=%.1f\n",
                  firstPaintMs_, static_cast<unsigned long long>(stepped_), static_cast<unsigned long long>(drawn_),
-                 stepped_ ? workMs_ / stepped_ : 0.0, workMaxMs_, drawn_ ? presentMs_ / drawn_ : 0.0, openedMs_,
+                 stepped_ ? workMs_ / stepped_ : 0.0, workMaxMs_, drawn_ ? presentMs_ / drawn_ : 0.0, cpuMs_, openedMs_,
                  builtMs_);
 }
 

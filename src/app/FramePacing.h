@@ -25,9 +25,10 @@ double SceneQuietSeconds(const Scene& scene);
 // input streams in (a fast mouse sends several events per refresh: they are queued for
 // the next frame, not each given a frame of its own), and the first frame after a rest
 // waits out the period begun by the last one. While the scene only waits out seconds
-// (a routine's pause, a hand moved in steps) the loop sleeps through them: one frame a
-// period before the wait is over catches the clock up, and the frame in which it ends is
-// an ordinary one, so what starts then (a tween) begins with an ordinary step.
+// (a routine's pause, a hand moved in steps) the loop sleeps through them. A wait no
+// longer than the longest step ends on one frame of its length; after a longer one, a
+// frame a period before its end catches the clock up, so the frame in which it ends is an
+// ordinary one and what starts then (a tween) begins with an ordinary step.
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -43,11 +44,14 @@ public:
     Decision Next(Clock::time_point now, bool wanted, Clock::duration quiet = Clock::duration::max()) {
         dozeStep_ = false;
         if (!wanted && quiet != Clock::duration::max() && started_) {
+            const auto longest = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(maxDt_));
             if (quiet > period_ + period_ / 2) {
-                const Clock::time_point at = last_ + (quiet - period_);
-                if (now < at) return {false, false, at - now};
+                // A short wait (the hand's next step) is slept through whole and ends on one
+                // frame no longer than the longest step; a long one wakes a period early.
+                const Clock::duration span = quiet <= longest ? quiet : quiet - period_;
+                if (now < last_ + span) return {false, false, last_ + span - now};
                 dozeStep_ = true;
-                dozeSpan_ = quiet - period_;
+                dozeSpan_ = span;
                 return {true, false, {}};
             }
             wanted = true;  // due within about a period: paced as usual

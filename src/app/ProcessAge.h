@@ -1,5 +1,6 @@
-// How long this process has run, from /proc: the start-up figures of the desktop
-// benchmarks (tools/bench_desktop.sh) are measured from the process's start.
+// How long this process has run, from /proc, and the clocks the desktop benchmarks
+// (tools/bench_desktop.sh) read: the start-up figures are measured from the process's
+// start, or finer, from the launch time the benchmark took on the monotonic clock.
 #pragma once
 
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace zel {
@@ -27,6 +29,19 @@ inline double ProcessAgeMs() {
             return (uptime - std::stod(field) / sysconf(_SC_CLK_TCK)) * 1000;
         }
     return -1;
+}
+
+// The monotonic clock (the one a launcher reads before it starts the program), and the CPU
+// time this process has used on all its threads, in nanoseconds.
+inline long long MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+inline long long ProcessCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 }  // namespace zel

@@ -113,6 +113,13 @@ TEST(FramePacerTest, AWaitOfSecondsIsSleptThroughAndEndsOnAnOrdinaryFrame) {
     EXPECT_FALSE(pacer.Next(t + milliseconds(200), false, quiet).step);
     ASSERT_TRUE(pacer.Next(t + milliseconds(300), true).step);
     EXPECT_FLOAT_EQ(pacer.Begin(t + milliseconds(300)), 1.f / 15);
+
+    // A wait shorter than the longest step (the hand's next step) is one frame of its length.
+    t += milliseconds(300);
+    const auto step = milliseconds(50);
+    EXPECT_EQ(pacer.Next(t + milliseconds(10), false, step).wait, milliseconds(40));
+    ASSERT_TRUE(pacer.Next(t + step, false, step).step);
+    EXPECT_FLOAT_EQ(pacer.Begin(t + step), duration<float>(step).count());
 }
 
 namespace {

@@ -6,7 +6,6 @@
 // presenting each, and reports the time and CPU per frame: the floor for a drag frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -24,13 +23,9 @@
 
 namespace {
 
+using zel::MonotonicNs;
 using zel::ProcessAgeMs;
-
-long long NowNs(clockid_t id) {
-    timespec ts{};
-    clock_gettime(id, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
+using zel::ProcessCpuNs;
 
 void Draw(SDL_Renderer* r, SDL_Texture* label, int labelW, int labelH) {
     int w = 540, h = 960;
@@ -165,7 +160,7 @@ int main(int argc, char** argv) {
     }
 
     Draw(renderer, label, labelW, labelH);
-    const long long presented = NowNs(CLOCK_MONOTONIC);
+    const long long presented = MonotonicNs();
     const double firstPaint = ProcessAgeMs();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
@@ -178,13 +173,13 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        const long long wall0 = NowNs(CLOCK_MONOTONIC), cpu0 = NowNs(CLOCK_PROCESS_CPUTIME_ID);
+        const long long wall0 = MonotonicNs(), cpu0 = ProcessCpuNs();
         for (int k = 0; k < redraw; ++k) {
             while (SDL_PollEvent(&e)) {
             }
             DrawGameLike(renderer, cellTex, label, labelW, labelH, k);
         }
-        const long long wall1 = NowNs(CLOCK_MONOTONIC), cpu1 = NowNs(CLOCK_PROCESS_CPUTIME_ID);
+        const long long wall1 = MonotonicNs(), cpu1 = ProcessCpuNs();
         std::fprintf(stderr, "bare: redraw_frames=%d redraw_wall_ms=%.3f redraw_cpu_ms=%.3f\n", redraw,
                      (wall1 - wall0) / 1e6 / redraw, (cpu1 - cpu0) / 1e6 / redraw);
         if (cellTex) SDL_DestroyTexture(cellTex);

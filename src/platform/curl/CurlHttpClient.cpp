@@ -1,8 +1,14 @@
-// Form posts through libcurl's multi interface, advanced by Poll once per frame.
+// Form posts through libcurl's multi interface, advanced by Poll once per frame. The
+// library (and the dozens it pulls in: TLS, Kerberos, LDAP, SSH...) is loaded when the
+// first request is made, not when the game starts: loading them cost the window's first
+// paint about 11 ms, for a leaderboard the player may never open.
 #include "platform/curl/CurlHttpClient.h"
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include <curl/curl.h>
 
@@ -18,18 +24,70 @@ struct CurlHttpClient::Request {
 
 namespace {
 
+// libcurl's functions, looked up once in the library loaded at first use.
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_escape) easy_escape = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    bool ok = false;
+};
+
+// The library is never unloaded: its global state outlives every client.
+const Curl& LoadCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return c;
+        bool all = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        get(c.global_init, "curl_global_init");
+        get(c.global_cleanup, "curl_global_cleanup");
+        get(c.easy_init, "curl_easy_init");
+        get(c.easy_setopt, "curl_easy_setopt");
+        get(c.easy_getinfo, "curl_easy_getinfo");
+        get(c.easy_cleanup, "curl_easy_cleanup");
+        get(c.easy_escape, "curl_easy_escape");
+        get(c.free, "curl_free");
+        get(c.multi_init, "curl_multi_init");
+        get(c.multi_cleanup, "curl_multi_cleanup");
+        get(c.multi_add_handle, "curl_multi_add_handle");
+        get(c.multi_remove_handle, "curl_multi_remove_handle");
+        get(c.multi_perform, "curl_multi_perform");
+        get(c.multi_info_read, "curl_multi_info_read");
+        get(c.multi_poll, "curl_multi_poll");
+        c.ok = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return c;
+    }();
+    return curl;
+}
+
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
 }
 
 // name=value pairs joined with '&', each side percent-encoded by the library.
-std::string EncodeForm(CURL* easy, const Form& form) {
+std::string EncodeForm(const Curl& curl, CURL* easy, const Form& form) {
     std::string out;
-    auto escape = [easy](const std::string& s) {
-        char* e = curl_easy_escape(easy, s.data(), static_cast<int>(s.size()));
+    auto escape = [&curl, easy](const std::string& s) {
+        char* e = curl.easy_escape(easy, s.data(), static_cast<int>(s.size()));
         std::string r = e ? e : "";
-        curl_free(e);
+        curl.free(e);
         return r;
     };
     for (const FormField& f : form) {
@@ -49,50 +107,53 @@ std::string NoProxyList() {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(std::string caFile) : caFile_(std::move(caFile)) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-}
+CurlHttpClient::CurlHttpClient(std::string caFile) : caFile_(std::move(caFile)) {}
 
 CurlHttpClient::~CurlHttpClient() {
-    for (auto& [id, r] : requests_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
-        curl_easy_cleanup(r->easy);
-    }
+    if (!multi_) return;
+    const Curl& curl = LoadCurl();
+    for (auto& [id, r] : requests_)
+        if (r->easy) {
+            curl.multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
+            curl.easy_cleanup(r->easy);
+        }
     requests_.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    curl_global_cleanup();
+    curl.multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::uint64_t CurlHttpClient::PostForm(const std::string& url, const Form& form, double timeoutSeconds) {
     const std::uint64_t id = nextId_++;
     auto r = std::make_unique<Request>();
-    r->easy = curl_easy_init();
+    const Curl& curl = LoadCurl();
+    if (curl.ok && !multi_) multi_ = curl.multi_init();
+    r->easy = curl.ok ? curl.easy_init() : nullptr;
     if (!r->easy || !multi_) {
+        if (r->easy) curl.easy_cleanup(r->easy);
+        r->easy = nullptr;
         r->done = true;  // fails in the next Take, like any transport failure
         requests_[id] = std::move(r);
         return id;
     }
     CURL* e = r->easy;
-    r->body = EncodeForm(e, form);
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
-    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r->body.c_str());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &r->reply);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile_.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile_.c_str());
+    r->body = EncodeForm(curl, e, form);
+    curl.easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_POST, 1L);
+    curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
+    curl.easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r->body.c_str());
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &r->reply);
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile_.empty()) curl.easy_setopt(e, CURLOPT_CAINFO, caFile_.c_str());
     const std::string noProxy = NoProxyList();
-    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
+    curl.easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
     const long ms = timeoutSeconds > 0 ? static_cast<long>(std::ceil(timeoutSeconds * 1000)) : 10000L;
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    if (curl.multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+        curl.easy_cleanup(e);
         r->easy = nullptr;
         r->done = true;
     }
@@ -103,21 +164,23 @@ std::uint64_t CurlHttpClient::PostForm(const std::string& url, const Form& form,
 void CurlHttpClient::Finish(Request& r, bool transportOk) {
     r.done = true;
     r.outcome.transportOk = transportOk;
+    const Curl& curl = LoadCurl();
     if (transportOk) {
-        curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &r.outcome.status);
+        curl.easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &r.outcome.status);
         r.outcome.body = std::move(r.reply);
     }
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), r.easy);
-    curl_easy_cleanup(r.easy);
+    curl.multi_remove_handle(static_cast<CURLM*>(multi_), r.easy);
+    curl.easy_cleanup(r.easy);
     r.easy = nullptr;
 }
 
 void CurlHttpClient::Poll() {
     if (!multi_ || requests_.empty()) return;
+    const Curl& curl = LoadCurl();
     int running = 0;
-    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+    curl.multi_perform(static_cast<CURLM*>(multi_), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
+    while (CURLMsg* msg = curl.multi_info_read(static_cast<CURLM*>(multi_), &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         for (auto& [id, r] : requests_)
             if (r->easy == msg->easy_handle) {
@@ -139,15 +202,16 @@ void CurlHttpClient::Cancel(std::uint64_t id) {
     auto it = requests_.find(id);
     if (it == requests_.end()) return;
     if (it->second->easy) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
-        curl_easy_cleanup(it->second->easy);
+        const Curl& curl = LoadCurl();
+        curl.multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+        curl.easy_cleanup(it->second->easy);
     }
     requests_.erase(it);
 }
 
 void CurlHttpClient::WaitForActivity(int milliseconds) {
     if (!multi_) return;
-    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, milliseconds, nullptr);
+    LoadCurl().multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, milliseconds, nullptr);
 }
 
 }  // namespace zel

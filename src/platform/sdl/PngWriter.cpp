@@ -1,9 +1,11 @@
 // The screenshot mode's PNG files, written by SDL_image (deflate-compressed, so a
-// 540x960 picture of the game is tens of kilobytes).
+// 540x960 picture of the game is tens of kilobytes). The library, with its image
+// decoders, is loaded for the first screenshot, not at every start of the game.
 #include "platform/sdl/PngWriter.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 
 namespace zel::sdl {
 
@@ -19,7 +21,15 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
                                                               32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return fail(SDL_GetError());
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    static const auto savePng = [] {
+        void* lib = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        return lib ? reinterpret_cast<decltype(&IMG_SavePNG)>(dlsym(lib, "IMG_SavePNG")) : nullptr;
+    }();
+    if (!savePng) {
+        SDL_FreeSurface(surface);
+        return fail("cannot load SDL2_image to write PNG files");
+    }
+    const bool ok = savePng(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok || fail(IMG_GetError());
 }

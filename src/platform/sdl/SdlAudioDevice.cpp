@@ -1,13 +1,17 @@
 // SDL2_mixer behind the game's sound device: voices are handed out by us and mapped to
 // the channel (or the music stream) that plays them, so a stale voice never touches a
-// channel that has moved on to another sound.
+// channel that has moved on to another sound. The library, with the decoders and synth
+// it pulls in, is loaded when the device opens, after the first frame: loading it at the
+// program's start cost the first paint about 9 ms.
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/log.h"
 
@@ -16,32 +20,101 @@ namespace zel::sdl {
 namespace {
 constexpr int kChannels = 24;
 int MixVolume(float v) { return static_cast<int>(std::lround(std::min(1.f, std::max(0.f, v)) * MIX_MAX_VOLUME)); }
+
+// SDL2_mixer's functions, looked up once in the library.
+struct Mixer {
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    bool ok = false;
+};
+
+const Mixer& Mix() {
+    static const Mixer mixer = [] {
+        Mixer m;
+        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return m;
+        bool all = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        get(m.Init, "Mix_Init");
+        get(m.Quit, "Mix_Quit");
+        get(m.OpenAudio, "Mix_OpenAudio");
+        get(m.CloseAudio, "Mix_CloseAudio");
+        get(m.AllocateChannels, "Mix_AllocateChannels");
+        get(m.LoadWAV, "Mix_LoadWAV");
+        get(m.LoadMUS, "Mix_LoadMUS");
+        get(m.FreeChunk, "Mix_FreeChunk");
+        get(m.FreeMusic, "Mix_FreeMusic");
+        get(m.PlayChannel, "Mix_PlayChannel");
+        get(m.PlayMusic, "Mix_PlayMusic");
+        get(m.HaltChannel, "Mix_HaltChannel");
+        get(m.HaltMusic, "Mix_HaltMusic");
+        get(m.Volume, "Mix_Volume");
+        get(m.VolumeMusic, "Mix_VolumeMusic");
+        m.ok = all;
+        return m;
+    }();
+    return mixer;
+}
+
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(Log* log) : log_(log) {
+SdlAudioDevice::SdlAudioDevice(Log* log) : log_(log) {}
+
+void SdlAudioDevice::Open() {
+    if (tried_) return;
+    tried_ = true;
+    const Mixer& mix = Mix();
+    if (!mix.ok) {
+        if (log_) log_->Error(std::string("audio: cannot load SDL2_mixer, playing silently: ") + dlerror());
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (log_) log_->Error(std::string("audio: no sound device, playing silently: ") + SDL_GetError());
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix.Init(MIX_INIT_OGG);
+    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         if (log_) log_->Error(std::string("audio: no sound device, playing silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kChannels);
+    mix.AllocateChannels(kChannels);
     channelVoice_.assign(kChannels, 0);
     open_ = true;
+    // The music asked for meanwhile starts now, under the voice it was given.
+    if (musicVoice_ != 0 && !waitingPath_.empty()) {
+        Mix_Music* m = Music(waitingPath_);
+        mix.VolumeMusic(MixVolume(waitingVolume_));
+        if (!m || mix.PlayMusic(m, waitingLoop_ ? -1 : 1) != 0) musicVoice_ = 0;
+    }
+    waitingPath_.clear();
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (!open_) return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    for (auto& [path, m] : music_) Mix_FreeMusic(m);
-    for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    Mix_Quit();
+    const Mixer& mix = Mix();
+    mix.HaltMusic();
+    mix.HaltChannel(-1);
+    for (auto& [path, m] : music_) mix.FreeMusic(m);
+    for (auto& [path, c] : chunks_) mix.FreeChunk(c);
+    mix.CloseAudio();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -49,7 +122,7 @@ Mix_Chunk* SdlAudioDevice::Chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = Mix().LoadWAV(path.c_str());
     if (!c) {
         failed_[path] = true;
         if (log_) log_->Error("audio: cannot load " + path + ": " + Mix_GetError());
@@ -63,7 +136,7 @@ Mix_Music* SdlAudioDevice::Music(const std::string& path) {
     auto it = music_.find(path);
     if (it != music_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    Mix_Music* m = Mix().LoadMUS(path.c_str());
     if (!m) {
         failed_[path] = true;
         if (log_) log_->Error("audio: cannot open " + path + ": " + Mix_GetError());
@@ -74,46 +147,65 @@ Mix_Music* SdlAudioDevice::Music(const std::string& path) {
 }
 
 int SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
-    if (!open_ || clip.path.empty()) return 0;
+    if (clip.path.empty()) return 0;
+    if (!open_) {
+        if (tried_ || !clip.stream) return 0;
+        waitingPath_ = clip.path;
+        waitingVolume_ = volume;
+        waitingLoop_ = loop;
+        return musicVoice_ = nextVoice_++;
+    }
+    const Mixer& mix = Mix();
     if (clip.stream) {
         Mix_Music* m = Music(clip.path);
         if (!m) return 0;
-        Mix_VolumeMusic(MixVolume(volume));
-        if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) return 0;
+        mix.VolumeMusic(MixVolume(volume));
+        if (mix.PlayMusic(m, loop ? -1 : 1) != 0) return 0;
         musicVoice_ = nextVoice_++;
         return musicVoice_;
     }
     Mix_Chunk* c = Chunk(clip.path);
     if (!c) return 0;
-    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    const int ch = mix.PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 || ch >= kChannels) return 0;  // every channel busy: the effect is dropped
-    Mix_Volume(ch, MixVolume(volume));
+    mix.Volume(ch, MixVolume(volume));
     channelVoice_[ch] = nextVoice_++;
     return channelVoice_[ch];
 }
 
 void SdlAudioDevice::Stop(int voice) {
-    if (!open_ || voice == 0) return;
+    if (voice == 0) return;
+    if (!open_) {
+        if (voice == musicVoice_) {
+            musicVoice_ = 0;
+            waitingPath_.clear();
+        }
+        return;
+    }
     if (voice == musicVoice_) {
-        Mix_HaltMusic();
+        Mix().HaltMusic();
         musicVoice_ = 0;
         return;
     }
     for (int ch = 0; ch < kChannels; ++ch)
         if (channelVoice_[ch] == voice) {
-            Mix_HaltChannel(ch);
+            Mix().HaltChannel(ch);
             channelVoice_[ch] = 0;
         }
 }
 
 void SdlAudioDevice::SetVolume(int voice, float volume) {
-    if (!open_ || voice == 0) return;
+    if (voice == 0) return;
+    if (!open_) {
+        if (voice == musicVoice_) waitingVolume_ = volume;
+        return;
+    }
     if (voice == musicVoice_) {
-        Mix_VolumeMusic(MixVolume(volume));
+        Mix().VolumeMusic(MixVolume(volume));
         return;
     }
     for (int ch = 0; ch < kChannels; ++ch)
-        if (channelVoice_[ch] == voice) Mix_Volume(ch, MixVolume(volume));
+        if (channelVoice_[ch] == voice) Mix().Volume(ch, MixVolume(volume));
 }
 
 }  // namespace zel::sdl
