@@ -70,7 +70,12 @@ void GroupCommitter::Run() {
         answeredRounds_.fetch_add(1, std::memory_order_release);
         answeredRounds_.notify_all();
         batch.clear();
-        store_.Tidy();
+        bool waiting;
+        {
+            std::lock_guard lock(mutex_);
+            waiting = !queue_.empty();
+        }
+        store_.Tidy(waiting);
     }
 }
 

@@ -70,8 +70,9 @@ public:
 
     // Upkeep the store may do between commits, called by the committer once the savers of a
     // commit are answered and before it takes the next batch (SQLite copies its log back into
-    // the file there). Never undoes a commit; a failure is the store's to retry later.
-    virtual void Tidy() {}
+    // the file there); `savesWaiting` when more saves queued meanwhile, which would wait for
+    // it. Never undoes a commit; a failure is the store's to retry later.
+    virtual void Tidy(bool savesWaiting) { (void)savesWaiting; }
 };
 
 }  // namespace zel::server

@@ -38,8 +38,10 @@ constexpr const char* kInsert =
     "INSERT INTO scores (day, player_id, player_name, key1, key2, key3, point1, point2, point3) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
-// WAL pages after which the log is copied back into the database file.
+// WAL pages after which the log is copied back into the database file: at the first moment
+// no save is waiting, or in any case once it is this long.
 constexpr int kCheckpointPages = 1000;
+constexpr int kCheckpointPagesBusy = 10000;
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
     throw StoreError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
@@ -124,9 +126,11 @@ SqliteScoreStore::~SqliteScoreStore() {
     sqlite3_close(writer_);
 }
 
-void SqliteScoreStore::Tidy() {
+void SqliteScoreStore::Tidy(bool savesWaiting) {
     std::lock_guard lock(writeMutex_);
-    if (walPages_ < kCheckpointPages) return;
+    // A checkpoint syncs the log and the file: saves that queued meanwhile wait for that, so
+    // under steady load it is left for longer.
+    if (walPages_ < (savesWaiting ? kCheckpointPagesBusy : kCheckpointPages)) return;
     // PASSIVE: copies what no board being read still needs and never waits; with no write
     // going on it usually copies everything, and the next commit then writes the log from its
     // start again, over disk space already allocated. What is left waits for the next round.

@@ -23,7 +23,7 @@ public:
     SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
 
     void Append(const std::vector<Score>& scores) override;
-    void Tidy() override;
+    void Tidy(bool savesWaiting) override;
     std::vector<RankedScore> BestPerName(DayNumber fromDay, DayNumber toDay, int limit) override;
 
 private:

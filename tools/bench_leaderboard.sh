@@ -2,13 +2,15 @@
 # Leaderboard service benchmarks with wrk on loopback, each beside its floor measured in the
 # same run: board requests for the four windows against a bare cpp-httplib server answering a
 # constant body (same wrk settings, same server settings, TCP_NODELAY), and score saves
-# against one-row-per-transaction durable SQLite commits on the same disk. The database holds
+# against one-row-per-transaction durable SQLite commits on the same disk, each window and
+# each save round beside a floor measured right next to it. The database holds
 # SCORES scores of NAMES names over DAYS days. Results go to standard output as a Markdown
 # table (copy them into docs/benchmarks-leaderboard.md with the machine).
 #   tools/bench_leaderboard.sh [SECONDS [SAVE_ROUNDS]]   default 10 s per run, 1 save round
 # A shared disk's sync speed drifts from minute to minute: with SAVE_ROUNDS > 1 the saves are
 # measured that many times, each round between two floor measurements of its own, and the
-# median and range of the ratios are printed.
+# median and range of the ratios are printed, over all rounds and over the steady ones (the
+# two floors of the round within a factor of 1.5 of each other).
 # Needs wrk (Debian's package; not part of ./setup.sh: apt-get install -y wrk).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -69,19 +71,20 @@ run_wrk() {  # port path bodyfile
 echo "| run | requests/s | p99 ms | non-2xx |"
 echo "|---|---:|---:|---:|"
 windows=(today week month all-time)
-read -r frps fp99 fnon _ < <(run_wrk "$floor_port" "$work/alltime.txt" /point/get2)
-echo "| floor: bare cpp-httplib, constant all-time board | $frps | $fp99 | $fnon |"
+# The machine's load drifts too: each window is measured right after a floor run of its own.
 for i in 0 1 2 3; do
+  read -r frps fp99 fnon _ < <(run_wrk "$floor_port" "$work/alltime.txt" /point/get2)
+  echo "| floor: bare cpp-httplib, constant all-time board | $frps | $fp99 | $fnon |"
   sed -n "$((i + 1))p" "$work/get.txt" > "$work/window.txt"
   read -r rps p99 non _ < <(run_wrk "$port" "$work/window.txt" /point/get2)
   ratio=$(awk -v a="$rps" -v b="$frps" 'BEGIN { printf "%.2f", a / b }')
-  echo "| get2 ${windows[i]} (x$ratio of the floor) | $rps | $p99 | $non |"
+  echo "| get2 ${windows[i]} (x$ratio of the floor just before) | $rps | $p99 | $non |"
 done
 
 # The disk's sync speed drifts on a shared machine: each round's floor is taken just before
 # and just after its saves and averaged.
 before=$("$tool" count "$work/scores.db")
-acked=0; ratios=()
+acked=0; ratios=(); steady=()
 for round in $(seq "$rounds"); do
   cfloor1=$("$tool" commit-floor "$work/floor.db" 3)
   read -r srps sp99 snon sreq < <(run_wrk "$port" "$work/save.txt" /point/save2)
@@ -91,6 +94,11 @@ for round in $(seq "$rounds"); do
   ratio=$(awk -v a="$srps" -v b="$cfloor" 'BEGIN { printf "%.2f", a / b }')
   ratios+=("$ratio")
   label=""; [ "$rounds" -gt 1 ] && label=" round $round"
+  if awk -v a="$cfloor1" -v b="$cfloor2" 'BEGIN { exit !(a <= 1.5 * b && b <= 1.5 * a) }'; then
+    steady+=("$ratio")
+  else
+    label="$label (disk changed speed)"
+  fi
   echo "| floor$label: one-row durable SQLite commits (before $cfloor1, after $cfloor2) | $cfloor | | |"
   echo "| save2$label (x$ratio of the floor) | $srps | $sp99 | $snon |"
 done
@@ -100,9 +108,16 @@ after=$("$tool" count "$work/scores.db")
 stored=$((after - before))
 echo
 awk -v c="$cold" -v s="$saved" -v w="$warm" 'BEGIN { printf "all-time board, first asked (read from the database): %.1f ms; right after a save: %.1f ms; again: %.1f ms (curl, one request each)\n", c * 1000, s * 1000, w * 1000 }'
+summary() {  # what ratios...
+  local what="$1"; shift
+  [ "$#" -gt 0 ] || { echo "save2 over $what: none"; return; }
+  printf '%s\n' "$@" | sort -g | awk -v what="$what" '{ r[NR] = $1 } END {
+    m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2;
+    printf "save2 over %d %s: median x%.2f of the floor, range x%.2f to x%.2f\n", NR, what, m, r[1], r[NR] }'
+}
 if [ "$rounds" -gt 1 ]; then
-  printf '%s\n' "${ratios[@]}" | sort -g | awk '{ r[NR] = $1 } END { m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2;
-    printf "save2 over %d rounds: median x%.2f of the floor, range x%.2f to x%.2f\n", NR, m, r[1], r[NR] }'
+  summary "rounds" "${ratios[@]}"
+  summary "steady rounds" "${steady[@]}"
 fi
 if [ "$stored" -ge "$acked" ]; then
   echo "save2: $acked saves acknowledged, $stored rows added, none lost (service killed with SIGKILL after the run)"

@@ -32,7 +32,7 @@ TEST(SqliteStore, LogStaysShortUnderSteadyCommitsAndKeepsEveryScore) {
             batch.push_back(std::move(s));
         }
         store.Append(batch);
-        store.Tidy();
+        store.Tidy(false);
         longest = std::max(longest, std::filesystem::file_size(dir / "scores.db-wal"));
     }
     // 1 000 pages of 4 KiB plus one commit's pages, with room to spare; a log that is never
