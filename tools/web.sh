@@ -21,7 +21,7 @@ build() {
     sources=$(ls src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/platform/web/*.cpp src/platform/portable/*.cpp \
         src/app/ScriptDriver.cpp src/app/FramePacing.cpp src/app/WebMain.cpp)
     flags=(-std=c++20 -Wall -Wextra -Isrc -isystem build/web/inc -DZELLORA_ASSET_DIR='"assets"'
-        -Wno-deprecated-experimental-coroutine -fexceptions -O2)
+        -Wno-deprecated-experimental-coroutine -fwasm-exceptions -O2)
     # Each source compiled on its own (in parallel, again only when it changed), then linked.
     objects=()
     jobs=$(nproc); [ "$jobs" -le 8 ] || jobs=8

@@ -21,11 +21,25 @@ namespace {
 // clang-format off
 EM_JS(void, js_fit, (), {
     const c = Module.canvas;
+    if (!Module.zelCtx) {
+        Module.zelCtx = c.getContext('2d');
+        Module.zelPics = {};
+        Module.zelTexts = {};
+        Module.zelColors = {};
+        // The canvas is measured again only when the page's size may have changed.
+        Module.zelResized = true;
+        const resized = function () { Module.zelResized = true; };
+        window.addEventListener('resize', resized);
+        window.addEventListener('orientationchange', resized);
+        if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
+    }
+    if (!Module.zelResized) return;
+    Module.zelResized = false;
     const dpr = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(c.clientWidth * dpr)), h = Math.max(1, Math.round(c.clientHeight * dpr));
     if (c.width !== w) c.width = w;
     if (c.height !== h) c.height = h;
-    if (!Module.zelCtx) { Module.zelCtx = c.getContext('2d'); Module.zelPics = {}; }
+    if (w <= 1 || h <= 1) Module.zelResized = true;  // not laid out yet
 });
 EM_JS(int, js_width, (), { return Module.canvas.width; });
 EM_JS(int, js_height, (), { return Module.canvas.height; });
@@ -37,45 +51,71 @@ EM_JS(void, js_upload, (int id, int w, int h, const void* rgba), {
     Module.zelPics[id] = pic;
 });
 EM_JS(void, js_free, (int id), { delete Module.zelPics[id]; });
-EM_JS(void, js_clear, (float r, float g, float b), {
-    const x = Module.zelCtx;
-    x.setTransform(1, 0, 0, 1, 0, 0);
-    x.globalAlpha = 1;
-    x.fillStyle = 'rgb(' + r * 255 + ',' + g * 255 + ',' + b * 255 + ')';
-    x.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
-});
-// Places the origin at the centre of what comes next, turned counter-clockwise on screen.
-EM_JS(void, js_place, (float cx, float cy, float degrees, float alpha), {
-    const x = Module.zelCtx;
-    const a = -degrees * Math.PI / 180, c = Math.cos(a), s = Math.sin(a);
-    x.setTransform(c, s, -s, c, cx, cy);
-    x.globalAlpha = alpha;
-});
-EM_JS(void, js_rect, (float x0, float y0, float w, float h, float r, float g, float b), {
-    const x = Module.zelCtx;
-    x.fillStyle = 'rgb(' + r * 255 + ',' + g * 255 + ',' + b * 255 + ')';
-    x.fillRect(x0, y0, w, h);
-});
-EM_JS(void, js_image, (int id, float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh), {
-    const pic = Module.zelPics[id];
-    if (pic) Module.zelCtx.drawImage(pic, sx, sy, sw, sh, dx, dy, dw, dh);
-});
-EM_JS(void, js_text, (const char* text, float x, float y, float px, int bold, float r, float g, float b), {
-    const c = Module.zelCtx;
-    c.font = (bold ? "bold " : "") + px + 'px ZelloraSans';
-    c.textBaseline = 'middle';
-    c.textAlign = 'left';
-    c.fillStyle = 'rgb(' + r * 255 + ',' + g * 255 + ',' + b * 255 + ')';
-    c.fillText(UTF8ToString(text), x, y);
-});
+// A label's text, kept on the page under a number so frames pass only the number.
+EM_JS(void, js_text_keep, (int id, const char* text), { Module.zelTexts[id] = UTF8ToString(text); });
+EM_JS(void, js_texts_forget, (), { Module.zelTexts = {}; });
 EM_JS(float, js_measure, (const char* text, float px, int bold), {
     const c = Module.zelCtx;
     c.font = (bold ? "bold " : "") + px + 'px ZelloraSans';
+    Module.zelFont = "";
     return c.measureText(UTF8ToString(text)).width;
+});
+// Runs a frame's drawing commands (see WebCanvas::Draw for their layout) in one call. The
+// canvas state is set only when it changes, and colour strings are made once per colour.
+EM_JS(void, js_run, (const float* commands, int count), {
+    const x = Module.zelCtx, f = HEAPF32, colors = Module.zelColors, pics = Module.zelPics, texts = Module.zelTexts;
+    const color = function (v) {
+        let s = colors[v];
+        if (s === undefined) s = colors[v] = '#' + (0x1000000 + v).toString(16).slice(1);
+        return s;
+    };
+    let fill = -1, font = Module.zelFont || "";
+    x.textBaseline = 'middle';
+    x.textAlign = 'left';
+    for (let i = commands >> 2, end = i + count; i < end;) {
+        switch (f[i]) {
+            case 0:  // clear: rgb
+                x.setTransform(1, 0, 0, 1, 0, 0);
+                x.globalAlpha = 1;
+                x.fillStyle = color(f[i + 1]); fill = f[i + 1];
+                x.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
+                i += 2; break;
+            case 1: {  // place: centre x, y, degrees, alpha
+                const a = -f[i + 3] * Math.PI / 180;
+                if (a === 0) x.setTransform(1, 0, 0, 1, f[i + 1], f[i + 2]);
+                else { const c = Math.cos(a), s = Math.sin(a); x.setTransform(c, s, -s, c, f[i + 1], f[i + 2]); }
+                x.globalAlpha = f[i + 4];
+                i += 5; break;
+            }
+            case 2:  // rect: x, y, w, h, rgb
+                if (fill !== f[i + 5]) { x.fillStyle = color(f[i + 5]); fill = f[i + 5]; }
+                x.fillRect(f[i + 1], f[i + 2], f[i + 3], f[i + 4]);
+                i += 6; break;
+            case 3: {  // image: picture, source x, y, w, h, destination x, y, w, h
+                const pic = pics[f[i + 1]];
+                if (pic) x.drawImage(pic, f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6], f[i + 7], f[i + 8], f[i + 9]);
+                i += 10; break;
+            }
+            case 4: {  // text: kept text, x, y, pixels, bold, rgb
+                const want = (f[i + 5] ? 'bold ' : "") + f[i + 4] + 'px ZelloraSans';
+                if (want !== font) { x.font = want; font = want; }
+                if (fill !== f[i + 6]) { x.fillStyle = color(f[i + 6]); fill = f[i + 6]; }
+                x.fillText(texts[f[i + 1]], f[i + 2], f[i + 3]);
+                i += 7; break;
+            }
+            default: return;
+        }
+    }
+    Module.zelFont = font;
 });
 // clang-format on
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::min(1.f, std::max(0.f, v)) * 255)); }
+
+// A colour as the page's command takes it: 0xrrggbb (exact in a float).
+float Rgb(float r, float g, float b) { return static_cast<float>(Byte(r) << 16 | Byte(g) << 8 | Byte(b)); }
+
+enum Op { kClear = 0, kPlace = 1, kRect = 2, kImage = 3, kText = 4 };
 
 bool IsParticle(const DrawItem& item) {
     if (!item.source) return false;
@@ -158,10 +198,10 @@ void WebCanvas::DrawQuad(const DrawItem& in) {
         tint = Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
     }
     if (tint.a <= 0) return;
-    js_place(item.center.x, item.center.y, item.rotation, std::min(1.f, tint.a));
+    Place(item.center.x, item.center.y, item.rotation, std::min(1.f, tint.a));
     const float w = item.size.x, h = item.size.y;
     if (art == "flat") {
-        js_rect(-w / 2, -h / 2, w, h, tint.r, tint.g, tint.b);
+        Put({kRect, -w / 2, -h / 2, w, h, Rgb(tint.r, tint.g, tint.b)});
         return;
     }
     float radius = 0;
@@ -184,13 +224,38 @@ void WebCanvas::DrawQuad(const DrawItem& in) {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (sx[i + 1] <= sx[i] || sx[j + 1] <= sx[j] || dx[i + 1] - dx[i] < 1 || dy[j + 1] - dy[j] < 1) continue;
-                js_image(p->id, sx[i], sx[j], sx[i + 1] - sx[i], sx[j + 1] - sx[j], dx[i], dy[j], dx[i + 1] - dx[i],
-                         dy[j + 1] - dy[j]);
+                Image(p->id, sx[i], sx[j], sx[i + 1] - sx[i], sx[j + 1] - sx[j], dx[i], dy[j], dx[i + 1] - dx[i],
+                      dy[j + 1] - dy[j]);
             }
     } else {
-        js_image(p->id, 0, 0, p->tex, p->tex, -w / 2, -h / 2, w, h);
+        Image(p->id, 0, 0, p->tex, p->tex, -w / 2, -h / 2, w, h);
     }
-    if (p->overlay) js_image(p->overlay, 0, 0, p->tex, p->tex, -w / 2, -h / 2, w, h);
+    if (p->overlay) Image(p->overlay, 0, 0, p->tex, p->tex, -w / 2, -h / 2, w, h);
+}
+
+void WebCanvas::Put(std::initializer_list<float> command) { commands_.insert(commands_.end(), command); }
+
+void WebCanvas::Place(float cx, float cy, float degrees, float alpha) { Put({kPlace, cx, cy, degrees, alpha}); }
+
+void WebCanvas::Image(int id, float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh) {
+    Put({kImage, static_cast<float>(id), sx, sy, sw, sh, dx, dy, dw, dh});
+}
+
+float WebCanvas::TextId(const std::string& text) {
+    auto it = textIds_.find(text);
+    if (it != textIds_.end()) return static_cast<float>(it->second);
+    const int id = static_cast<int>(textIds_.size()) + 1;
+    textIds_.emplace(text, id);
+    js_text_keep(id, text.c_str());
+    return static_cast<float>(id);
+}
+
+const std::vector<TextLine>& WebCanvas::Lines(const std::string& text, bool bold) {
+    const std::string key = (bold ? "b|" : "r|") + text;
+    auto it = lines_.find(key);
+    if (it != lines_.end()) return it->second;
+    if (lines_.size() > 2000) lines_.clear();
+    return lines_[key] = ParseRichText(text, bold);
 }
 
 float WebCanvas::Measure(const std::string& text, float px, bool bold) {
@@ -204,7 +269,7 @@ float WebCanvas::Measure(const std::string& text, float px, bool bold) {
 void WebCanvas::DrawLabel(const DrawItem& item) {
     if (item.fontPixels < 1 || item.color.a <= 0) return;
     const float px = item.fontPixels;
-    const std::vector<TextLine> lines = ParseRichText(item.text, item.bold);
+    const std::vector<TextLine>& lines = Lines(item.text, item.bold);
     const float skip = px * 1.164f;  // DejaVu Sans' line height
     float y = -skip * lines.size() / 2 + skip / 2;
     for (const TextLine& line : lines) {
@@ -218,8 +283,8 @@ void WebCanvas::DrawLabel(const DrawItem& item) {
             Color c = item.color;
             if (line[i].hasColor) c = Color{line[i].color.r, line[i].color.g, line[i].color.b, line[i].color.a * item.color.a};
             if (c.a > 0 && !line[i].text.empty()) {
-                js_place(item.center.x, item.center.y, item.rotation, std::min(1.f, c.a));
-                js_text(line[i].text.c_str(), x, y, px, line[i].bold, c.r, c.g, c.b);
+                Place(item.center.x, item.center.y, item.rotation, std::min(1.f, c.a));
+                Put({kText, TextId(line[i].text), x, y, px, line[i].bold ? 1.f : 0.f, Rgb(c.r, c.g, c.b)});
             }
             x += widths[i];
         }
@@ -234,8 +299,8 @@ void WebCanvas::DrawCaret(const DrawItem& item) {
     if (item.align == TextAlign::Left) x = item.center.x - item.size.x / 2 + w;
     if (item.align == TextAlign::Right) x = item.center.x + item.size.x / 2;
     const float cw = std::max(2.f, px * 0.07f), ch = px * 1.05f;
-    js_place(x + cw, item.center.y, 0, item.color.a);
-    js_rect(-cw / 2, -ch / 2, cw, ch, item.color.r, item.color.g, item.color.b);
+    Place(x + cw, item.center.y, 0, item.color.a);
+    Put({kRect, -cw / 2, -ch / 2, cw, ch, Rgb(item.color.r, item.color.g, item.color.b)});
 }
 
 void WebCanvas::Evict() {
@@ -254,7 +319,10 @@ void WebCanvas::Evict() {
 
 void WebCanvas::Draw(const DrawList& list, bool caretVisible) {
     ++frame_;
-    js_clear(list.clear.r, list.clear.g, list.clear.b);
+    commands_.clear();
+    // A long game shows many scores: the kept texts start over now and then.
+    if (textIds_.size() > 2000) textIds_.clear(), js_texts_forget();
+    Put({kClear, Rgb(list.clear.r, list.clear.g, list.clear.b)});
     hadCaret_ = false;
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
@@ -266,6 +334,7 @@ void WebCanvas::Draw(const DrawList& list, bool caretVisible) {
                 break;
         }
     }
+    js_run(commands_.data(), static_cast<int>(commands_.size()));
     Evict();
 }
 

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/draw.h"
 #include "engine/picture.h"
+#include "engine/richtext.h"
 
 namespace zel::web {
 
@@ -39,6 +43,12 @@ private:
     void DrawCaret(const DrawItem& item);
     float Measure(const std::string& text, float px, bool bold);
     void Evict();
+    // A frame's drawing goes to the page as one list of commands.
+    void Put(std::initializer_list<float> command);
+    void Place(float cx, float cy, float degrees, float alpha);
+    void Image(int id, float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh);
+    float TextId(const std::string& text);
+    const std::vector<TextLine>& Lines(const std::string& text, bool bold);
 
     const PicturePainter& painter_;
     int width_ = 0, height_ = 0;
@@ -48,6 +58,9 @@ private:
     int nextId_ = 1;
     std::map<Key, Picture> pictures_;
     std::map<std::string, float> widths_;  // "<b>px|text" -> width at that size
+    std::vector<float> commands_;
+    std::unordered_map<std::string, int> textIds_;                 // texts kept on the page
+    std::unordered_map<std::string, std::vector<TextLine>> lines_;  // "b|text" -> its parsed lines
 };
 
 }  // namespace zel::web
