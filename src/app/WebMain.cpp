@@ -147,6 +147,7 @@ public:
             ++dragFrames_;
             dragMs_ += ms;
             dragMaxMs_ = std::max(dragMaxMs_, ms);
+            if (ms > 4) ++dragOver4_;
         }
     }
 
@@ -154,8 +155,9 @@ public:
     // held, for the benchmark.
     std::string DragStats() const {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "{\"frames\":%llu,\"meanMs\":%.4f,\"maxMs\":%.4f}",
-                      static_cast<unsigned long long>(dragFrames_), dragFrames_ ? dragMs_ / dragFrames_ : 0.0, dragMaxMs_);
+        std::snprintf(buf, sizeof buf, "{\"frames\":%llu,\"meanMs\":%.4f,\"maxMs\":%.4f,\"over4ms\":%llu}",
+                      static_cast<unsigned long long>(dragFrames_), dragFrames_ ? dragMs_ / dragFrames_ : 0.0, dragMaxMs_,
+                      static_cast<unsigned long long>(dragOver4_));
         return buf;
     }
 
@@ -238,7 +240,7 @@ private:
     DrawList shown_, next_;
     bool caretOn_ = true, drawn_ = false, pending_ = true;
     double last_ = 0;
-    std::uint64_t dragFrames_ = 0;
+    std::uint64_t dragFrames_ = 0, dragOver4_ = 0;
     double dragMs_ = 0, dragMaxMs_ = 0;
 };
 
