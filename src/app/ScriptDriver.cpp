@@ -258,7 +258,8 @@ private:
         finger_.Tap(finger_.CentreOf(b->gameObject()));
     }
 
-    void Type(const std::string& text) {
+    // The name field on screen, if one shows.
+    InputField* VisibleField() {
         InputField* field = nullptr;
         std::function<void(GameObject&)> walk = [&](GameObject& o) {
             if (!o.activeInHierarchy()) return;
@@ -266,6 +267,11 @@ private:
             for (auto& ch : o.children()) walk(*ch);
         };
         walk(*refs().canvas);
+        return field;
+    }
+
+    void Type(const std::string& text) {
+        InputField* field = VisibleField();
         if (!field) {
             Print(json{{"error", "no visible name field"}});
             return;
@@ -414,6 +420,11 @@ private:
         }
         geo["cells"] = gcells;
         geo["slots"] = slots;
+        geo["nameField"] = nullptr;
+        if (InputField* field = VisibleField()) {
+            const Vec2 c = finger_.CentreOf(field->gameObject());
+            geo["nameField"] = json::array({std::round(c.x), std::round(c.y)});
+        }
         j["geometry"] = geo;
         return j;
     }

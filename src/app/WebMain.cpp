@@ -142,7 +142,8 @@ public:
         const bool held = scene_->input().pointerHeld;
         const double t0 = emscripten_get_now();
         Step(dt);
-        if (held) {
+        // The frames of a drag: from the one that takes the press to the one that takes the let-go.
+        if (held || scene_->input().pointerHeld) {
             const double ms = emscripten_get_now() - t0;
             ++dragFrames_;
             dragMs_ += ms;
@@ -248,6 +249,8 @@ PageGame* g_game = nullptr;  // the page's one game, for the event callbacks and
 
 void Frame() { g_game->Tick(); }
 
+// A press or a let-go is handled at once, inside the browser's event: what it opens (the
+// name field's keyboard on a phone) is then opened by the player's own gesture.
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     PageGame& g = *g_game;
@@ -257,11 +260,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
         if (g.primaryTouch >= 0) return EM_TRUE;
         g.mouseDown = true;
         g.PagePointer(PointerPhase::Down, x, y);
+        g.Tick();
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         if (g.mouseDown) g.PagePointer(PointerPhase::Move, x, y);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && g.mouseDown) {
         g.mouseDown = false;
         g.PagePointer(PointerPhase::Up, x, y);
+        g.Tick();
     }
     return EM_TRUE;
 }
@@ -275,6 +280,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
             if (g.primaryTouch >= 0 || g.mouseDown) continue;  // a second finger is not a pointer
             g.primaryTouch = static_cast<int>(t.identifier);
             g.PagePointer(PointerPhase::Down, t.clientX, t.clientY);
+            g.Tick();
         } else if (static_cast<int>(t.identifier) == g.primaryTouch) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 g.PagePointer(PointerPhase::Move, t.clientX, t.clientY);
@@ -282,6 +288,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
                 g.primaryTouch = -1;
                 g.PagePointer(type == EMSCRIPTEN_EVENT_TOUCHEND ? PointerPhase::Up : PointerPhase::Cancel, t.clientX,
                               t.clientY);
+                g.Tick();
             }
         }
     }

@@ -11,8 +11,13 @@
 namespace zel {
 
 void InputField::Focus() {
-    if (focused_ || !interactable) return;
+    if (!interactable) return;
     Scene& s = scene();
+    if (focused_) {
+        // Tapped again while edited: a phone whose keyboard was put away shows it again.
+        if (auto* ti = s.services().textInput) ti->Begin();
+        return;
+    }
     if (s.focusedField_ && s.focusedField_ != this) s.focusedField_->Blur();
     focused_ = true;
     s.focusedField_ = this;

@@ -40,8 +40,9 @@ async function dragAbout(page, touch, times, slot = 0) {
   }
 }
 
-// The page's animation frames run while a finger was down, from the trace: wall and
-// main-thread CPU time of each, in ms.
+// The page's frames while a finger was down, from the trace: the animation frames and the
+// touch's press and let-go (the page handles those at once), wall and main-thread CPU
+// time of each, in ms.
 function dragFramesFromTrace(path) {
   const events = JSON.parse(readFileSync(path, 'utf8')).traceEvents;
   const touches = events.filter((e) => e.name === 'EventDispatch' && e.ph === 'X' && /^touch(start|end)$/.test(e.args?.data?.type))
@@ -51,8 +52,8 @@ function dragFramesFromTrace(path) {
     if (touches[k].args.data.type === 'touchstart' && touches[k + 1].args.data.type === 'touchend') spans.push([touches[k].ts, touches[k + 1].ts]);
   const frames = [];
   for (const e of events) {
-    if (e.name !== 'FireAnimationFrame' || e.ph !== 'X') continue;
-    const drag = spans.findIndex(([a, b]) => e.ts > a && e.ts < b);
+    if (e.ph !== 'X' || !(e.name === 'FireAnimationFrame' || touches.includes(e))) continue;
+    const drag = spans.findIndex(([a, b]) => e.ts >= a && e.ts <= b);
     if (drag >= 0) frames.push({ wall: e.dur / 1000, cpu: (e.tdur ?? e.dur) / 1000, drag, at: (e.ts - spans[drag][0]) / 1000 });
   }
   return frames;

@@ -222,10 +222,33 @@ test('the name field takes what is typed into the page, accents (dropped) and ba
   const context = await browser.newContext(phone);
   // A player who has finished the tutorial before.
   await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
-  const { page, problems } = await openPhone(context);
+  const { page, problems, touch } = await openPhone(context);
   await loseGame(page);
   let s = await state(page);
   assert.equal(s.shown.InputRanking, true);
+  // A phone opens its keyboard only for a focus given inside the tap's own event (iOS: the
+  // finger's let-go). The field is tapped with the element unfocused, as when the entry opened
+  // by itself or the player put the keyboard away: the first tap focuses the field in the
+  // game, the second finds it focused there already.
+  assert.ok(s.geometry.nameField, 'the state tells where the name field is');
+  await page.evaluate(() => {
+    window.inTouch = null;
+    for (const type of ['touchstart', 'touchend']) {
+      window.addEventListener(type, () => { window.inTouch = type; }, true);
+      window.addEventListener(type, () => { window.inTouch = null; });
+    }
+    document.getElementById('zellora-name').addEventListener('focus', () => { window.focusedIn = window.inTouch ?? 'a later frame'; });
+  });
+  const field = await toCss(page, s.geometry.nameField);
+  for (const tap of ['first', 'second']) {
+    await page.evaluate(() => { document.activeElement?.blur(); window.focusedIn = 'never'; });
+    await finger(touch, 'touchStart', field);
+    await settle(page, 50);
+    await finger(touch, 'touchEnd', field);
+    await settle(page, 100);
+    assert.equal(await page.evaluate(() => window.focusedIn), 'touchend', `the ${tap} tap focuses the element as the finger lifts`);
+    assert.equal(await page.evaluate(() => document.activeElement?.id), 'zellora-name');
+  }
   // The field is edited through the page's own <input>: a tap on it focuses the element.
   const before = s.leaderboard.name;
   assert.ok(!(await page.evaluate(() => window.zelloraRun('type '))).startsWith('error'));
