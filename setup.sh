@@ -3,7 +3,8 @@
 # Idempotent: packages already present are skipped. Run as root (or with sudo).
 #   ./setup.sh            what building, playing and testing need
 #   ./setup.sh --browser  also the browser toolchain: emscripten for tools/web.sh and
-#                         tools/check_browser.sh, chromium and npm for the page tests
+#                         tools/check_browser.sh, chromium and npm for the page tests,
+#                         fonttools (pyftsubset) for the page's font subsets
 #   ./setup.sh --fuzz     also clang with libFuzzer for tools/fuzz.sh
 set -euo pipefail
 
@@ -20,7 +21,7 @@ PACKAGES=(
 )
 
 if [ "${1:-}" = "--browser" ]; then
-  PACKAGES+=(emscripten nodejs chromium)
+  PACKAGES+=(emscripten nodejs chromium fonttools)
   # Some nodejs builds carry npm themselves; Debian's comes as a package of its own.
   command -v npm >/dev/null || PACKAGES+=(npm)
 fi

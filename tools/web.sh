@@ -35,11 +35,23 @@ build() {
         unset "a[n-1]" "a[n-2]"; mkdir -p "$(dirname "$obj")" && em++ "${a[@]}" -c "$src" -o "$obj"' compile "${flags[@]}"
     em++ "${flags[@]}" "${objects[@]}" \
         -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
-        -sEXPORTED_FUNCTIONS=_main,_zel_state,_zel_run,_zel_drag_stats,_zel_text,_zel_backspace,_malloc,_free \
+        -sEXPORTED_FUNCTIONS=_main,_zel_state,_zel_run,_zel_drag_stats,_zel_text,_zel_backspace,_zel_fonts_changed,_malloc,_free \
         -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency \
         --embed-file assets/shapes/catalogue.json@assets/shapes/catalogue.json \
         -o "$site/zellora.js"
-    cp web/index.html web/manifest.webmanifest "$site/"
+    # The page's fonts: subsets holding what the game draws and the letters a player's name
+    # may have (Latin, Latin-1, Latin Extended-A, the common punctuation); the full fonts sit
+    # beside them and the page fetches one only for a character outside the subset.
+    command -v pyftsubset >/dev/null || { echo "web.sh: pyftsubset not found (run ./setup.sh --browser)" >&2; exit 1; }
+    subset="U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+FFFD"
+    for font in DejaVuSans DejaVuSans-Bold; do
+        out="$site/fonts/$font-subset.ttf"
+        if [ ! -f "$out" ] || [ "assets/fonts/$font.ttf" -nt "$out" ] || [ tools/web.sh -nt "$out" ]; then
+            pyftsubset "assets/fonts/$font.ttf" --unicodes="$subset" --layout-features='*' --output-file="$out" 2>/dev/null
+        fi
+    done
+    sed "s/@FONT_SUBSET@/$subset/" web/index.html > "$site/index.html"
+    cp web/manifest.webmanifest "$site/"
     # Pillow comes from Debian's python3-pil; a python3 earlier on PATH (pyenv, a venv) may lack it.
     python=python3
     if ! python3 -c 'import PIL' 2>/dev/null && [ -x /usr/bin/python3 ]; then python=/usr/bin/python3; fi

@@ -181,6 +181,11 @@ public:
         scene_->PushBackspace();
         pending_ = true;
     }
+    // A font came in (one for characters outside the subsets): labels are measured and drawn again.
+    void FontsChanged() {
+        canvas_.FontsChanged();
+        redraw_ = pending_ = true;
+    }
     void PressKey(Key key) {
         scene_->PushKey(key);
         pending_ = true;
@@ -210,7 +215,8 @@ private:
         scene_->Frame(dt);
         BuildDrawList(*scene_, canvas_.width(), canvas_.height(), next_);
         const bool caretOn = static_cast<long long>(emscripten_get_now() / 530) % 2 == 0;
-        if (SameDrawList(next_, shown_) && !(canvas_.hadCaret() && caretOn != caretOn_) && drawn_) return;
+        if (SameDrawList(next_, shown_) && !(canvas_.hadCaret() && caretOn != caretOn_) && drawn_ && !redraw_) return;
+        redraw_ = false;
         shown_.items.swap(next_.items);
         shown_.clear = next_.clear;
         caretOn_ = caretOn;
@@ -239,7 +245,7 @@ private:
     std::ostringstream out_;
     std::unique_ptr<ScriptDriver> driver_;
     DrawList shown_, next_;
-    bool caretOn_ = true, drawn_ = false, pending_ = true;
+    bool caretOn_ = true, drawn_ = false, pending_ = true, redraw_ = false;
     double last_ = 0;
     std::uint64_t dragFrames_ = 0, dragOver4_ = 0;
     double dragMs_ = 0, dragMaxMs_ = 0;
@@ -346,6 +352,9 @@ EMSCRIPTEN_KEEPALIVE void zel_text(const char* utf8) {
 }
 EMSCRIPTEN_KEEPALIVE void zel_backspace() {
     if (zel::g_game) zel::g_game->Backspace();
+}
+EMSCRIPTEN_KEEPALIVE void zel_fonts_changed() {
+    if (zel::g_game) zel::g_game->FontsChanged();
 }
 EMSCRIPTEN_KEEPALIVE const char* zel_drag_stats() { return zel::Keep(zel::g_game ? zel::g_game->DragStats() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* zel_run(const char* line) {

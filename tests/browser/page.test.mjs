@@ -218,6 +218,26 @@ async function loseGame(page) {
   }
 }
 
+test('a first visit fetches the fonts\' subsets only; a name outside them brings the full font', async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+  const fonts = [];
+  context.on('request', (r) => { if (r.url().includes('/fonts/')) fonts.push(new URL(r.url()).pathname); });
+  const { page, problems } = await openPhone(context);
+  await loseGame(page);
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('type Zoë Łódź'))).startsWith('error'));
+  await settle(page, 300);
+  assert.deepEqual(fonts.sort(), ['/fonts/DejaVuSans-Bold-subset.ttf', '/fonts/DejaVuSans-subset.ttf'],
+    'the game\'s screens and a Latin name need the subsets only');
+  // Cyrillic is outside the subsets: the full font is fetched for it.
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('type Жора'))).startsWith('error'));
+  await page.waitForFunction(() => [...document.fonts].some((f) => f.status === 'loaded' && !f.unicodeRange.includes('U+20-7E')), null, { timeout: 5000 });
+  assert.ok(fonts.some((f) => /DejaVuSans(-Bold)?\.ttf$/.test(f)), `the full font was fetched (${fonts})`);
+  assert.match((await state(page)).leaderboard.name, /Жора$/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('the name field takes what is typed into the page, accents (dropped) and backspaces included', async () => {
   const context = await browser.newContext(phone);
   // A player who has finished the tutorial before.

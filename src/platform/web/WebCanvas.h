@@ -28,6 +28,8 @@ public:
     int height() const { return height_; }
     void Draw(const DrawList& list, bool caretVisible);
     bool hadCaret() const { return hadCaret_; }
+    // The page's fonts changed: text widths are measured again.
+    void FontsChanged() { widths_.clear(); }
 
 private:
     struct Picture {
