@@ -39,6 +39,10 @@ build() {
         -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency \
         --embed-file assets/shapes/catalogue.json@assets/shapes/catalogue.json \
         -o "$site/zellora.js"
+    # Chromium compiles every function of a script marked so as it loads, off the page's
+    # thread, instead of each one on its first call: the player's first touch runs the touch
+    # and sound code without compiling it then.
+    sed -i '1i //# allFunctionsCalledOnLoad' "$site/zellora.js"
     # The page's fonts: subsets holding what the game draws and the letters a player's name
     # may have (Latin, Latin-1, Latin Extended-A, the common punctuation); the full fonts sit
     # beside them and the page fetches one only for a character outside the subset.

@@ -47,6 +47,7 @@ namespace {
 constexpr float kMaxDt = 1.f / 15;
 constexpr float kScriptDt = 1.f / 60;
 constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
+constexpr double kAheadMs = 3;  // a frame away from a drag paints ahead until this long after its start
 
 // clang-format off
 EM_JS(void, js_console, (int error, const char* text), {
@@ -136,8 +137,10 @@ public:
         // While a piece is in the hand frames keep coming, so the drag's looks keep up; while
         // a request is out, so the frame that takes its reply comes.
         if (!(pending_ || SceneBusy(*scene_) || scene_->input().pointerHeld || canvas_.hadCaret() ||
-              http_.Pending() > 0))
+              http_.Pending() > 0)) {
+            canvas_.PaintAhead(now + kAheadMs);
             return;
+        }
         pending_ = false;
         const bool held = scene_->input().pointerHeld;
         const double t0 = emscripten_get_now();
@@ -149,6 +152,8 @@ public:
             dragMs_ += ms;
             dragMaxMs_ = std::max(dragMaxMs_, ms);
             if (ms > 4) ++dragOver4_;
+        } else {
+            canvas_.PaintAhead(t0 + kAheadMs);
         }
     }
 

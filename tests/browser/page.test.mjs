@@ -129,7 +129,7 @@ test('tutorial and a main-game placement by touch, then the best score after a r
   const empty = await pixelAt(page, 28);
   const music = () => page.evaluate(() => {
     const A = Module.zelAudio;
-    return { audio: !!A.ctx, playing: Object.values(A.voices).filter((v) => v.loop && v.src).map((v) => v.path) };
+    return { audio: A.open, playing: Object.values(A.voices).filter((v) => v.loop && v.src).map((v) => v.path) };
   });
   assert.deepEqual(await music(), { audio: false, playing: [] }, 'no sound before the first touch');
 

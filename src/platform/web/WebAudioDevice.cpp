@@ -10,7 +10,7 @@ namespace {
 
 // clang-format off
 EM_JS(void, js_audio_init, (), {
-    const A = Module.zelAudio = { ctx: null, buffers: {}, voices: {} };
+    const A = Module.zelAudio = { ctx: null, open: false, buffers: {}, voices: {} };
     A.buffer = function (path) {
         if (!A.buffers[path])
             A.buffers[path] = fetch(path)
@@ -33,22 +33,28 @@ EM_JS(void, js_audio_init, (), {
             v.src.start();
         });
     };
+    // Making the context takes a few milliseconds: it is made while the page is idle, held
+    // suspended, and opened (resumed) by the player's first gesture, as browsers ask.
+    const Ctx = window.AudioContext || window.webkitAudioContext;
+    const make = function () { if (!A.ctx && Ctx) A.ctx = new Ctx(); };
+    (window.requestIdleCallback || setTimeout)(make);
     const unlock = function () {
-        if (A.ctx) return;
-        const Ctx = window.AudioContext || window.webkitAudioContext;
-        if (!Ctx) return;
-        A.ctx = new Ctx();
-        if (A.ctx.state === 'suspended') A.ctx.resume();
-        for (const id in A.voices) if (A.voices[id].loop) A.start(A.voices[id]);
+        if (A.open || !Ctx) return;
+        make();
+        A.open = true;
+        if (A.ctx.state !== 'running') A.ctx.resume();
+        // The context opens inside the gesture; the music waiting for it starts just after.
+        setTimeout(function () { for (const id in A.voices) if (A.voices[id].loop) A.start(A.voices[id]); }, 0);
     };
     ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { window.addEventListener(t, unlock, true); });
 });
 EM_JS(void, js_audio_play, (int id, const char* path, float volume, int loop), {
     const A = Module.zelAudio;
     const v = { id: id, path: UTF8ToString(path), volume: volume, loop: !!loop, stopped: false, src: null };
-    if (!A.ctx && !v.loop) return;
+    if (!A.open && !v.loop) return;
     A.voices[id] = v;
-    if (A.ctx) A.start(v);
+    // Fetching, decoding and starting happen outside the game's frame.
+    if (A.open) setTimeout(function () { A.start(v); }, 0);
 });
 EM_JS(void, js_audio_stop, (int id), {
     const A = Module.zelAudio, v = A.voices[id];

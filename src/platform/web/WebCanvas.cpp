@@ -162,10 +162,14 @@ const WebCanvas::Picture* WebCanvas::Get(const std::string& art, Color tint, int
     const Key key{art + "|" + hex, size};
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
+        if (it->second.used != frame_) ++it->second.frames;
         it->second.used = frame_;
         return it->second.id ? &it->second : nullptr;
     }
+    auto same = pictures_.lower_bound({key.first, 0});
+    if (same == pictures_.end() || same->first.first != key.first) AheadOfNewColour(art, tint, size);
     Picture& p = pictures_[key];
+    p.frames = 1;
     p.used = frame_;
     const ArtImage img = painter_.Paint(art, size);
     if (!img.valid()) return nullptr;
@@ -183,6 +187,26 @@ const WebCanvas::Picture* WebCanvas::Get(const std::string& art, Color tint, int
         }
     }
     return &p;
+}
+
+// Sizes a kind of picture is held at: drawn at them, in some colour, for a good while.
+void WebCanvas::AheadOfNewColour(const std::string& art, Color tint, int size) {
+    constexpr std::uint64_t kHeldFrames = 30;
+    const std::string prefix = art + "|";
+    std::vector<int> sizes;
+    for (const auto& [key, p] : pictures_)
+        if (key.second != size && p.frames >= kHeldFrames && key.first.compare(0, prefix.size(), prefix) == 0 &&
+            std::find(sizes.begin(), sizes.end(), key.second) == sizes.end())
+            sizes.push_back(key.second);
+    for (int s : sizes) ahead_.push_back({art, tint, s});
+}
+
+void WebCanvas::PaintAhead(double deadline) {
+    while (!ahead_.empty() && emscripten_get_now() < deadline) {
+        const Ahead a = ahead_.back();
+        ahead_.pop_back();
+        Get(a.art, a.tint, a.size);
+    }
 }
 
 void WebCanvas::DrawQuad(const DrawItem& in) {

@@ -27,6 +27,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void Draw(const DrawList& list, bool caretVisible);
+    // Paints pictures likely needed soon until `deadline` (emscripten_get_now() ms): a picture
+    // that shows in a new colour is painted ahead at the other sizes its kind is held at
+    // (a piece that comes to the tray, at the board's size it is dragged at).
+    void PaintAhead(double deadline);
     bool hadCaret() const { return hadCaret_; }
     // The page's fonts changed: text widths are measured again.
     void FontsChanged() { widths_.clear(); }
@@ -36,10 +40,16 @@ private:
         int id = 0, overlay = 0;  // the canvases on the page (0: none)
         int tex = 0, corner = 0;
         ArtFit fit = ArtFit::Stretch;
-        std::uint64_t used = 0;
+        std::uint64_t used = 0, frames = 0;  // last frame drawn, frames drawn in
+    };
+    struct Ahead {
+        std::string art;
+        Color tint;
+        int size;
     };
     using Key = std::pair<std::string, int>;  // "art|rrggbb", painted size
     const Picture* Get(const std::string& art, Color tint, int size);
+    void AheadOfNewColour(const std::string& art, Color tint, int size);
     void DrawQuad(const DrawItem& item);
     void DrawLabel(const DrawItem& item);
     void DrawCaret(const DrawItem& item);
@@ -61,6 +71,7 @@ private:
     std::map<Key, Picture> pictures_;
     std::map<std::string, float> widths_;  // "<b>px|text" -> width at that size
     std::vector<float> commands_;
+    std::vector<Ahead> ahead_;
     std::unordered_map<std::string, int> textIds_;                 // texts kept on the page
     std::unordered_map<std::string, std::vector<TextLine>> lines_;  // "b|text" -> its parsed lines
 };
