@@ -3,10 +3,24 @@
 
 namespace zel::server {
 
+// A saver waits on its own lock and flag. The committer wakes only the first saver of a
+// commit, which wakes the others, so the next commit need not wait for the wake-ups.
 struct GroupCommitter::Waiter {
     Score score;
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
     Outcome outcome = Outcome::Failed;
-    std::atomic<bool> done{false};  // set last: the saver may be gone right after
+    std::vector<Waiter*> wakeAfter;  // the first saver of a commit: the others to wake
+
+    void Answer(Outcome result, std::vector<Waiter*> others = {}) {
+        // Under the saver's own lock: it cannot leave before this is done.
+        std::lock_guard lock(mutex);
+        outcome = result;
+        wakeAfter = std::move(others);
+        done = true;
+        answered.notify_one();
+    }
 };
 
 GroupCommitter::GroupCommitter(ScoreStore& store, std::function<void(const std::vector<Score>&)> afterCommit,
@@ -31,12 +45,14 @@ GroupCommitter::Outcome GroupCommitter::Save(Score score) {
         queue_.push_back(&waiter);
     }
     queued_.notify_one();
-    // Every commit wakes all its savers at once; a saver whose score was not in it sleeps on.
-    for (;;) {
-        const std::uint32_t round = answeredRounds_.load(std::memory_order_acquire);
-        if (waiter.done.load(std::memory_order_acquire)) return waiter.outcome;
-        answeredRounds_.wait(round, std::memory_order_acquire);
+    std::vector<Waiter*> others;
+    {
+        std::unique_lock lock(waiter.mutex);
+        waiter.answered.wait(lock, [&] { return waiter.done; });
+        others.swap(waiter.wakeAfter);
     }
+    for (Waiter* w : others) w->Answer(waiter.outcome);
+    return waiter.outcome;
 }
 
 void GroupCommitter::Run() {
@@ -63,12 +79,8 @@ void GroupCommitter::Run() {
             outcome = Outcome::Failed;
         }
         if (outcome == Outcome::Saved && afterCommit_) afterCommit_(scores);
-        for (Waiter* w : batch) {
-            w->outcome = outcome;
-            w->done.store(true, std::memory_order_release);
-        }
-        answeredRounds_.fetch_add(1, std::memory_order_release);
-        answeredRounds_.notify_all();
+        Waiter* first = batch.front();
+        first->Answer(outcome, std::vector<Waiter*>(batch.begin() + 1, batch.end()));
         batch.clear();
         bool waiting;
         {

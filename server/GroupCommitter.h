@@ -3,9 +3,7 @@
 // concurrent saves share one sync to disk instead of queueing for one each.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -44,7 +42,6 @@ private:
     std::condition_variable queued_;
     std::vector<Waiter*> queue_;
     bool stopping_ = false;
-    std::atomic<std::uint32_t> answeredRounds_{0};  // commits whose savers were answered
     std::thread thread_;
 };
 
