@@ -240,7 +240,7 @@ void DesktopGame::Loop() {
             const bool caret = !wanted && window_.hadCaret();
             if (caret) ms = std::min<long long>(ms, kCaretBlinkMs - window_.ticks() % kCaretBlinkMs + 1);
             if (window_.WaitEvent(static_cast<int>(ms))) takeEvents();
-            if ((d.rest || caret) && !pending) Draw(false);  // a blinking caret
+            if (caret && !pending) Draw(false);  // a blinking caret
             continue;
         }
         const float dt = pacer.Begin(now);

@@ -89,7 +89,9 @@ void SdlAudioDevice::Open() {
         return;
     }
     mix.Init(MIX_INIT_OGG);
-    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // At the sounds' own rate (tools/gen_sounds.sh makes them at 22050 Hz): mixing at twice
+    // that only resampled every sample, for no sound above what the files hold.
+    if (mix.OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         if (log_) log_->Error(std::string("audio: no sound device, playing silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -34,8 +34,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& e
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
-    // Game controllers are optional: without the subsystem the keyboard still plays.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
     SDL_StopTextInput();  // on only while the name field has the focus
     w->UpdateSize();
     return w;
@@ -89,6 +87,10 @@ void SdlWindow::Present() {
     if (!shown_) {
         shown_ = true;
         SDL_ShowWindow(window_);
+        // Game controllers are optional: without the subsystem the keyboard still plays.
+        // Looking for them (udev, every input device) waits until the game is on screen;
+        // those plugged in already arrive as added devices.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
     }
 }
 
