@@ -3,9 +3,9 @@
 # zellora.js, zellora.wasm, the fonts, the sounds, the manifest and icons), and serves it on loopback.
 # Usage: tools/web.sh build | serve [PORT] (serve builds first; default port 8016)
 # Needs: ./setup.sh --browser
-# The page reads its settings from the zellora.config.json beside it. build writes one
-# with no leaderboard; serve writes the leaderboard member of the repository's settings file
-# (ZELLORA_CONFIG, default zellora.config.json). When that names a service on this machine,
+# The page reads its settings from the zellora.config.json beside it, written from the
+# repository's settings file (ZELLORA_CONFIG, default zellora.config.json): build copies the
+# store link and the ad units, with no leaderboard; serve adds its leaderboard member. When that names a service on this machine,
 # serve starts (or reuses) a local one for the page on plain HTTP at 127.0.0.1:PORT+1 that
 # answers the page's origin, and stops the one it started when it ends. See
 # docs/configuration.md.
@@ -62,22 +62,25 @@ build() {
     "$python" tools/web_icons.py "$site"
     mkdir -p "$site/assets/sounds" && cp assets/sounds/*.ogg "$site/assets/sounds/"
     cp assets/fonts/DejaVuSans.ttf assets/fonts/DejaVuSans-Bold.ttf "$site/fonts/"
-    printf '{}\n' > "$site/zellora.config.json"
+    page_settings "${ZELLORA_CONFIG:-zellora.config.json}" "" >/dev/null
     echo "web.sh: built $site"
 }
 
-# Writes the page's settings from the repository's settings file "$1": its leaderboard
-# member, pointed at http://127.0.0.1:"$2" when the service it names is on this machine
-# (the browser does not trust the development CA), without caFile. Prints "local" then.
+# Writes the page's settings from the repository's settings file "$1": the store link and
+# the ad units as the desktop game has them (so the page shows the same house ads) and,
+# given a port "$2", its leaderboard member, pointed at http://127.0.0.1:"$2" when the
+# service it names is on this machine (the browser does not trust the development CA),
+# without caFile. Prints "local" then.
 page_settings() {
     python3 - "$1" "$2" "$site/zellora.config.json" <<'PY'
 import ipaddress, json, os, sys, urllib.parse
 source, service_port, out = sys.argv[1], sys.argv[2], sys.argv[3]
-board = {}
-if os.path.isfile(source):
-    board = json.load(open(source)).get("leaderboard") or {}
-page = {}
-if isinstance(board, dict) and board.get("baseUrl"):
+settings = json.load(open(source)) if os.path.isfile(source) else {}
+board = settings.get("leaderboard") or {}
+shared = ("storeBaseUrl", "appIdentifier", "adBannerUnitId", "adInterstitialUnitId", "adRewardedUnitId",
+          "adTestDeviceId", "adFill")
+page = {k: settings[k] for k in shared if k in settings}
+if service_port and isinstance(board, dict) and board.get("baseUrl"):
     board = {k: v for k, v in board.items() if k not in ("caFile", "allowOrigins")}
     host = urllib.parse.urlsplit(board["baseUrl"]).hostname or ""
     try:

@@ -126,6 +126,7 @@ test('tutorial and a main-game placement by touch, then the best score after a r
   let s = await state(page);
   assert.equal(s.area, 'tutorial');
   assert.equal(s.shown.hand, true, 'the tutorial shows its pointing hand');
+  assert.equal(s.ads.banner, 'shown', 'the page has the house banner of the built settings, as the desktop game');
   const empty = await pixelAt(page, 28);
   const music = () => page.evaluate(() => {
     const A = Module.zelAudio;
