@@ -35,6 +35,7 @@ shape 1 11/11
 shape 2 1/1/1
 shape 3 111
 frames 2
+dump
 S
 SLOTS=("190 1520" "540 1520" "890 1520")
 TARGETS=("308 688" "714 1104" "366 1316")
@@ -67,7 +68,7 @@ session() {
   "$ZELLORA" --headless --data-dir "$WORK/$name/headless" --seed 3 --script "$WORK/$name/headless.txt" \
     > "$WORK/$name/dumps.json"
 
-  "$ZELLORA" --data-dir "$WORK/$name/window" --seed 3 --script "$WORK/start.txt" > /dev/null 2> "$WORK/$name/stderr.txt" &
+  "$ZELLORA" --data-dir "$WORK/$name/window" --seed 3 --script "$WORK/start.txt" > "$WORK/$name/ready.txt" 2> "$WORK/$name/stderr.txt" &
   GAME=$!
   local win=""
   for _ in $(seq 200); do
@@ -79,7 +80,13 @@ session() {
     if grep -q "built without the desktop" "$WORK/$name/stderr.txt"; then echo "skipped: no desktop front end"; exit 0; fi
     echo "the game's window did not appear" >&2; cat "$WORK/$name/stderr.txt" >&2; exit 1
   fi
-  sleep 0.5  # the start script has run; the loop waits for the mouse
+  # The start script ends with a dump: once it is out, the game waits for the mouse.
+  for _ in $(seq 400); do
+    [ -s "$WORK/$name/ready.txt" ] && break
+    kill -0 "$GAME" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -s "$WORK/$name/ready.txt" ] || { echo "the window's start script did not finish" >&2; cat "$WORK/$name/stderr.txt" >&2; exit 1; }
   for k in 0 1 2; do
     read -r moves pause <<< "${specs[$k]}"
     read -r sx sy <<< "${SLOTS[$k]}"
@@ -95,26 +102,35 @@ session() {
   done
   eval "$(xdotool getwindowgeometry --shell "$win")"
   "$PYTHON" - "$WORK/$name/dumps.json" "$X" "$Y" "$name" "${specs[@]}" <<'PY'
-import json, sys
+import json, sys, time
 from PIL import ImageGrab
 dump = [json.loads(l) for l in open(sys.argv[1]) if l.strip()][-1]
 ox, oy, name, specs = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5:]
-shot = ImageGrab.grab(xdisplay=None).convert("RGB")
 palette = [(235, 72, 72), (98, 201, 84), (66, 133, 244), (250, 204, 45),
            (160, 95, 230), (255, 150, 40), (255, 110, 190), (40, 200, 170)]
 dist = lambda a, b: sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
-failures = []
 placed = [i for i, c in enumerate(dump["board"]) if c is not None]
 if dump["score"] != 10 or len(placed) != 10:
-    failures.append(f"expected the headless run to place all three pieces (10 cells), got {placed}")
-for i, colour in enumerate(dump["board"]):
-    cx, cy = dump["geometry"]["cells"][i]
-    got = shot.getpixel((ox + int(cx / 2), oy + int(cy / 2)))
-    coloured = max(got) > 150
-    if colour is None and coloured:
-        failures.append(f"cell {i}: expected free, got {got}")
-    if colour is not None and dist(got, palette[colour]) > 90:
-        failures.append(f"cell {i}: expected palette colour {colour} {palette[colour]}, got {got}")
+    print(f"expected the headless run to place all three pieces (10 cells), got {placed}", file=sys.stderr)
+    sys.exit(1)
+
+def compare():
+    shot = ImageGrab.grab(xdisplay=None).convert("RGB")
+    failures = []
+    for i, colour in enumerate(dump["board"]):
+        cx, cy = dump["geometry"]["cells"][i]
+        got = shot.getpixel((ox + int(cx / 2), oy + int(cy / 2)))
+        coloured = max(got) > 150
+        if colour is None and coloured:
+            failures.append(f"cell {i}: expected free, got {got}")
+        if colour is not None and dist(got, palette[colour]) > 90:
+            failures.append(f"cell {i}: expected palette colour {colour} {palette[colour]}, got {got}")
+    return failures
+
+# A busy machine may draw the last landing late: look again for a few seconds before failing.
+deadline = time.monotonic() + 8
+while (failures := compare()) and time.monotonic() < deadline:
+    time.sleep(0.2)
 if failures:
     print(f"{name} (flicks: {', '.join(specs)} as 'moves pause-ms'):", file=sys.stderr)
     print("\n".join("FAILED: " + f for f in failures), file=sys.stderr)
