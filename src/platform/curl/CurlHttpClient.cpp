@@ -4,13 +4,12 @@
 // paint about 11 ms, for a leaderboard the player may never open.
 #include "platform/curl/CurlHttpClient.h"
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
 
 #include <curl/curl.h>
+
+#include "platform/LoadedLibrary.h"
 
 namespace zel {
 
@@ -48,29 +47,23 @@ struct Curl {
 const Curl& LoadCurl() {
     static const Curl curl = [] {
         Curl c;
-        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return c;
-        bool all = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            all = all && fn;
-        };
-        get(c.global_init, "curl_global_init");
-        get(c.global_cleanup, "curl_global_cleanup");
-        get(c.easy_init, "curl_easy_init");
-        get(c.easy_setopt, "curl_easy_setopt");
-        get(c.easy_getinfo, "curl_easy_getinfo");
-        get(c.easy_cleanup, "curl_easy_cleanup");
-        get(c.easy_escape, "curl_easy_escape");
-        get(c.free, "curl_free");
-        get(c.multi_init, "curl_multi_init");
-        get(c.multi_cleanup, "curl_multi_cleanup");
-        get(c.multi_add_handle, "curl_multi_add_handle");
-        get(c.multi_remove_handle, "curl_multi_remove_handle");
-        get(c.multi_perform, "curl_multi_perform");
-        get(c.multi_info_read, "curl_multi_info_read");
-        get(c.multi_poll, "curl_multi_poll");
-        c.ok = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        LoadedLibrary lib("libcurl.so.4");
+        lib.Get(c.global_init, "curl_global_init");
+        lib.Get(c.global_cleanup, "curl_global_cleanup");
+        lib.Get(c.easy_init, "curl_easy_init");
+        lib.Get(c.easy_setopt, "curl_easy_setopt");
+        lib.Get(c.easy_getinfo, "curl_easy_getinfo");
+        lib.Get(c.easy_cleanup, "curl_easy_cleanup");
+        lib.Get(c.easy_escape, "curl_easy_escape");
+        lib.Get(c.free, "curl_free");
+        lib.Get(c.multi_init, "curl_multi_init");
+        lib.Get(c.multi_cleanup, "curl_multi_cleanup");
+        lib.Get(c.multi_add_handle, "curl_multi_add_handle");
+        lib.Get(c.multi_remove_handle, "curl_multi_remove_handle");
+        lib.Get(c.multi_perform, "curl_multi_perform");
+        lib.Get(c.multi_info_read, "curl_multi_info_read");
+        lib.Get(c.multi_poll, "curl_multi_poll");
+        c.ok = lib.ok() && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return c;
     }();
     return curl;

@@ -5,7 +5,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <dlfcn.h>
+
+#include "platform/LoadedLibrary.h"
 
 namespace zel::sdl {
 
@@ -22,8 +23,9 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
                                                               32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return fail(SDL_GetError());
     static const auto savePng = [] {
-        void* lib = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        return lib ? reinterpret_cast<decltype(&IMG_SavePNG)>(dlsym(lib, "IMG_SavePNG")) : nullptr;
+        decltype(&IMG_SavePNG) fn = nullptr;
+        LoadedLibrary("libSDL2_image-2.0.so.0").Get(fn, "IMG_SavePNG");
+        return fn;
     }();
     if (!savePng) {
         SDL_FreeSurface(surface);

@@ -7,13 +7,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "engine/log.h"
+#include "platform/LoadedLibrary.h"
 
 namespace zel::sdl {
 
@@ -44,29 +43,23 @@ struct Mixer {
 const Mixer& Mix() {
     static const Mixer mixer = [] {
         Mixer m;
-        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return m;
-        bool all = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            all = all && fn;
-        };
-        get(m.Init, "Mix_Init");
-        get(m.Quit, "Mix_Quit");
-        get(m.OpenAudio, "Mix_OpenAudio");
-        get(m.CloseAudio, "Mix_CloseAudio");
-        get(m.AllocateChannels, "Mix_AllocateChannels");
-        get(m.LoadWAV, "Mix_LoadWAV");
-        get(m.LoadMUS, "Mix_LoadMUS");
-        get(m.FreeChunk, "Mix_FreeChunk");
-        get(m.FreeMusic, "Mix_FreeMusic");
-        get(m.PlayChannel, "Mix_PlayChannel");
-        get(m.PlayMusic, "Mix_PlayMusic");
-        get(m.HaltChannel, "Mix_HaltChannel");
-        get(m.HaltMusic, "Mix_HaltMusic");
-        get(m.Volume, "Mix_Volume");
-        get(m.VolumeMusic, "Mix_VolumeMusic");
-        m.ok = all;
+        LoadedLibrary lib("libSDL2_mixer-2.0.so.0");
+        lib.Get(m.Init, "Mix_Init");
+        lib.Get(m.Quit, "Mix_Quit");
+        lib.Get(m.OpenAudio, "Mix_OpenAudio");
+        lib.Get(m.CloseAudio, "Mix_CloseAudio");
+        lib.Get(m.AllocateChannels, "Mix_AllocateChannels");
+        lib.Get(m.LoadWAV, "Mix_LoadWAV");
+        lib.Get(m.LoadMUS, "Mix_LoadMUS");
+        lib.Get(m.FreeChunk, "Mix_FreeChunk");
+        lib.Get(m.FreeMusic, "Mix_FreeMusic");
+        lib.Get(m.PlayChannel, "Mix_PlayChannel");
+        lib.Get(m.PlayMusic, "Mix_PlayMusic");
+        lib.Get(m.HaltChannel, "Mix_HaltChannel");
+        lib.Get(m.HaltMusic, "Mix_HaltMusic");
+        lib.Get(m.Volume, "Mix_Volume");
+        lib.Get(m.VolumeMusic, "Mix_VolumeMusic");
+        m.ok = lib.ok();
         return m;
     }();
     return mixer;

@@ -1,0 +1,28 @@
+// A shared library the game opens only when it first needs it (libcurl for the
+// leaderboard, SDL2_mixer for sound, SDL2_image for screenshots), so a start does not pay
+// for linking them. It is never closed: the functions it hands out outlive every user.
+#pragma once
+
+#include <dlfcn.h>
+
+namespace zel {
+
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(const char* soname) : handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {}
+
+    // Points fn at the library's function called name. A library that did not open, or a
+    // function it lacks, leaves fn null and ok() false.
+    template <class Fn>
+    void Get(Fn& fn, const char* name) {
+        fn = handle_ ? reinterpret_cast<Fn>(dlsym(handle_, name)) : nullptr;
+        all_ = all_ && fn != nullptr;
+    }
+    bool ok() const { return handle_ != nullptr && all_; }
+
+private:
+    void* handle_;
+    bool all_ = true;
+};
+
+}  // namespace zel
