@@ -69,7 +69,91 @@ struct RecordingPrefs : PreferenceStore {
     }
 };
 
-struct TestGame : Finger::Hand {
+// The main board and tray of a test scene, set and played through the game's own
+// operations, and the clips it started: for any fixture `Self` with the built scene's
+// `refs`, its `art`, `audio`, `scene`, `finger` and `Frames`.
+template <class Self>
+struct BoardHelpers {
+    Grid& grid() const { return *self().refs.grid; }
+    ShapeStorage& tray() const { return *self().refs.shapeStorage; }
+    ScoreManager& score() const { return *self().refs.scoreManager; }
+    Shape& piece(int slot) const { return *self().refs.shapeStorage->shapeList[static_cast<std::size_t>(slot)]; }
+    GridSquare& cell(int row, int col) const { return self().refs.grid->cell(8 * row + col); }
+
+    // Occupies cells through the cells' own placement, in the given colour.
+    void Fill(const std::vector<int>& indices, int colour = 0) {
+        for (int i : indices) self().refs.grid->cell(i).ActivateSquare(self().art.Palette(colour));
+    }
+    // Occupies a whole row except the listed columns.
+    void FillRow(int row, const std::vector<int>& except = {}, int colour = 0) {
+        for (int c = 0; c < 8; ++c) {
+            bool skip = false;
+            for (int e : except) skip = skip || e == c;
+            if (!skip) Fill({8 * row + c}, colour);
+        }
+    }
+    void FillColumn(int col, const std::vector<int>& exceptRows = {}, int colour = 0) {
+        for (int r = 0; r < 8; ++r) {
+            bool skip = false;
+            for (int e : exceptRows) skip = skip || e == r;
+            if (!skip) Fill({8 * r + col}, colour);
+        }
+    }
+    // Gives slot k a shape in a palette colour, as a refill would.
+    void Give(int slot, const ShapeData& shape, int colour = 0) { piece(slot).RequesNewShape(shape, self().art.Palette(colour)); }
+
+    // Names of the clips started since the last call.
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> out;
+        for (auto& s : self().audio.TakeNew()) out.push_back(s.clip);
+        return out;
+    }
+    static int Count(const std::vector<std::string>& sounds, const std::string& name) {
+        int n = 0;
+        for (auto& s : sounds) n += s == name;
+        return n;
+    }
+    int OccupiedCount() const {
+        int n = 0;
+        for (int i = 0; i < 64; ++i) n += self().refs.grid->cell(i).SquareOccupied;
+        return n;
+    }
+    bool HoverShown(int index) const { return self().refs.grid->cell(index).CanWeUseThisSquare().first; }
+    bool PreviewShown(int index) const { return self().refs.grid->cell(index).canCompletedImage->gameObject().activeSelf(); }
+
+    // ---- moving the main tray's pieces ----
+    Finger::BoardFrame Board() const {
+        const auto& cells = grid().cells();
+        return self().finger->FrameOf(*cells[0], *cells[1], *cells[8]);
+    }
+    // Where slot k sits at home, and the pointer that holds it with its shape's rectangle
+    // cell (0, 0) over board cell (row, col); screen pixels.
+    Vec2 HomeOf(int slot) const { return self().finger->ScreenOfCanvas(self().finger->HomeOf(piece(slot))); }
+    Vec2 PointerFor(int slot, int row, int col) const {
+        return self().finger->ScreenOfCanvas(self().finger->PointerFor(piece(slot), Board(), row, col));
+    }
+    void Press(int slot) { self().finger->Press(HomeOf(slot)); }
+    // Press and drag to the place; the piece stays held while the physics sees it.
+    void Hold(int slot, int row, int col) {
+        self().finger->DragOnCanvas(self().finger->HomeOf(piece(slot)), self().finger->PointerFor(piece(slot), Board(), row, col), {4, 4, false});
+    }
+    // While holding, move to another place.
+    void MoveHeld(int slot, int row, int col) {
+        self().finger->MoveTo(PointerFor(slot, row, col));
+        self().Frames(3);
+    }
+    void Release() { self().finger->Release(self().scene->input().pointerPosition); }
+    void Drag(int slot, int row, int col) {
+        Hold(slot, row, col);
+        Release();
+    }
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+    const Self& self() const { return static_cast<const Self&>(*this); }
+};
+
+struct TestGame : Finger::Hand, BoardHelpers<TestGame> {
     struct Options {
         PreferenceStore* prefs = nullptr;  // null: the game's own recording store
         std::uint32_t seed = 7;
@@ -166,79 +250,6 @@ struct TestGame : Finger::Hand {
     }
     GameManager& gm() const { return *refs.gameManager; }
     AdmobManager& admob() const { return *refs.admobManager; }
-    Grid& grid() const { return *refs.grid; }
-    ShapeStorage& tray() const { return *refs.shapeStorage; }
-    ScoreManager& score() const { return *refs.scoreManager; }
-    Shape& piece(int slot) const { return *refs.shapeStorage->shapeList[static_cast<std::size_t>(slot)]; }
-    GridSquare& cell(int row, int col) const { return refs.grid->cell(8 * row + col); }
-
-    // Occupies cells through the cells' own placement, in the given colour.
-    void Fill(const std::vector<int>& indices, int colour = 0) {
-        for (int i : indices) refs.grid->cell(i).ActivateSquare(art.Palette(colour));
-    }
-    // Occupies a whole row except the listed columns.
-    void FillRow(int row, const std::vector<int>& except = {}, int colour = 0) {
-        for (int c = 0; c < 8; ++c) {
-            bool skip = false;
-            for (int e : except) skip = skip || e == c;
-            if (!skip) Fill({8 * row + c}, colour);
-        }
-    }
-    void FillColumn(int col, const std::vector<int>& exceptRows = {}, int colour = 0) {
-        for (int r = 0; r < 8; ++r) {
-            bool skip = false;
-            for (int e : exceptRows) skip = skip || e == r;
-            if (!skip) Fill({8 * r + col}, colour);
-        }
-    }
-    // Gives slot k a shape in a palette colour, as a refill would.
-    void Give(int slot, const ShapeData& shape, int colour = 0) { piece(slot).RequesNewShape(shape, art.Palette(colour)); }
-
-    // Names of the clips started since the last call.
-    std::vector<std::string> Sounds() {
-        std::vector<std::string> out;
-        for (auto& s : audio.TakeNew()) out.push_back(s.clip);
-        return out;
-    }
-    static int Count(const std::vector<std::string>& sounds, const std::string& name) {
-        int n = 0;
-        for (auto& s : sounds) n += s == name;
-        return n;
-    }
-    int OccupiedCount() const {
-        int n = 0;
-        for (int i = 0; i < 64; ++i) n += refs.grid->cell(i).SquareOccupied;
-        return n;
-    }
-    bool HoverShown(int index) const { return refs.grid->cell(index).CanWeUseThisSquare().first; }
-    bool PreviewShown(int index) const { return refs.grid->cell(index).canCompletedImage->gameObject().activeSelf(); }
-
-    // ---- moving the main tray's pieces ----
-    Finger::BoardFrame Board() const {
-        const auto& cells = grid().cells();
-        return finger->FrameOf(*cells[0], *cells[1], *cells[8]);
-    }
-    // Where slot k sits at home, and the pointer that holds it with its shape's rectangle
-    // cell (0, 0) over board cell (row, col); screen pixels.
-    Vec2 HomeOf(int slot) const { return finger->ScreenOfCanvas(finger->HomeOf(piece(slot))); }
-    Vec2 PointerFor(int slot, int row, int col) const {
-        return finger->ScreenOfCanvas(finger->PointerFor(piece(slot), Board(), row, col));
-    }
-    void Press(int slot) { finger->Press(HomeOf(slot)); }
-    // Press and drag to the place; the piece stays held while the physics sees it.
-    void Hold(int slot, int row, int col) {
-        finger->DragOnCanvas(finger->HomeOf(piece(slot)), finger->PointerFor(piece(slot), Board(), row, col), {4, 4, false});
-    }
-    // While holding, move to another place.
-    void MoveHeld(int slot, int row, int col) {
-        finger->MoveTo(PointerFor(slot, row, col));
-        Frames(3);
-    }
-    void Release() { finger->Release(scene->input().pointerPosition); }
-    void Drag(int slot, int row, int col) {
-        Hold(slot, row, col);
-        Release();
-    }
 };
 
 // A returning player's main game on a catalogue of the given shapes: the store holds a

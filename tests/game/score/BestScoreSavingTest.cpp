@@ -4,7 +4,6 @@
 
 using namespace zel;
 using namespace zel::testing;
-using zel::testing::partial::BoardDriver;
 using zel::testing::partial::MainAreaScene;
 
 namespace {
@@ -20,14 +19,13 @@ const ShapeData kSingle = MakeShape({"#"});
 
 TEST_F(BestScoreSavingTest, TheFirstNewBestIsWrittenAtOnceAndLaterRisesShareAWrite) {
     MainAreaScene s({kSingle});
-    BoardDriver d{s};
     s.prefs.savedBest.clear();
-    d.Drag(0, 7, 0);
+    s.Drag(0, 7, 0);
     ASSERT_EQ(s.score().bestScore, 1);
     EXPECT_EQ(s.prefs.savedBest, (std::vector<int>{1}));
     // Two more points a moment later: asked for, not yet written.
-    d.Drag(1, 7, 1);
-    d.Drag(2, 7, 2);
+    s.Drag(1, 7, 1);
+    s.Drag(2, 7, 2);
     ASSERT_EQ(s.score().bestScore, 3);
     EXPECT_EQ(s.prefs.savedBest, (std::vector<int>{1}));
     s.Seconds(PreferenceStore::kSaveSoonSeconds);
@@ -35,7 +33,7 @@ TEST_F(BestScoreSavingTest, TheFirstNewBestIsWrittenAtOnceAndLaterRisesShareAWri
     s.Seconds(10);  // nothing new: nothing written
     EXPECT_EQ(s.prefs.savedBest, (std::vector<int>{1, 3}));
 
-    d.Drag(0, 7, 3);
+    s.Drag(0, 7, 3);
     s.scene->PushFocus(false);
     s.Frames(1);
     EXPECT_EQ(s.prefs.savedBest.back(), 4) << "losing the focus writes at once";
@@ -43,15 +41,14 @@ TEST_F(BestScoreSavingTest, TheFirstNewBestIsWrittenAtOnceAndLaterRisesShareAWri
 
 TEST_F(BestScoreSavingTest, TheGameEndWritesTheLastBestAtOnce) {
     MainAreaScene s({kSingle});
-    BoardDriver d{s};
     for (int i = 0; i < 64; ++i)
         if ((i / 8 + i % 8) % 2 == 0) s.Fill({i});
     const ShapeData square2 = MakeShape({"##", "##"});
     s.prefs.savedBest.clear();
-    d.Drag(0, 0, 1);  // the first best of the game: written at once
+    s.Drag(0, 0, 1);  // the first best of the game: written at once
     s.Give(0, square2);
     s.Give(1, square2);
-    d.Drag(2, 0, 3);  // the second point ends the game: no waiting piece fits
+    s.Drag(2, 0, 3);  // the second point ends the game: no waiting piece fits
     ASSERT_TRUE(s.refs.noSpace->activeSelf());
     EXPECT_EQ(s.prefs.savedBest, (std::vector<int>{1, 2}));
 }
