@@ -252,10 +252,13 @@ TEST_F(TutorialTest, UnderTheHomeScreenTheHandRestsAndNothingRuns) {
     // The first launch shows home over the tutorial board: nothing there may animate, or
     // the window keeps redrawing what no one sees.
     ASSERT_TRUE(s->Shown(s->refs.instructionGame));
-    s->Seconds(3);
-    EXPECT_FALSE(HandShown());
-    EXPECT_FALSE(s->scene->HasRunningTweens());
-    EXPECT_FALSE(s->scene->HasRunningRoutines());
+    auto expectAtRest = [&](const char* when) {
+        s->Seconds(3);
+        EXPECT_FALSE(HandShown()) << when;
+        EXPECT_FALSE(s->scene->HasRunningTweens()) << when;
+        EXPECT_FALSE(s->scene->HasRunningRoutines()) << when;
+    };
+    expectAtRest("at the first launch");
     s->Tap("GameManager.Play");
     EXPECT_TRUE(HandShown());
     EXPECT_TRUE(s->scene->HasRunningRoutines());
@@ -265,10 +268,7 @@ TEST_F(TutorialTest, UnderTheHomeScreenTheHandRestsAndNothingRuns) {
     ASSERT_EQ(score(), 63);
     s->Tap("GameManager.ShowPause");
     s->Tap("GameManager.HomeBtn");
-    s->Seconds(3);
-    EXPECT_FALSE(HandShown());
-    EXPECT_FALSE(s->scene->HasRunningTweens());
-    EXPECT_FALSE(s->scene->HasRunningRoutines());
+    expectAtRest("back home in step two");
     s->Tap("GameManager.Play");
     EXPECT_TRUE(HandShown());
     EXPECT_EQ(Occupied(), Step1Pattern());
