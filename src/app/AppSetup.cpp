@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "engine/prefs.h"
 #include "game/common/Notice.h"
 #include "game/config/GameSettings.h"
+#include "game/record/Replay.h"
 #include "game/shape/ShapeCatalogue.h"
 #include "engine/log.h"
 #include "platform/curl/CurlHttpClient.h"
@@ -88,6 +91,21 @@ LocalDateTime LocalNow() {
     std::tm tm{};
     localtime_r(&t, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string ReadReplayFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return "cannot be read";
+    if (!fs::is_regular_file(st)) return "not a regular file";
+    const auto size = fs::file_size(path, ec);
+    if (ec) return "cannot be read";
+    if (size > Replay::kMaxBytes) return "larger than any replay (" + std::to_string(Replay::kMaxBytes) + " bytes)";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot be read";
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (text.size() > Replay::kMaxBytes) return "larger than any replay";
+    return {};
 }
 
 std::istream* OpenScript(const std::string& path, std::ifstream& file) {

@@ -61,6 +61,9 @@ std::string FindAssetDir();
 DeploymentSettings LoadDeployment(const std::string& given, Log& log);
 // The local date and time now (the window's clock when none is given).
 LocalDateTime LocalNow();
+// Reads a replay file whole into `text`; answers why it can't be (not a regular file,
+// larger than any replay, unreadable), or an empty text.
+std::string ReadReplayFile(const std::string& path, std::string& text);
 // The script file to run: null when there is none (empty or "-"). Throws SetupError when
 // it can't be read.
 std::istream* OpenScript(const std::string& path, std::ifstream& file);

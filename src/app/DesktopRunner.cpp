@@ -295,17 +295,11 @@ int DesktopGame::PlayReplay(const Replay& replay) {
     // score, kept game, replays and statistics stay as they are.
     setup_->prefs->SetInt("HighScore", 1);
     ScriptDriver driver(*this, std::cout, true);
-    std::ostringstream script;
-    script << "frames 5\nseed " << replay.seed << ' ' << replay.draws << "\ntap Play\n";
-    for (const ReplayMove& m : replay.moves) {
-        script << "frames " << std::lround(std::max(0.0, m.wait - 11.0 / 60) * 60) << '\n';
-        script << "place " << m.slot << ' ' << m.row << ' ' << m.column << '\n';
-    }
     replay_ = true;
     due_ = std::chrono::steady_clock::now();
     Step(0);
     Notice::Post(*scene_, "Replay: space pauses, 1 2 3 or arrows change the speed");
-    std::istringstream in(script.str());
+    std::istringstream in(replay.RunScript(-1));
     std::string line;
     int status = 0;
     while (status == 0 && !quit_ && std::getline(in, line)) {
@@ -325,10 +319,8 @@ int DesktopGame::Run() {
     if (stats_) openedMs_ = ProcessAgeMs();
     Replay replay;
     if (!opts_.replayPath.empty()) {
-        std::ifstream in(opts_.replayPath, std::ios::binary);
-        std::stringstream text;
-        if (in) text << in.rdbuf();
-        const std::string why = in ? Replay::Parse(text.str(), replay) : "cannot be read";
+        std::string text, why = ReadReplayFile(opts_.replayPath, text);
+        if (why.empty()) why = Replay::Parse(text, replay);
         if (!why.empty()) {
             std::fprintf(stderr, "zellora: replay %s: %s\n", opts_.replayPath.c_str(), why.c_str());
             return 2;

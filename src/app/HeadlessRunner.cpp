@@ -19,6 +19,8 @@
 #include "app/ScriptDriver.h"
 #include "engine/scene.h"
 #include "game/record/Replay.h"
+#include "game/rules/ReplayCheck.h"
+#include "game/shape/ShapeCatalogue.h"
 #include "platform/headless/HeadlessDevices.h"
 
 namespace zel {
@@ -73,15 +75,10 @@ private:
 // nothing in the game.
 int RunReplay(const AppOptions& given) {
     namespace fs = std::filesystem;
-    std::ifstream file(given.replayPath, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "zellora: cannot read replay %s\n", given.replayPath.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text, why = ReadReplayFile(given.replayPath, text);
     Replay replay;
-    if (const std::string why = Replay::Parse(text.str(), replay); !why.empty()) {
+    if (why.empty()) why = Replay::Parse(text, replay);
+    if (!why.empty()) {
         std::fprintf(stderr, "zellora: replay %s: %s\n", given.replayPath.c_str(), why.c_str());
         return 2;
     }
@@ -97,17 +94,11 @@ int RunReplay(const AppOptions& given) {
         std::ofstream prefs(fs::path(opts.dataDir) / "prefs.json");
         prefs << "{\"HighScore\": 1}\n";
     }
-    std::ostringstream script;
-    script << "frames 5\nseed " << replay.seed << ' ' << replay.draws << "\ntap Play\n";
-    for (const ReplayMove& m : replay.moves) {
-        script << "frames " << std::min(60L, std::lround(m.wait * 60)) << '\n';
-        script << "place " << m.slot << ' ' << m.row << ' ' << m.column << '\n';
-    }
-    script << "wait 2.5\ndump\n";
+    const std::string script = replay.RunScript(60) + "wait 2.5\ndump\n";
     const int status = RunReportingFailures([&] {
         HeadlessGame game(opts);
         ScriptDriver driver(game, std::cout, false, &game.audio(), &game.url());
-        std::istringstream in(script.str());
+        std::istringstream in(script);
         return RunScriptLines(in, driver);
     });
     std::error_code ec;
@@ -116,6 +107,31 @@ int RunReplay(const AppOptions& given) {
 }
 
 }  // namespace
+
+int RunVerify(const std::string& path) {
+    std::string text, why = ReadReplayFile(path, text);
+    if (!why.empty()) {
+        std::fprintf(stderr, "zellora: replay %s: %s\n", path.c_str(), why.c_str());
+        return 2;
+    }
+    std::vector<PieceShape> catalogue;
+    try {
+        catalogue = ToPieceShapes(LoadShapeCatalogue(DefaultShapeCataloguePath(FindAssetDir())));
+    } catch (const SetupError& e) {
+        std::fprintf(stderr, "zellora: %s\n", e.message.c_str());
+        return 2;
+    } catch (const ShapeCatalogueError& e) {
+        std::fprintf(stderr, "zellora: %s\n", e.what());
+        return 2;
+    }
+    const ReplayVerdict v = CheckReplay(text, catalogue);
+    if (!v.accepted) {
+        std::fprintf(stderr, "zellora: replay %s: %s\n", path.c_str(), v.reason.c_str());
+        return 2;
+    }
+    std::printf("%s\n", VerdictJson(v).c_str());
+    return 0;
+}
 
 int RunHeadless(const AppOptions& opts) {
     if (!opts.replayPath.empty()) return RunReplay(opts);

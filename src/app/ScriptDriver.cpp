@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "game/record/Replay.h"
 #include "engine/scene.h"
 #include "engine/utf8.h"
 #include "game/access/FocusRing.h"
@@ -127,10 +128,19 @@ public:
         } else if (cmd == "seed") {
             // The generator as it was after DRAWS draws from SEED: how a replay starts.
             long long seed = -1, draws = -1;
-            if (!(in >> seed >> draws) || seed < 0 || seed > 0xFFFFFFFFll || draws < 0 || draws > (1ll << 40))
-                throw ScriptError{"expected seed S DRAWS (S 0-4294967295, DRAWS 0-2^40)"};
+            if (!(in >> seed >> draws) || seed < 0 || seed > 0xFFFFFFFFll || draws < 0 ||
+                draws > static_cast<long long>(Replay::kMaxDraws))
+                throw ScriptError{"expected seed S DRAWS (S 0-4294967295, DRAWS 0-" + std::to_string(Replay::kMaxDraws) + ")"};
             End(in);
             scene().services().random->Restore(static_cast<std::uint32_t>(seed), static_cast<std::uint64_t>(draws));
+        } else if (cmd == "start") {
+            // The first game after the tutorial, as its replay brings it back: the tutorial's
+            // score and streak carried over, later deals drawn where the tutorial left off.
+            const int score = Int(in, "a score 0-1000000000", 0, 1000000000);
+            const int streak = Int(in, "a streak 0-1000000", 0, 1000000);
+            const int draws = Int(in, "a draw count", 0, static_cast<long>(Replay::kMaxDraws));
+            End(in);
+            StartFrom(score, streak, static_cast<std::uint64_t>(draws));
         } else if (cmd == "settle") {
             End(in);
             const double limit = refs().deployment ? refs().deployment->leaderboard.timeoutSeconds : 10;
@@ -247,6 +257,18 @@ private:
         if (MainShown()) PlacePiece(refs().shapeStorage->shapeList, slot, row, col);
         else if (refs().shapeStorageInstr) PlacePiece(refs().shapeStorageInstr->shapeList, slot, row, col);
         else throw ScriptError{"no tray slot " + std::to_string(slot)};
+    }
+
+    void StartFrom(int score, int streak, std::uint64_t draws) {
+        ScoreManager* sm = refs().scoreManager;
+        if (!sm || !MainShown()) throw ScriptError{"start needs the main game shown"};
+        sm->score = score;
+        sm->totalCombo = streak;
+        sm->ShowScore(score);
+        if (refs().heart && streak >= 3) refs().heart->SetActive(true);
+        Random& random = *scene().services().random;
+        random.Restore(random.seed(), draws);
+        if (refs().gameKeeper) refs().gameKeeper->StartsAfterTutorial();
     }
 
     void Tap(const std::string& name) {

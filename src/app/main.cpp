@@ -21,6 +21,7 @@ void Usage(std::FILE* out) {
                  "       zellora --headless [--data-dir DIR] [--config FILE] [--seed N]\n"
                  "               [--clock YYYY-MM-DDTHH:MM:SS] [--script FILE|-]\n"
                  "       zellora [--headless] --replay FILE\n"
+                 "       zellora --verify FILE\n"
                  "Without --headless the game opens its window. See docs/scripted-runs.md.\n");
 }
 
@@ -36,6 +37,7 @@ bool ParseClock(const char* s, zel::LocalDateTime& out) {
 int main(int argc, char** argv) {
     zel::AppOptions opts;
     bool headless = false;
+    std::string verifyPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* what) -> const char* {
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
         }
         else if (a == "--script") opts.scriptPath = value("a file or -");
         else if (a == "--replay") opts.replayPath = value("a replay file");
+        else if (a == "--verify") verifyPath = value("a replay file");
         else if (a == "--frames") opts.frames = static_cast<int>(std::strtol(value("a number"), nullptr, 10));
         else if (a == "--screenshot") opts.screenshotPath = value("a file");
         else if (a == "--window") {
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!verifyPath.empty()) return zel::RunVerify(verifyPath);
     if (headless) return zel::RunHeadless(opts);
 #if ZELLORA_HAVE_SDL
     return zel::RunDesktop(opts);

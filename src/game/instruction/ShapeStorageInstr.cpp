@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "game/home/GameManager.h"
+#include "game/record/GameKeeper.h"
 
 namespace zel {
 
@@ -33,7 +34,10 @@ void ShapeStorageInstr::RequestNewShape() {
 Routine ShapeStorageInstr::delayClose() {
     co_await WaitForSeconds{2};
     if (MainGame) MainGame->SetActive(true);
-    if (GameManager::Ins) GameManager::Ins->checkMain = true;
+    if (GameManager::Ins) {
+        GameManager::Ins->checkMain = true;
+        if (GameManager::Ins->keeper) GameManager::Ins->keeper->StartsAfterTutorial();
+    }
     if (InstructionGame) InstructionGame->SetActive(false);
 }
 

@@ -106,7 +106,13 @@ void GameKeeper::NewGame(bool fromPlayer) {
         Finish(kept_);
         DropKept();
     }
-    const Random& random = *scene().services().random;
+    Random& random = *scene().services().random;
+    // A launch that has dealt a quarter of a million pieces starts its generator afresh from
+    // its own draws, so every replay's deal stays within a quick restore.
+    if (random.draws() > Replay::kMaxDraws / 2) {
+        const auto high = static_cast<std::uint32_t>(random.Range(0, 1 << 16));
+        random.Seed(high << 16 | static_cast<std::uint32_t>(random.Range(0, 1 << 16)));
+    }
     game_ = KeptGame{};
     streakSeen_ = 0;
     game_.replay.seed = random.seed();
@@ -114,6 +120,14 @@ void GameKeeper::NewGame(bool fromPlayer) {
     game_.replayName = NextReplayName();
     live_ = true;
     lastMoveTime_ = scene().time().time;
+}
+
+void GameKeeper::StartsAfterTutorial() {
+    if (!live_ || game_.placements > 0 || !ScoreManager::Ins) return;
+    game_.replay.afterTutorial = true;
+    game_.replay.startScore = ScoreManager::Ins->score;
+    game_.replay.startStreak = ScoreManager::Ins->totalCombo;
+    game_.replay.drawsAfterTutorial = scene().services().random->draws();
 }
 
 void GameKeeper::Placed(int slot, int row, int column, bool lost) {

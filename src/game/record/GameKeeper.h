@@ -26,6 +26,10 @@ public:
     void Placed(int slot, int row, int column, bool lost);
     // The streak as a placement's clear left it, before a lost game ends it.
     void NoteStreak(int totalCombo);
+    // The tutorial has handed over to the main game: the game about to be played goes on
+    // from the tutorial's score and streak, its later deals drawn where the tutorial left
+    // the generator, and its replay says so.
+    void StartsAfterTutorial();
 
     // Whether there is a game to continue: one kept from an earlier run that reads back,
     // or the one in progress. A kept game that does not read back is dropped here with an

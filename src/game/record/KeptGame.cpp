@@ -41,6 +41,9 @@ std::string KeptGame::ToJson() const {
     j["linesCleared"] = linesCleared;
     j["longestStreak"] = longestStreak;
     j["replay"] = {{"name", replayName}, {"seed", replay.seed}, {"draws", replay.draws}, {"placements", placements}};
+    if (replay.afterTutorial)
+        j["replay"]["afterTutorial"] = {
+            {"score", replay.startScore}, {"streak", replay.startStreak}, {"draws", replay.drawsAfterTutorial}};
     return j.dump();
 }
 
@@ -167,7 +170,7 @@ std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueN
         g.completedLines = Number<int>(j, "completedLines", 0, 16);
         if (!j.contains("random")) return "no generator state";
         g.seed = Number<std::uint32_t>(j["random"], "seed", 0, 0xFFFFFFFFll);
-        g.draws = Number<std::uint64_t>(j["random"], "draws", 0, 1ll << 40);
+        g.draws = Number<std::uint64_t>(j["random"], "draws", 0, static_cast<long long>(Replay::kMaxGameDraws));
         g.linesCleared = Number<int>(j, "linesCleared", 0, 0x7FFFFFFF);
         g.longestStreak = Number<int>(j, "longestStreak", 0, 0x7FFFFFFF);
         if (!j.contains("replay") || !j["replay"].is_object()) return "no replay";
@@ -180,7 +183,15 @@ std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueN
             g.replayName[0] == '.')
             return "a bad replay name";
         g.replay.seed = Number<std::uint32_t>(r, "seed", 0, 0xFFFFFFFFll);
-        g.replay.draws = Number<std::uint64_t>(r, "draws", 0, 1ll << 40);
+        g.replay.draws = Number<std::uint64_t>(r, "draws", 0, static_cast<long long>(Replay::kMaxDraws));
+        if (r.contains("afterTutorial")) {
+            const json& t = r["afterTutorial"];
+            if (!t.is_object()) return "a damaged tutorial start";
+            g.replay.afterTutorial = true;
+            g.replay.startScore = Number<int>(t, "score", 0, 0x7FFFFFFF);
+            g.replay.startStreak = Number<int>(t, "streak", 0, 0x7FFFFFFF);
+            g.replay.drawsAfterTutorial = Number<std::uint64_t>(t, "draws", 0, static_cast<long long>(Replay::kMaxDraws));
+        }
         if (version == 1) {
             // Kept before the moves had a file of their own: they are in the store.
             if (!r.contains("moves") || !r["moves"].is_array()) return "no replay moves";
@@ -192,7 +203,7 @@ std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueN
             }
             g.placements = g.replay.moves.size();
         } else {
-            g.placements = Number<std::uint64_t>(r, "placements", 0, 1ll << 40);
+            g.placements = Number<std::uint64_t>(r, "placements", 0, static_cast<long long>(Replay::kMaxPlacements));
         }
         if (g.placements == 0) return "a kept game with no placement";
         out = std::move(g);
