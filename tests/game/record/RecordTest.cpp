@@ -29,7 +29,7 @@ KeptGame SampleGame() {
     g.totalCombo = 2;
     g.normal = 1;
     g.seed = 99;
-    g.draws = 123456789012ull;
+    g.draws = 1234567;
     g.replayName = "000003-20261226-101500.txt";
     g.replay.seed = 99;
     g.replay.draws = 6;
@@ -43,7 +43,7 @@ TEST(KeptGameTest, ReadsBackWhatItWrote) {
     KeptGame back;
     ASSERT_EQ(KeptGame::FromJson(g.ToJson(), 42, back), "");
     EXPECT_EQ(back.ToJson(), g.ToJson());
-    EXPECT_EQ(back.draws, 123456789012ull);
+    EXPECT_EQ(back.draws, 1234567u);
     EXPECT_TRUE(back.tray[1].placed);
 }
 
@@ -58,6 +58,8 @@ TEST(KeptGameTest, RefusesWhatNoGameLeaves) {
         {"a full column", [](json& j) { for (int r = 0; r < 8; ++r) j["board"][r * 8 + 3] = 1; }, "full line"},
         {"a colour past the palette", [](json& j) { j["board"][20] = 8; }, "-1 to 7"},
         {"63 cells", [](json& j) { j["board"].erase(0); }, "64"},
+        // Restoring it would draw for an hour before the game came back.
+        {"a generator state no game reaches", [](json& j) { j["random"]["draws"] = 1ll << 40; }, "\"draws\" out of range"},
         {"a tray of three placed pieces", [](json& j) { for (auto& s : j["tray"]) s["placed"] = true; }, "placed"},
         {"an empty pattern", [](json& j) { j["tray"][0]["cells"] = "00/00"; }, "square"},
         {"a score below the squares shown", [](json& j) { j["score"] = 3; }, "score"},
@@ -155,10 +157,16 @@ TEST(ReplayTest, TextReadsBackAsTheSameMoves) {
     r.seed = 4000000000u;
     r.draws = 18;
     r.moves = {{2, 7, 0, 3.0}, {1, 3, 5, 11.0 / 60}, {3, 0, 6, 0.7}};
+    r.afterTutorial = true;
+    r.startScore = Replay::kTutorialScore;
+    r.startStreak = Replay::kTutorialStreak;
+    r.drawsAfterTutorial = 28;
     Replay back;
     ASSERT_EQ(Replay::Parse(r.ToText("score 12"), back), "");
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.draws, r.draws);
+    EXPECT_TRUE(back.afterTutorial);
+    EXPECT_EQ(back.drawsAfterTutorial, 28u);
     ASSERT_EQ(back.moves.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(back.moves[i].slot, r.moves[i].slot);
@@ -170,7 +178,7 @@ TEST(ReplayTest, TextReadsBackAsTheSameMoves) {
 
 TEST(ReplayTest, RefusesLinesAPlayedGameDoesNotHave) {
     const struct {
-        const char* text;
+        std::string text;
         const char* why;
     } cases[] = {
         {"seed 1 0\ntap Play\nshape 1 111\nplace 1 0 0\n", "line 3"},
@@ -181,6 +189,12 @@ TEST(ReplayTest, RefusesLinesAPlayedGameDoesNotHave) {
         {"seed 1 0\ntap Play\nwait -1\n", "wait"},
         {"seed 99999999999 0\ntap Play\n", "seed S DRAWS"},
         {"frames 5\n", "no seed"},
+        // No launch draws this often before a deal: restoring it would take an hour.
+        {"frames 5\nseed 1 1099511627776\ntap Play\n", "line 2: no game draws more than"},
+        {"seed 1 0\ntap Play\nstart 551 3 9\n", "where the tutorial leaves it"},
+        {"seed 1 0\ntap Play\nstart 550 3 3\n", "the tutorial's draws come after the deal's"},
+        {"seed 1 0\ntap Play\nplace 1 0 0\nstart 550 3 9\n", "before any place"},
+        {"seed 1 0\ntap Play\n# " + std::string(300, 'x') + "\n", "line 3: longer than"},
     };
     for (const auto& c : cases) {
         Replay out;
