@@ -1,8 +1,10 @@
 // What the main board and the tutorial board share: making and laying out the 64 cells,
 // the all-or-nothing hover count, placing the held piece, clearing full rows and columns
-// with the streak scoring, the completion preview and the fit test. Each board supplies
-// which cells take a piece, whether it takes drops now, and its own reactions (sound on
-// placement, the end of a plain run, the end of the fit test).
+// with the streak scoring, the completion preview and the fit test. The rules themselves
+// (which lines are full, what a clear earns, where a shape fits) are the plain model's in
+// game/rules; the board reads its cells into it, asks, and shows the answer. Each board
+// supplies which cells take a piece, whether it takes drops now, and its own reactions
+// (sound on placement, what three plain placements do, the end of the fit test).
 #pragma once
 
 #include <algorithm>
@@ -19,6 +21,8 @@
 #include "game/grid/LineIndicator.h"
 #include "game/home/AudioManager.h"
 #include "game/home/GameManager.h"
+#include "game/rules/BoardState.h"
+#include "game/rules/Scoring.h"
 #include "game/score/ScoreManager.h"
 #include "game/shape/ShapeData.h"
 
@@ -88,6 +92,13 @@ public:
 
     // The cell with `index` (8 * row + column), row 0 at the bottom.
     Cell& cell(int index) const { return *_gridSquare[static_cast<std::size_t>(index)]; }
+    // The taken cells, as the rules read the board.
+    CellMask Occupied() const {
+        CellMask m = 0;
+        for (const Cell* sq : _gridSquare)
+            if (sq->SquareOccupied) m |= CellMask{1} << sq->SquareIndex;
+        return m;
+    }
     Vec2 step() const { return _offset; }
 
     void Awake() override {
@@ -116,8 +127,8 @@ protected:
     virtual void OnAccepted(const Piece&, const std::vector<int>&) {}
     // The end of an accepted drop: scored, cleared and the fit test made.
     virtual void AfterPlacement() {}
-    // Three placements in a row without a clear.
-    virtual void OnThreePlainPlacements(ScoreManager& sm) = 0;
+    // What the third placement in a row without a clear does to the streak.
+    virtual PlainRun plainRun() const = 0;
     // After the clear has been scored, before the fit test.
     virtual void AfterScoring() {}
     // No waiting piece fits anywhere.
@@ -143,6 +154,13 @@ private:
     void CheckIfAnyLineIsCompleted();
     void CheckCanCompleted(const Lines& data1, const Lines& data2);
     void CheckIfPlayerLost();
+    static ScoreFields FieldsOf(const ScoreManager& sm) {
+        return {sm.score, sm.totalCombo, sm.normal, sm.scoreCombo, sm.completedLines};
+    }
+    static void Keep(ScoreManager& sm, const ScoreFields& f) {
+        sm.score = f.score, sm.totalCombo = f.totalCombo, sm.normal = f.normal;
+        sm.scoreCombo = f.scoreCombo, sm.completedLines = f.completedLines;
+    }
     // Every cell bursts and loses its looks, then every cell is freed.
     void ClearLine(const Line& line, void (Cell::*burst)()) {
         for (int index : line) {
@@ -215,8 +233,9 @@ void BoardBase<D, C, T, P>::PlaceHeldPiece() {
     OnPlacing();
     OnAccepted(*piece, shown);
     ScoreManager& sm = *ScoreManager::Ins;
-    sm.normal += 1;
-    sm.score += piece->TotalSquareNumber;
+    ScoreFields fields = FieldsOf(sm);
+    ScorePlacement(fields, piece->TotalSquareNumber);
+    Keep(sm, fields);
     sm.ShowScore(sm.score);
     for (int index : shown) {
         C& sq = cell(index);
@@ -239,17 +258,16 @@ void BoardBase<D, C, T, P>::PlaceHeldPiece() {
 
 template <class D, class C, class T, class P>
 int BoardBase<D, C, T, P>::CheckIfSquareAreCompleted(const Lines& data_rows, const Lines& data_columns) {
-    // Both collections are made first, so a cell where a full row and column cross
+    // The full lines are all found first, so a cell where a full row and column cross
     // belongs to both and bursts twice.
-    Lines fullRows, fullColumns;
-    for (const Line& line : data_rows)
-        if (LineIs(line, &C::SquareOccupied)) fullRows.push_back(line);
-    for (const Line& line : data_columns)
-        if (LineIs(line, &C::SquareOccupied)) fullColumns.push_back(line);
-
-    for (const Line& line : fullRows) ClearLine(line, &C::SpawnEmit_row);
-    for (const Line& line : fullColumns) ClearLine(line, &C::SpawnEmit_column);
-    return static_cast<int>(fullRows.size() + fullColumns.size());
+    BoardState board;
+    board.occupied = Occupied();
+    const FullLines full = board.Full();
+    for (std::size_t r = 0; r < data_rows.size(); ++r)
+        if ((full.rows >> r) & 1) ClearLine(data_rows[r], &C::SpawnEmit_row);
+    for (std::size_t c = 0; c < data_columns.size(); ++c)
+        if ((full.columns >> c) & 1) ClearLine(data_columns[c], &C::SpawnEmit_column);
+    return full.Count();
 }
 
 template <class D, class C, class T, class P>
@@ -261,36 +279,28 @@ void BoardBase<D, C, T, P>::CheckIfAnyLineIsCompleted() {
     const auto lines = ListLines();
     const int n = CheckIfSquareAreCompleted(lines.first, lines.second);
     ScoreManager& sm = *ScoreManager::Ins;
-    sm.completedLines = n;
+    ScoreFields fields = FieldsOf(sm);
+    const ClearAward award = ScoreClear(fields, n, plainRun());
+    Keep(sm, fields);
 
-    if (n >= 1) {
-        sm.totalCombo += 1;
-        sm.normal = 0;
-        if (AudioManager::Ins && !AudioManager::Ins->AudioCombo.empty()) {
-            const auto& clips = AudioManager::Ins->AudioCombo;
-            const int i = std::min(sm.totalCombo - 1, std::min(14, static_cast<int>(clips.size()) - 1));
-            AudioManager::Ins->PlaySFX(clips[static_cast<std::size_t>(i)]);
-        }
-        if (sm.totalCombo == 3 && GameManager::Ins && GameManager::Ins->Heart)
-            GameManager::Ins->Heart->gameObject().SetActive(true);
-        if (sm.totalCombo >= 3 && cameraShake) this->StartCoroutine(cameraShake->Shake(shakeDuration_, shakeMagnitude_));
+    if (award.comboClip >= 0 && AudioManager::Ins && !AudioManager::Ins->AudioCombo.empty()) {
+        const auto& clips = AudioManager::Ins->AudioCombo;
+        const int i = std::min(award.comboClip, static_cast<int>(clips.size()) - 1);
+        AudioManager::Ins->PlaySFX(clips[static_cast<std::size_t>(i)]);
     }
-    if (sm.normal == 3) OnThreePlainPlacements(sm);
+    Image* heart = GameManager::Ins ? GameManager::Ins->Heart : nullptr;
+    if (award.heartShown && heart) heart->gameObject().SetActive(true);
+    if (award.shake && cameraShake) this->StartCoroutine(cameraShake->Shake(shakeDuration_, shakeMagnitude_));
+    if (award.heartHidden && heart) heart->gameObject().SetActive(false);
 
     if (n > 0) {
-        const int m = (n >= 3 && n <= 6) ? n - 1 : 1;
-        const int p = n * m * 10;
-        if (sm.totalCombo == 1) {
-            sm.scoreCombo = p;
-            sm.score += p;
-            sm.ShowScore(sm.score);
-            sm.ShowScoreTextPro(p, {release.x, release.y + 100, 0});
-        } else {
-            sm.scoreCombo = sm.totalCombo * p;
-            sm.score += sm.scoreCombo;
-            sm.ShowScore(sm.score);
-            sm.ShowComboTextPro(sm.totalCombo >= 3 ? std::to_string(sm.totalCombo - 1) : std::string(" "));
-        }
+        sm.ShowScore(sm.score);
+        // The first clear of a streak shows its points at once; a later one shows the combo
+        // number first, whose pop-up brings the points when it is done.
+        if (award.firstOfStreak)
+            sm.ShowScoreTextPro(award.points, {release.x, release.y + 100, 0});
+        else
+            sm.ShowComboTextPro(award.comboText);
     }
     AfterScoring();
     CheckIfPlayerLost();
@@ -352,20 +362,7 @@ std::vector<std::vector<int>> BoardBase<D, C, T, P>::GetAllSquareCombination(int
 
 template <class D, class C, class T, class P>
 bool BoardBase<D, C, T, P>::CheckIfShapeCanBePlacedOnGrid(const P& currentShape) const {
-    const ShapeData& data = currentShape.CurrentShapeData;
-    std::vector<int> filled;
-    for (int r = 0; r < data.rows; ++r)
-        for (int c = 0; c < data.columns; ++c)
-            if (data.board[static_cast<std::size_t>(r)].column[static_cast<std::size_t>(c)]) filled.push_back(r * data.columns + c);
-
-    bool fits = false;
-    for (const auto& window : GetAllSquareCombination(data.columns, data.rows)) {
-        bool free = true;
-        for (int f : filled)
-            if (cell(window[static_cast<std::size_t>(f)]).SquareOccupied) free = false;
-        if (free) fits = true;
-    }
-    return fits;
+    return PieceShape::From(currentShape.CurrentShapeData).FitsSomewhere(Occupied());
 }
 
 template <class D, class C, class T, class P>

@@ -25,12 +25,6 @@ void Grid::Start() {
 
 void Grid::OnPlacing() { PlaySound(&AudioManager::put); }
 
-// Three placements in a row without a clear end the streak.
-void Grid::OnThreePlainPlacements(ScoreManager& sm) {
-    if (GameManager::Ins && GameManager::Ins->Heart) GameManager::Ins->Heart->gameObject().SetActive(false);
-    sm.totalCombo = 0;
-}
-
 void Grid::OnNoPieceFits() {
     if (AdmobManager::instance) AdmobManager::instance->CheckShowInterAd();
     PlaySound(&AudioManager::no_space);

@@ -29,7 +29,8 @@ public:
 
 protected:
     void OnPlacing() override;
-    void OnThreePlainPlacements(ScoreManager& sm) override;
+    // Three placements in a row without a clear end the streak and hide the heart.
+    PlainRun plainRun() const override { return PlainRun::EndsStreak; }
     void OnNoPieceFits() override;
     void OnAccepted(const Shape& piece, const std::vector<int>& shown) override;
     void AfterScoring() override;

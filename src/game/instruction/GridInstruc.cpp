@@ -46,9 +46,6 @@ bool GridInstruc::CellTakesPiece(int index) const {
     return std::find(targets.begin(), targets.end(), index) != targets.end();
 }
 
-// The tutorial never ends a streak: three placements without a clear only restart the count.
-void GridInstruc::OnThreePlainPlacements(ScoreManager& sm) { sm.normal = 0; }
-
 // The tutorial goes on whatever the board looks like; only a diagnostic line is written.
 void GridInstruc::OnNoPieceFits() {
     if (scene().services().log) scene().services().log->Info("game Over");

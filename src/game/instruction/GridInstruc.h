@@ -53,7 +53,8 @@ protected:
     bool CellTakesPiece(int index) const override;
     // Between two steps the board is empty and nothing may be placed on it.
     bool TakesDrop() const override { return checkInstr1; }
-    void OnThreePlainPlacements(ScoreManager& sm) override;
+    // The tutorial never ends a streak: three placements without a clear only restart the count.
+    PlainRun plainRun() const override { return PlainRun::RestartsCount; }
     void AfterScoring() override;
     void OnNoPieceFits() override;
     bool PreviewNeedsAcceptedHover() const override { return false; }

@@ -17,7 +17,7 @@ void DealTray(Tray& tray, const std::vector<PieceShape>& catalogue, Random& rand
     for (TraySlot& slot : tray) {
         int shape = 0, colour = 0;
         Draw(catalogue, random, shape, colour);
-        slot = {catalogue[static_cast<std::size_t>(shape)], colour, true};
+        slot = {catalogue[static_cast<std::size_t>(shape)], colour, true, shape};
     }
 }
 
@@ -27,13 +27,14 @@ void RefillTray(Tray& tray, CellMask occupied, const std::vector<PieceShape>& ca
     for (TraySlot& slot : tray) {
         int shape = 0, colour = 0;
         Draw(catalogue, random, shape, colour);
-        slot = {catalogue[static_cast<std::size_t>(shape)], colour, true};
+        slot = {catalogue[static_cast<std::size_t>(shape)], colour, true, shape};
         if (!slot.shape.FitsSomewhere(occupied)) {
             // Past the end of the walk the slot keeps the last entry, fitting or not.
             int fitting = 0;
-            for (const PieceShape& entry : catalogue) {
-                slot.shape = entry;
-                if (!entry.FitsSomewhere(occupied)) continue;
+            for (std::size_t e = 0; e < catalogue.size(); ++e) {
+                slot.shape = catalogue[e];
+                slot.entry = static_cast<int>(e);
+                if (!slot.shape.FitsSomewhere(occupied)) continue;
                 if (fitting == k) break;
                 ++fitting;
             }

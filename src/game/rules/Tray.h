@@ -16,6 +16,7 @@ struct TraySlot {
     PieceShape shape;
     int colour = 0;        // palette index 0-7
     bool waiting = false;  // at home with its squares showing: not yet placed
+    int entry = -1;        // the catalogue entry it was dealt, -1 when set by hand
 };
 
 using Tray = std::array<TraySlot, 3>;

@@ -1,9 +1,9 @@
-// Tray dealing and refill. A refilled slot keeps its drawn shape when it fits; otherwise
-// slot k walks the catalogue and takes the (k + 1)-th fitting entry, so the three slots
-// of a cramped board don't all fall back to the same first fitting shape.
+// Tray dealing and refill as the rules deal them (game/rules/Tray.h): the pieces show the
+// shapes and colours drawn, from home.
 #include "game/shape/ShapeStorage.h"
 
 #include "engine/random.h"
+#include "game/rules/PieceShape.h"
 #include "engine/scene.h"
 #include "game/grid/Grid.h"
 #include "game/record/GameKeeper.h"
@@ -11,43 +11,29 @@
 
 namespace zel {
 
-void ShapeStorage::Draw(int& shapeIndex, int& colourIndex) {
-    Random& random = *scene().services().random;
-    shapeIndex = random.Range(0, static_cast<int>(shapeData.size()));
-    colourIndex = random.Range(0, static_cast<int>(spriteList.size()));
-}
-
 void ShapeStorage::Start() {
     FillSpriteList(spriteList);
     if (keeper) keeper->NewGame(false);
-    for (Shape* piece : shapeList) {
-        if (piece->spawn) piece->spawn->Emit(20);
-        int shapeIndex = 0, colourIndex = 0;
-        Draw(shapeIndex, colourIndex);
-        piece->CreateShape(shapeData[static_cast<std::size_t>(shapeIndex)], spriteList[static_cast<std::size_t>(colourIndex)]);
-    }
+    Tray tray{};
+    DealTray(tray, ToPieceShapes(shapeData), *scene().services().random);
+    Show(tray, false);
 }
 
 void ShapeStorage::RequestNewShape() {
-    int k = 1;
-    for (Shape* piece : shapeList) RefillSlot(*piece, k++);
+    Tray tray{};
+    RefillTray(tray, Grid::Ins ? Grid::Ins->Occupied() : 0, ToPieceShapes(shapeData), *scene().services().random);
+    Show(tray, true);
 }
 
-void ShapeStorage::RefillSlot(Shape& piece, int k) {
-    if (piece.spawn) piece.spawn->Emit(20);
-    int shapeIndex = 0, colourIndex = 0;
-    Draw(shapeIndex, colourIndex);
-    const Sprite* colour = spriteList[static_cast<std::size_t>(colourIndex)];
-    piece.RequesNewShape(shapeData[static_cast<std::size_t>(shapeIndex)], colour);
-    if (Grid::Ins->CheckSpawnShape(&piece)) return;
-
-    // Past the end of the walk the slot keeps the last entry, fitting or not.
-    int fitting = 0;
-    for (const ShapeData& entry : shapeData) {
-        piece.RequesNewShape(entry, colour);
-        if (!Grid::Ins->CheckSpawnShape(&piece)) continue;
-        if (fitting == k) return;
-        ++fitting;
+void ShapeStorage::Show(const Tray& tray, bool fromHome) {
+    if (shapeData.empty() || spriteList.empty()) return;
+    for (std::size_t k = 0; k < shapeList.size() && k < tray.size(); ++k) {
+        Shape& piece = *shapeList[k];
+        if (piece.spawn) piece.spawn->Emit(20);
+        const ShapeData& shape = shapeData[static_cast<std::size_t>(tray[k].entry)];
+        const Sprite* colour = spriteList[static_cast<std::size_t>(tray[k].colour) % spriteList.size()];
+        if (fromHome) piece.RequesNewShape(shape, colour);
+        else piece.CreateShape(shape, colour);
     }
 }
 

@@ -3,6 +3,7 @@
 // tells the board which piece the player holds.
 #pragma once
 
+#include "game/rules/Tray.h"
 #include "game/shape/Shape.h"
 #include "game/shape/TrayBase.h"
 
@@ -18,8 +19,8 @@ public:
     void Start() override;
 
 private:
-    void Draw(int& shapeIndex, int& colourIndex);
-    void RefillSlot(Shape& piece, int k);
+    // Shows what the rules dealt: each piece rebuilt with its slot's entry and colour.
+    void Show(const Tray& tray, bool fromHome);
 };
 
 }  // namespace zel
