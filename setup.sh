@@ -10,7 +10,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  googletest libgtest-dev libgmock-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev libssl-dev openssl
   libpq-dev postgresql-15 haproxy
