@@ -20,6 +20,11 @@ cat > "$out/smoke.cpp" <<'CPP'
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "game/config/DeploymentSettings.h"
+#include "game/rules/ReplayCheck.h"
+#include "game/shape/ShapeCatalogue.h"
+#include <fstream>
+#include <iterator>
+#include <string>
 #include "platform/headless/HeadlessDevices.h"
 #include "scene/GameScene.h"
 using namespace zel;
@@ -36,7 +41,18 @@ int main() {
     GameSceneRefs refs = BuildGameScene(scene, art, deployment);
     for (int i = 0; i < 600; ++i) scene.Frame(1.f / 60);
     const auto started = audio.TakeNew();
-    const bool ok = !started.empty() && started[0].clip == "backGround" && refs.instructionGame->activeInHierarchy();
+    // The rules deal and score alike here and natively: a long game the desktop played.
+    auto read = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+    const std::string verdict = VerdictJson(CheckReplay(read("tests/data/replay-300.txt"),
+        ToPieceShapes(LoadShapeCatalogue(DefaultShapeCataloguePath("assets")))));
+    const bool sameRules = verdict == read("tests/data/replay-300.verdict.json");
+    std::printf("browser build checked a 300-placement replay: %s\n", sameRules ? "the native outcome" : verdict.c_str());
+    const bool ok = sameRules && !started.empty() && started[0].clip == "backGround" && refs.instructionGame->activeInHierarchy();
     std::printf("browser build ran %llu frames\n", static_cast<unsigned long long>(scene.time().frameCount));
     std::printf("browser: %d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
     return ok ? 0 : 1;

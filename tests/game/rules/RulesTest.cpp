@@ -3,6 +3,9 @@
 // the replay checker's refusals. No scene: each case is a board, a move and what follows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -287,6 +290,23 @@ TEST(ReplayCheckTest, TheGameAfterTheTutorialStartsFromItsScoreAndStreak) {
     ASSERT_TRUE(after.accepted) << after.reason;
     EXPECT_EQ(after.score, plain.score + Replay::kTutorialScore);
     EXPECT_EQ(after.board.occupied, plain.board.occupied);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A 300-placement game the real game played and wrote; the browser check holds the page's
+// build (clang, libc++) to the same answer.
+TEST(ReplayCheckTest, ALongPlayedGameGivesItsRecordedOutcome) {
+    const std::string dir = ZELLORA_SOURCE_DIR "/tests/data/";
+    const ReplayVerdict v = CheckReplay(ReadFile(dir + "replay-300.txt"), RealCatalogue());
+    ASSERT_TRUE(v.accepted) << v.reason;
+    std::string want = ReadFile(dir + "replay-300.verdict.json");
+    while (!want.empty() && want.back() == '\n') want.pop_back();
+    EXPECT_EQ(VerdictJson(v), want);
+    EXPECT_EQ(v.score, 10851);
 }
 
 }  // namespace
