@@ -180,7 +180,6 @@ struct TestGame : Finger::Hand, BoardHelpers<TestGame> {
 
     explicit TestGame(Options o)
         : random(o.seed), store(o.prefs ? *o.prefs : ownPrefs), deployment(std::move(o.deployment)) {
-        GameConfig::Reset();
         if (o.storedBest > 0 && !o.prefs) ownPrefs.PreferenceStore::SetInt("HighScore", o.storedBest);
         Services s;
         s.audio = &audio;
@@ -203,7 +202,6 @@ struct TestGame : Finger::Hand, BoardHelpers<TestGame> {
     TestGame() : TestGame(Options{}) {}
     ~TestGame() override {
         scene.reset();
-        GameConfig::Reset();
     }
 
     // ---- time ----
@@ -329,7 +327,6 @@ inline TestGame::Options OnStore(PreferenceStore& prefs, DeploymentSettings depl
 struct LaunchTest : ::testing::Test {
     MemoryPreferenceStore prefs;
     std::unique_ptr<TestGame> s;
-    void SetUp() override { GameConfig::Reset(); }
     void TearDown() override { s.reset(); }
     // Starts the game (again) on the store.
     void Launch(DeploymentSettings deployment = {}) {

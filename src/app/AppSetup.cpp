@@ -18,7 +18,6 @@
 #include "app/ScriptDriver.h"
 #include "engine/prefs.h"
 #include "game/common/Notice.h"
-#include "game/config/GameSettings.h"
 #include "game/record/Replay.h"
 #include "game/shape/ShapeCatalogue.h"
 #include "engine/log.h"
@@ -196,14 +195,12 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
         notifications = std::make_unique<SameThreadQueue>();
         if (analyticsOn) analytics = std::make_unique<SameThreadAnalytics>(dataDir, deployment.analyticsFile);
     }
-    GameConfig::Reset();
 }
 
 AppSetup::~AppSetup() {
     analytics.reset();  // waits for its check before the queue goes
     notifications.reset();
     prefs.reset();
-    GameConfig::Reset();
     if (ownsDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir, ec);

@@ -422,7 +422,7 @@ private:
             log.push_back(json{{"level", l.level == LogLevel::Info ? "info" : "error"}, {"text", l.text}});
         j["log"] = log;
         json ads;
-        ads["countShowAd"] = AdmobManager::instance ? AdmobManager::instance->countShowAd : 0;
+        ads["countShowAd"] = AdmobManager::instance(scene()) ? AdmobManager::instance(scene())->countShowAd : 0;
         const HouseAds* house = refs().houseAds;
         ads["banner"] = house ? house->BannerState() : "none";
         ads["interstitial"] = house ? house->InterstitialState() : "none";

@@ -23,6 +23,8 @@ Scene::~Scene() {
     while (!roots_.empty()) DestroyNow(*roots_.back());
     templates_.clear();
     tweens_.clear();
+    // What the game kept beside its objects goes last, newest first.
+    while (!locals_.empty()) locals_.pop_back();
 }
 
 // ---- building -------------------------------------------------------------------------

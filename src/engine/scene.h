@@ -20,6 +20,10 @@
 //   8. objects destroyed during the frame are removed.
 // Objects built between BeginLoad() and EndLoad() wake together at EndLoad, in tree
 // order, once all their fields are set - as a loaded scene would.
+//
+// Local<T>() is what one scene's game keeps beside its objects: one T per scene, made at
+// the first call and destroyed after every object of the scene is gone, so two scenes in
+// one process never share it.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/handover.h"
@@ -77,6 +84,16 @@ public:
     const Camera* MainCamera() const;
     const ViewOptions& view() const { return view_; }
     ViewOptions& view() { return view_; }
+
+    // The scene's own T (default-constructed at the first call; lives until the scene's
+    // objects have all been destroyed).
+    template <class T>
+    T& Local() {
+        for (auto& slot : locals_)
+            if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.value.get());
+        locals_.push_back({std::type_index(typeid(T)), LocalPtr(new T(), [](void* p) { delete static_cast<T*>(p); })});
+        return *static_cast<T*>(locals_.back().value.get());
+    }
 
     // Building.
     void BeginLoad() { loading_ = true; }
@@ -176,6 +193,14 @@ private:
     void HandleKey(Key key);
     void ColliderGone(BoxCollider2D& c, bool destroyed);
     std::unique_ptr<GameObject> Detach(GameObject& o);
+
+    using LocalPtr = std::unique_ptr<void, void (*)(void*)>;
+    struct LocalSlot {
+        std::type_index type;
+        LocalPtr value;
+    };
+    // Declared first so it is destroyed last; ~Scene also clears it after the objects.
+    std::vector<LocalSlot> locals_;
 
     Services services_;
     mutable SameThreadQueue ownQueue_;

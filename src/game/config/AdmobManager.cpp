@@ -8,8 +8,11 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "game/common/GameContext.h"
 
 namespace zel {
+
+AdmobManager*& AdmobManager::instance(Scene& scene) { return GameContext::Of(scene).Ins<AdmobManager>(); }
 
 namespace {
 
@@ -58,12 +61,13 @@ void AdmobManager::Error(const std::string& text) const {
 
 // The newest manager wins: one that wakes later replaces and destroys the older one.
 void AdmobManager::Awake() {
-    if (instance && instance != this) scene().Destroy(&instance->gameObject());
-    instance = this;
+    AdmobManager*& current = instance(scene());
+    if (current && current != this) scene().Destroy(&current->gameObject());
+    current = this;
 }
 
 void AdmobManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance(scene()) == this) instance(scene()) = nullptr;
 }
 
 // The banner and the first interstitial wait for the SDK; the rewarded ad is loaded only

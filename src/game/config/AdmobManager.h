@@ -27,7 +27,9 @@ class AdmobManager : public Behaviour<AdmobManager> {
 public:
     // Lost games counted since the last interstitial attempt (read by the state dump).
     int countShowAd = 0;
-    static inline AdmobManager* instance = nullptr;
+    // The game's ad manager: the newest that woke (it destroys an older one); cleared
+    // when it is destroyed.
+    static AdmobManager*& instance(Scene& scene);
 
     // The SDK the scene gives the manager; none: no advertising at all.
     AdSdk* sdk = nullptr;

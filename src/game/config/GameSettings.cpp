@@ -62,17 +62,11 @@ void GameConfig::Init(PreferenceStore& prefs, Log* log) {
     if (initialized) return;
     initialized = true;
     prefs_ = &prefs;
-    settings_ = GameSettings::Load(prefs, log);
+    settings = GameSettings::Load(prefs, log);
 }
 
 void GameConfig::Save() {
-    if (prefs_) settings_.Save(*prefs_);
-}
-
-void GameConfig::Reset() {
-    initialized = false;
-    prefs_ = nullptr;
-    settings_ = GameSettings{};
+    if (prefs_) settings.Save(*prefs_);
 }
 
 }  // namespace zel

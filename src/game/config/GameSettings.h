@@ -1,5 +1,5 @@
 // The player's persistent choices (sound, music, leaderboard name), stored as JSON text
-// under "zellora_settings", and the holder that loads them once per run.
+// under "zellora_settings", and the holder that loads them once per game.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@ namespace zel {
 
 class PreferenceStore;
 class Log;
+class Scene;
 
 struct GameSettings {
     static constexpr const char* SAVE_KEY = "zellora_settings";
@@ -21,18 +22,23 @@ struct GameSettings {
     std::string ToJson() const;
 };
 
+// The one settings record of a game, shared by everyone in it: loaded from the game's
+// store by the first Init, saved back to that store.
 class GameConfig {
 public:
-    static void Init(PreferenceStore& prefs, Log* log);
-    static GameSettings& settings() { return settings_; }
-    static void Save();
-    // Forgets the record so the next Init loads again (a new run in the same process).
-    static void Reset();
+    // The holder of the game `scene` shows (game/common/GameContext.h).
+    static GameConfig& Of(Scene& scene);
+
+    // Loads the record on the first call; later calls do nothing.
+    void Init(PreferenceStore& prefs, Log* log);
+    // Writes the record to the store Init loaded it from (nothing before Init).
+    void Save();
+
+    GameSettings settings{};  // valid after Init
 
 private:
-    static inline GameSettings settings_{};
-    static inline bool initialized = false;
-    static inline PreferenceStore* prefs_ = nullptr;
+    bool initialized = false;
+    PreferenceStore* prefs_ = nullptr;
 };
 
 }  // namespace zel

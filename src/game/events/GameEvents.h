@@ -1,6 +1,6 @@
 // The game's event hub: seven channels through which boards, pieces, trays and the game
-// flow notify one another. Components subscribe when enabled and unsubscribe when
-// disabled, so only the shown game area reacts. A raise calls the callbacks present when
+// flow notify one another. Each game has its own (GameEvents::Of(scene)). Components
+// subscribe when enabled and unsubscribe when disabled, so only the shown game area reacts. A raise calls the callbacks present when
 // it starts, in the order they were added; raises may nest.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace zel {
+
+class Scene;
 
 template <class... Args>
 class GameEvent {
@@ -56,13 +58,16 @@ private:
 };
 
 struct GameEvents {
-    static inline GameEvent<> CheckIfShapeCanBePlace;
-    static inline GameEvent<> CheckIfShapeCanBePlaceInstr;
-    static inline GameEvent<> MoveShapeToStartPosition;
-    static inline GameEvent<> RequestNewShape;
-    static inline GameEvent<> SetShapeInactivate;
-    static inline GameEvent<> CheckCanCompleted;
-    static inline GameEvent<bool> GameOver;
+    // The channels of the game `scene` shows (game/common/GameContext.h).
+    static GameEvents& Of(Scene& scene);
+
+    GameEvent<> CheckIfShapeCanBePlace;
+    GameEvent<> CheckIfShapeCanBePlaceInstr;
+    GameEvent<> MoveShapeToStartPosition;
+    GameEvent<> RequestNewShape;
+    GameEvent<> SetShapeInactivate;
+    GameEvent<> CheckCanCompleted;
+    GameEvent<bool> GameOver;
 };
 
 }  // namespace zel

@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/common/CameraShake.h"
+#include "game/common/GameContext.h"
 #include "game/events/GameEvents.h"
 #include "game/grid/LineIndicator.h"
 #include "game/home/AudioManager.h"
@@ -34,8 +35,8 @@ public:
     using Line = std::array<int, 8>;
     using Lines = std::vector<Line>;
 
-    // The board; set when the first one wakes.
-    static inline Derived* Ins = nullptr;
+    // The game's board of this kind; set when the first one wakes, cleared when it is destroyed.
+    static Derived*& Ins(Scene& scene) { return GameContext::Of(scene).Ins<Derived>(); }
 
     Tray* shapeStorage = nullptr;
     CameraShake* cameraShake = nullptr;
@@ -102,10 +103,10 @@ public:
     Vec2 step() const { return _offset; }
 
     void Awake() override {
-        if (!Ins) Ins = static_cast<Derived*>(this);
+        if (!Ins(this->scene())) Ins(this->scene()) = static_cast<Derived*>(this);
     }
     void OnDestroy() override {
-        if (Ins == this) Ins = nullptr;
+        if (Ins(this->scene()) == this) Ins(this->scene()) = nullptr;
     }
 
 protected:
@@ -226,13 +227,13 @@ void BoardBase<D, C, T, P>::PlaceHeldPiece() {
     P* piece = shapeStorage ? shapeStorage->GetCurrentSelectedShape() : nullptr;
     if (!piece) return;
     if (!TakesDrop() || piece->TotalSquareNumber != static_cast<int>(shown.size())) {
-        GameEvents::MoveShapeToStartPosition.Raise();
+        GameEvents::Of(this->scene()).MoveShapeToStartPosition.Raise();
         return;
     }
 
     OnPlacing();
     OnAccepted(*piece, shown);
-    ScoreManager& sm = *ScoreManager::Ins;
+    ScoreManager& sm = *ScoreManager::Ins(this->scene());
     ScoreFields fields = FieldsOf(sm);
     ScorePlacement(fields, piece->TotalSquareNumber);
     Keep(sm, fields);
@@ -247,9 +248,9 @@ void BoardBase<D, C, T, P>::PlaceHeldPiece() {
         if (s->IsOnStartPosition() && s->IsAnyOfShapeSquareActive()) ++waiting;
     // The tray refills (with its fit tests) before any line is cleared.
     if (waiting > 0)
-        GameEvents::SetShapeInactivate.Raise();
+        GameEvents::Of(this->scene()).SetShapeInactivate.Raise();
     else
-        GameEvents::RequestNewShape.Raise();
+        GameEvents::Of(this->scene()).RequestNewShape.Raise();
     CheckIfAnyLineIsCompleted();
     AfterPlacement();
 }
@@ -278,17 +279,17 @@ void BoardBase<D, C, T, P>::CheckIfAnyLineIsCompleted() {
 
     const auto lines = ListLines();
     const int n = CheckIfSquareAreCompleted(lines.first, lines.second);
-    ScoreManager& sm = *ScoreManager::Ins;
+    ScoreManager& sm = *ScoreManager::Ins(this->scene());
     ScoreFields fields = FieldsOf(sm);
     const ClearAward award = ScoreClear(fields, n, plainRun());
     Keep(sm, fields);
 
-    if (award.comboClip >= 0 && AudioManager::Ins && !AudioManager::Ins->AudioCombo.empty()) {
-        const auto& clips = AudioManager::Ins->AudioCombo;
+    if (award.comboClip >= 0 && AudioManager::Ins(this->scene()) && !AudioManager::Ins(this->scene())->AudioCombo.empty()) {
+        const auto& clips = AudioManager::Ins(this->scene())->AudioCombo;
         const int i = std::min(award.comboClip, static_cast<int>(clips.size()) - 1);
-        AudioManager::Ins->PlaySFX(clips[static_cast<std::size_t>(i)]);
+        AudioManager::Ins(this->scene())->PlaySFX(clips[static_cast<std::size_t>(i)]);
     }
-    Image* heart = GameManager::Ins ? GameManager::Ins->Heart : nullptr;
+    Image* heart = GameManager::Ins(this->scene()) ? GameManager::Ins(this->scene())->Heart : nullptr;
     if (award.heartShown && heart) heart->gameObject().SetActive(true);
     if (award.shake && cameraShake) this->StartCoroutine(cameraShake->Shake(shakeDuration_, shakeMagnitude_));
     if (award.heartHidden && heart) heart->gameObject().SetActive(false);

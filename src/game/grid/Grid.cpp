@@ -9,27 +9,27 @@ namespace zel {
 
 namespace {
 
-void PlaySound(const AudioClip* AudioManager::*clip) {
-    if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->*clip);
+void PlaySound(Scene& scene, const AudioClip* AudioManager::*clip) {
+    if (AudioManager* am = AudioManager::Ins(scene)) am->PlaySFX(am->*clip);
 }
 
 }  // namespace
 
-void Grid::OnEnable() { GameEvents::CheckIfShapeCanBePlace.Subscribe(this, &Grid::CheckIfShapeCanBePlace); }
-void Grid::OnDisable() { GameEvents::CheckIfShapeCanBePlace.Unsubscribe(this, &Grid::CheckIfShapeCanBePlace); }
+void Grid::OnEnable() { GameEvents::Of(scene()).CheckIfShapeCanBePlace.Subscribe(this, &Grid::CheckIfShapeCanBePlace); }
+void Grid::OnDisable() { GameEvents::Of(scene()).CheckIfShapeCanBePlace.Unsubscribe(this, &Grid::CheckIfShapeCanBePlace); }
 
 void Grid::Start() {
     StartBoard();
     if (NoSpace) NoSpace->SetActive(false);
 }
 
-void Grid::OnPlacing() { PlaySound(&AudioManager::put); }
+void Grid::OnPlacing() { PlaySound(scene(), &AudioManager::put); }
 
 void Grid::OnNoPieceFits() {
-    if (AdmobManager::instance) AdmobManager::instance->CheckShowInterAd();
-    PlaySound(&AudioManager::no_space);
-    ScoreManager::Ins->totalCombo = 0;
-    ScoreManager::Ins->GameEnded();
+    if (AdmobManager::instance(scene())) AdmobManager::instance(scene())->CheckShowInterAd();
+    PlaySound(scene(), &AudioManager::no_space);
+    ScoreManager::Ins(scene())->totalCombo = 0;
+    ScoreManager::Ins(scene())->GameEnded();
     if (NoSpace) NoSpace->SetActive(true);
     lostNow_ = true;
 }
@@ -62,7 +62,7 @@ void Grid::OnAccepted(const Shape& piece, const std::vector<int>& shown) {
 }
 
 void Grid::AfterScoring() {
-    if (keeper) keeper->NoteStreak(ScoreManager::Ins->totalCombo);
+    if (keeper) keeper->NoteStreak(ScoreManager::Ins(scene())->totalCombo);
 }
 
 void Grid::AfterPlacement() {

@@ -5,7 +5,7 @@
 
 namespace zel {
 
-bool GridSquare::HoverAccepted() const { return Grid::Ins->CheckIsActivateHover(); }
-void GridSquare::RefreshPreview() const { Grid::Ins->CheckIfAnyLineCanCompleted(); }
+bool GridSquare::HoverAccepted() const { return Grid::Ins(scene())->CheckIsActivateHover(); }
+void GridSquare::RefreshPreview() const { Grid::Ins(scene())->CheckIfAnyLineCanCompleted(); }
 
 }  // namespace zel

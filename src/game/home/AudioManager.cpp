@@ -3,22 +3,25 @@
 #include "game/home/AudioManager.h"
 
 #include "engine/scene.h"
+#include "game/common/GameContext.h"
 #include "game/config/GameSettings.h"
 
 namespace zel {
 
-void AudioManager::Awake() { GameConfig::Init(*scene().services().prefs, scene().services().log); }
+AudioManager*& AudioManager::Ins(Scene& scene) { return GameContext::Of(scene).Ins<AudioManager>(); }
+
+void AudioManager::Awake() { GameConfig::Of(scene()).Init(*scene().services().prefs, scene().services().log); }
 
 void AudioManager::OnDestroy() {
-    if (Ins == this) Ins = nullptr;
+    if (Ins(scene()) == this) Ins(scene()) = nullptr;
 }
 
 void AudioManager::Start() {
-    if (!Ins) Ins = this;
+    if (!Ins(scene())) Ins(scene()) = this;
     if (musicSource) musicSource->clip = backGround;
     for (const AudioClip* c : comboClips) AudioCombo.push_back(c);
-    stateMusic = GameConfig::settings().onMusic;
-    stateSound = GameConfig::settings().onSound;
+    stateMusic = GameConfig::Of(scene()).settings.onMusic;
+    stateSound = GameConfig::Of(scene()).settings.onSound;
     if (stateMusic)
         PlayMusic();
     else
@@ -36,29 +39,29 @@ void AudioManager::PlayMusic() {
     }
     check_ = false;
     stateMusic = true;
-    GameConfig::settings().onMusic = true;
-    GameConfig::Save();
+    GameConfig::Of(scene()).settings.onMusic = true;
+    GameConfig::Of(scene()).Save();
 }
 
 void AudioManager::StopMusic() {
     if (musicSource) musicSource->Stop();
     stateMusic = false;
-    GameConfig::settings().onMusic = false;
-    GameConfig::Save();
+    GameConfig::Of(scene()).settings.onMusic = false;
+    GameConfig::Of(scene()).Save();
 }
 
 void AudioManager::OpenFSX() {
     if (SFXSource) SFXSource->SetVolume(1);
     stateSound = true;
-    GameConfig::settings().onSound = true;
-    GameConfig::Save();
+    GameConfig::Of(scene()).settings.onSound = true;
+    GameConfig::Of(scene()).Save();
 }
 
 void AudioManager::StopFSX() {
     if (SFXSource) SFXSource->SetVolume(0);
     stateSound = false;
-    GameConfig::settings().onSound = false;
-    GameConfig::Save();
+    GameConfig::Of(scene()).settings.onSound = false;
+    GameConfig::Of(scene()).Save();
 }
 
 void AudioManager::StopMusicFocus() {

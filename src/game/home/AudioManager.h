@@ -11,7 +11,8 @@ namespace zel {
 
 class AudioManager : public Behaviour<AudioManager> {
 public:
-    static inline AudioManager* Ins = nullptr;
+    // The game's audio manager: the first that started; cleared when it is destroyed.
+    static AudioManager*& Ins(Scene& scene);
 
     AudioSource* musicSource = nullptr;  // the two players, set by the scene
     AudioSource* SFXSource = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/prefs.h"
 #include "engine/scene.h"
+#include "game/common/GameContext.h"
 #include "game/config/GameSettings.h"
 #include "game/events/GameEvents.h"
 #include "game/grid/Grid.h"
@@ -15,6 +16,8 @@
 
 namespace zel {
 
+GameManager*& GameManager::Ins(Scene& scene) { return GameContext::Of(scene).Ins<GameManager>(); }
+
 namespace {
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -25,17 +28,17 @@ void Show(Component* c, bool on) {
 }  // namespace
 
 void GameManager::Awake() {
-    GameConfig::Init(*scene().services().prefs, scene().services().log);
+    GameConfig::Of(scene()).Init(*scene().services().prefs, scene().services().log);
     DisableLeaderBoard();
 }
 
 void GameManager::OnDestroy() {
-    if (Ins == this) Ins = nullptr;
+    if (Ins(scene()) == this) Ins(scene()) = nullptr;
 }
 
 void GameManager::Start() {
     Show(Heart, false);
-    if (!Ins) Ins = this;
+    if (!Ins(scene())) Ins(scene()) = this;
     const int best = scene().services().prefs->GetInt("HighScore", 0);
     if (best < 1) {
         checkMain = false;
@@ -64,25 +67,25 @@ void GameManager::Continue() {
 void GameManager::StartRun() {
     if (checkMain && keeper) keeper->NewGame(true);
     if (checkMain) {
-        if (Grid::Ins) Grid::Ins->ResetGrid();
-    } else if (GridInstruc::Ins) {
-        GridInstruc::Ins->ResetGrid();
+        if (Grid::Ins(scene())) Grid::Ins(scene())->ResetGrid();
+    } else if (GridInstruc::Ins(scene())) {
+        GridInstruc::Ins(scene())->ResetGrid();
     }
-    if (!checkInstr && GridInstruc::Ins) {
+    if (!checkInstr && GridInstruc::Ins(scene())) {
         // A step routine still waiting would paint a later step over the restarted first one.
-        GridInstruc::Ins->CancelPendingSteps();
-        GridInstruc::Ins->checkInstr1 = true;
-        Show(GridInstruc::Ins->hand, true);
-        GridInstruc::Ins->Instruction1();
-        if (ShapeStorageInstr::Ins) ShapeStorageInstr::Ins->i = 0;
+        GridInstruc::Ins(scene())->CancelPendingSteps();
+        GridInstruc::Ins(scene())->checkInstr1 = true;
+        Show(GridInstruc::Ins(scene())->hand, true);
+        GridInstruc::Ins(scene())->Instruction1();
+        if (ShapeStorageInstr::Ins(scene())) ShapeStorageInstr::Ins(scene())->i = 0;
     }
-    GameEvents::RequestNewShape.Raise();
+    GameEvents::Of(scene()).RequestNewShape.Raise();
 }
 
 void GameManager::ResetScoreAndHeart() {
-    ScoreManager::Ins->score = 0;
-    ScoreManager::Ins->ShowScore(0);
-    ScoreManager::Ins->totalCombo = 0;
+    ScoreManager::Ins(scene())->score = 0;
+    ScoreManager::Ins(scene())->ShowScore(0);
+    ScoreManager::Ins(scene())->totalCombo = 0;
     Show(Heart, false);
 }
 
@@ -100,18 +103,18 @@ void GameManager::Repaly() {
 
 void GameManager::Replay() {
     if (keeper) keeper->NewGame(true);
-    if (Grid::Ins) Grid::Ins->ResetGrid();
-    GameEvents::RequestNewShape.Raise();
-    ScoreManager::Ins->totalCombo = 0;
-    ScoreManager::Ins->score = 0;
-    ScoreManager::Ins->ShowScore(0);
+    if (Grid::Ins(scene())) Grid::Ins(scene())->ResetGrid();
+    GameEvents::Of(scene()).RequestNewShape.Raise();
+    ScoreManager::Ins(scene())->totalCombo = 0;
+    ScoreManager::Ins(scene())->score = 0;
+    ScoreManager::Ins(scene())->ShowScore(0);
     Show(Heart, false);
     Show(Ranking, false);
     Show(GameOverPanel, false);
 }
 
 void GameManager::ShowSwitches(Button* musicOn, Button* musicOff, Button* soundOn, Button* soundOff) {
-    const GameSettings& s = GameConfig::settings();
+    const GameSettings& s = GameConfig::Of(scene()).settings;
     Show(musicOff, !s.onMusic);
     Show(musicOn, s.onMusic);
     Show(soundOff, !s.onSound);
@@ -121,9 +124,9 @@ void GameManager::ShowSwitches(Button* musicOn, Button* musicOff, Button* soundO
 // The home screen covers the tutorial board: the hand would travel unseen behind Play and
 // keep the window redrawing. Play shows it again with the first step.
 void GameManager::CoverTutorialHand() {
-    if (checkMain || !GridInstruc::Ins) return;
-    GridInstruc::Ins->CancelPendingSteps();  // a step due soon would show the hand again
-    Show(GridInstruc::Ins->hand, false);
+    if (checkMain || !GridInstruc::Ins(scene())) return;
+    GridInstruc::Ins(scene())->CancelPendingSteps();  // a step due soon would show the hand again
+    Show(GridInstruc::Ins(scene())->hand, false);
 }
 
 void GameManager::HomeBtn() {
@@ -159,7 +162,7 @@ void GameManager::DisableLeaderBoard() {
 }
 
 void GameManager::SetSwitch(Setting setting, bool on, Button* onFace, Button* offFace) {
-    AudioManager* am = AudioManager::Ins;
+    AudioManager* am = AudioManager::Ins(scene());
     if (setting == Setting::Music) {
         if (on) am->PlayMusic();
         else am->StopMusic();

@@ -11,7 +11,8 @@ class GameKeeper;
 
 class GameManager : public Behaviour<GameManager> {
 public:
-    static inline GameManager* Ins = nullptr;
+    // The game's switchboard: the first that started; cleared when it is destroyed.
+    static GameManager*& Ins(Scene& scene);
 
     GameObject* Pause = nullptr;
     GameObject* MainGame = nullptr;

@@ -15,11 +15,11 @@ namespace zel {
 
 // Start runs once per run, the first time the panel is shown, so later showings are silent.
 void GameOver::Start() {
-    if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->lose);
+    if (AudioManager::Ins(scene())) AudioManager::Ins(scene())->PlaySFX(AudioManager::Ins(scene())->lose);
 }
 
 void GameOver::SetScore() {
-    const ScoreManager* sm = ScoreManager::Ins;
+    const ScoreManager* sm = ScoreManager::Ins(scene());
     if (!sm) return;
     if (bestScore) bestScore->text = std::to_string(sm->bestScore);
     if (gameScore) gameScore->text = std::to_string(sm->score);
@@ -30,25 +30,25 @@ void GameOver::SetScore() {
             // The moment: the badge pops up from small.
             newBest->transform.localScale = {0.4f, 0.4f, 1};
             scene().TweenScale(*newBest, {1, 1, 1}, 0.35f);
-            if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->cheer3);
+            if (AudioManager::Ins(scene())) AudioManager::Ins(scene())->PlaySFX(AudioManager::Ins(scene())->cheer3);
         }
     }
 }
 
 void GameOver::HomeBtn() {
     gameObject().SetActive(false);
-    if (GameManager::Ins) GameManager::Ins->HomeBtn();
+    if (GameManager::Ins(scene())) GameManager::Ins(scene())->HomeBtn();
 }
 
 void GameOver::Replay() {
-    if (GameManager::Ins && GameManager::Ins->keeper) GameManager::Ins->keeper->NewGame(true);
-    if (Grid::Ins) Grid::Ins->ResetGrid();
-    GameEvents::RequestNewShape.Raise();
+    if (GameManager::Ins(scene()) && GameManager::Ins(scene())->keeper) GameManager::Ins(scene())->keeper->NewGame(true);
+    if (Grid::Ins(scene())) Grid::Ins(scene())->ResetGrid();
+    GameEvents::Of(scene()).RequestNewShape.Raise();
     gameObject().SetActive(false);
-    ScoreManager::Ins->totalCombo = 0;
-    if (GameManager::Ins && GameManager::Ins->Heart) GameManager::Ins->Heart->gameObject().SetActive(false);
-    ScoreManager::Ins->score = 0;
-    ScoreManager::Ins->ShowScore(0);
+    ScoreManager::Ins(scene())->totalCombo = 0;
+    if (GameManager::Ins(scene()) && GameManager::Ins(scene())->Heart) GameManager::Ins(scene())->Heart->gameObject().SetActive(false);
+    ScoreManager::Ins(scene())->score = 0;
+    ScoreManager::Ins(scene())->ShowScore(0);
 }
 
 }  // namespace zel

@@ -16,8 +16,8 @@ Routine NoSpace::OpenRanking() {
     if (Ranking) Ranking->SetActive(true);
     if (LeaderBoard) LeaderBoard->transform.localPosition = {0, 0, 0};
     if (sendBtn) sendBtn->interactable = true;
-    if (GameManager::Ins) GameManager::Ins->EnableLeaderBoard();
-    if (BestScore && ScoreManager::Ins) BestScore->text = std::to_string(ScoreManager::Ins->score);
+    if (GameManager::Ins(scene())) GameManager::Ins(scene())->EnableLeaderBoard();
+    if (BestScore && ScoreManager::Ins(scene())) BestScore->text = std::to_string(ScoreManager::Ins(scene())->score);
     gameObject().SetActive(false);
 }
 

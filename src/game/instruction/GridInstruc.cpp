@@ -27,11 +27,11 @@ std::vector<int> GridInstruc::TargetCells(int score) {
 }
 
 void GridInstruc::OnEnable() {
-    GameEvents::CheckIfShapeCanBePlaceInstr.Subscribe(this, &GridInstruc::CheckIfShapeCanBePlaceInstr);
+    GameEvents::Of(scene()).CheckIfShapeCanBePlaceInstr.Subscribe(this, &GridInstruc::CheckIfShapeCanBePlaceInstr);
 }
 
 void GridInstruc::OnDisable() {
-    GameEvents::CheckIfShapeCanBePlaceInstr.Unsubscribe(this, &GridInstruc::CheckIfShapeCanBePlaceInstr);
+    GameEvents::Of(scene()).CheckIfShapeCanBePlaceInstr.Unsubscribe(this, &GridInstruc::CheckIfShapeCanBePlaceInstr);
 }
 
 void GridInstruc::Start() {
@@ -42,7 +42,7 @@ void GridInstruc::Start() {
 }
 
 bool GridInstruc::CellTakesPiece(int index) const {
-    const std::vector<int> targets = TargetCells(ScoreManager::Ins->score);
+    const std::vector<int> targets = TargetCells(ScoreManager::Ins(scene())->score);
     return std::find(targets.begin(), targets.end(), index) != targets.end();
 }
 
@@ -53,17 +53,17 @@ void GridInstruc::OnNoPieceFits() {
 
 // The step check: a finished step empties the board and paints the next one a second later.
 void GridInstruc::AfterScoring() {
-    if (ScoreManager::Ins->score == 63) {
+    if (ScoreManager::Ins(scene())->score == 63) {
         checkInstr1 = false;
-        if (GameManager::Ins) GameManager::Ins->checkInstr = false;
+        if (GameManager::Ins(scene())) GameManager::Ins(scene())->checkInstr = false;
         StartStep(DelayInstr2());
     }
-    if (ScoreManager::Ins->score == 186) {
+    if (ScoreManager::Ins(scene())->score == 186) {
         checkInstr1 = false;
         StartStep(DelayInstr3());
     }
-    if (ScoreManager::Ins->score > 186) {
-        if (GameManager::Ins) GameManager::Ins->checkInstr = true;
+    if (ScoreManager::Ins(scene())->score > 186) {
+        if (GameManager::Ins(scene())) GameManager::Ins(scene())->checkInstr = true;
         checkInstr1 = false;
         Show(hand, false);
     }

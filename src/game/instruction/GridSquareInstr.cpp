@@ -10,7 +10,7 @@ void GridSquareInstr::Start() {
     clearOccupied();
     // Every cell draws the whole first step, so the pattern is complete once the last
     // cell has started, whatever order they start in.
-    if (GridInstruc::Ins) GridInstruc::Ins->Instruction1();
+    if (GridInstruc::Ins(scene())) GridInstruc::Ins(scene())->Instruction1();
 }
 
 void GridSquareInstr::SetImage(bool SetFirstImage) {
@@ -18,7 +18,7 @@ void GridSquareInstr::SetImage(bool SetFirstImage) {
     normalImage->sprite = SetFirstImage ? normalImages[1] : normalImages[0];
 }
 
-bool GridSquareInstr::HoverAccepted() const { return GridInstruc::Ins->CheckIsActivateHover(); }
-void GridSquareInstr::RefreshPreview() const { GridInstruc::Ins->CheckIfAnyLineCanCompleted(); }
+bool GridSquareInstr::HoverAccepted() const { return GridInstruc::Ins(scene())->CheckIsActivateHover(); }
+void GridSquareInstr::RefreshPreview() const { GridInstruc::Ins(scene())->CheckIfAnyLineCanCompleted(); }
 
 }  // namespace zel

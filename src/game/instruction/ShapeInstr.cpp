@@ -6,17 +6,18 @@
 namespace zel {
 
 namespace {
-void SetHand(bool on) {
-    if (GridInstruc::Ins && GridInstruc::Ins->hand) GridInstruc::Ins->hand->gameObject().SetActive(on);
+void SetHand(Scene& scene, bool on) {
+    const GridInstruc* board = GridInstruc::Ins(scene);
+    if (board && board->hand) board->hand->gameObject().SetActive(on);
 }
 }  // namespace
 
-void ShapeInstr::RequestPlacement() { GameEvents::CheckIfShapeCanBePlaceInstr.Raise(); }
+void ShapeInstr::RequestPlacement() { GameEvents::Of(scene()).CheckIfShapeCanBePlaceInstr.Raise(); }
 
-void ShapeInstr::WhileHeld() { SetHand(false); }
+void ShapeInstr::WhileHeld() { SetHand(scene(), false); }
 
 void ShapeInstr::AfterLetGo() {
-    if (GridInstruc::Ins && GridInstruc::Ins->checkInstr1) SetHand(true);
+    if (GridInstruc::Ins(scene()) && GridInstruc::Ins(scene())->checkInstr1) SetHand(scene(), true);
 }
 
 }  // namespace zel

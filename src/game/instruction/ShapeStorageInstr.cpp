@@ -3,19 +3,22 @@
 
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "game/common/GameContext.h"
 #include "game/home/GameManager.h"
 #include "game/record/GameKeeper.h"
 
 namespace zel {
 
+ShapeStorageInstr*& ShapeStorageInstr::Ins(Scene& scene) { return GameContext::Of(scene).Ins<ShapeStorageInstr>(); }
+
 void ShapeStorageInstr::Start() {
-    if (!Ins) Ins = this;
+    if (!Ins(scene())) Ins(scene()) = this;
     FillSpriteList(spriteList);
     RequestNewShape();
 }
 
 void ShapeStorageInstr::OnDestroy() {
-    if (Ins == this) Ins = nullptr;
+    if (Ins(scene()) == this) Ins(scene()) = nullptr;
 }
 
 void ShapeStorageInstr::RequestNewShape() {
@@ -34,9 +37,9 @@ void ShapeStorageInstr::RequestNewShape() {
 Routine ShapeStorageInstr::delayClose() {
     co_await WaitForSeconds{2};
     if (MainGame) MainGame->SetActive(true);
-    if (GameManager::Ins) {
-        GameManager::Ins->checkMain = true;
-        if (GameManager::Ins->keeper) GameManager::Ins->keeper->StartsAfterTutorial();
+    if (GameManager::Ins(scene())) {
+        GameManager::Ins(scene())->checkMain = true;
+        if (GameManager::Ins(scene())->keeper) GameManager::Ins(scene())->keeper->StartsAfterTutorial();
     }
     if (InstructionGame) InstructionGame->SetActive(false);
 }

@@ -10,7 +10,8 @@ namespace zel {
 
 class ShapeStorageInstr : public TrayBase<ShapeStorageInstr, ShapeInstr> {
 public:
-    static inline ShapeStorageInstr* Ins = nullptr;
+    // The game's tutorial tray: the first that started; cleared when it is destroyed.
+    static ShapeStorageInstr*& Ins(Scene& scene);
 
     GameObject* MainGame = nullptr;
     GameObject* InstructionGame = nullptr;

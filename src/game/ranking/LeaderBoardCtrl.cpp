@@ -23,14 +23,14 @@ void Show(Image* i, bool on) {
 }
 }  // namespace
 
-void LeaderBoardCtrl::Awake() { GameConfig::Init(*scene().services().prefs, scene().services().log); }
+void LeaderBoardCtrl::Awake() { GameConfig::Of(scene()).Init(*scene().services().prefs, scene().services().log); }
 
 // The first enabling puts the remembered name in the field and fetches today's table; later
 // openings show the table as last fetched.
 void LeaderBoardCtrl::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
-    if (inputName) inputName->SetText(GameConfig::settings().namePlayer.value_or(""));
+    if (inputName) inputName->SetText(GameConfig::Of(scene()).settings.namePlayer.value_or(""));
     if (sendBtn) sendBtn->interactable = true;
     ClearLeaderBoard();
     Show(loading, true);
@@ -129,7 +129,7 @@ void LeaderBoardCtrl::PutHighScore() {
     if (!data) return;
     if (sendBtn) sendBtn->interactable = false;
     std::string name = inputName ? inputName->text : "";
-    const int score = ScoreManager::Ins ? ScoreManager::Ins->score : 0;
+    const int score = ScoreManager::Ins(scene()) ? ScoreManager::Ins(scene())->score : 0;
     if (!CheckScore(name, score)) return;
     Show(loading, true);
     name = CheckName(name);
@@ -153,15 +153,15 @@ void LeaderBoardCtrl::PutHighScore() {
 bool LeaderBoardCtrl::CheckScore(const std::string& name, int score) {
     for (const HighScore& row : data->point_top)
         if (row.player_name == name && row.point1 >= score) return false;
-    GameConfig::settings().namePlayer = name;
-    GameConfig::Save();
+    GameConfig::Of(scene()).settings.namePlayer = name;
+    GameConfig::Of(scene()).Save();
     return true;
 }
 
 std::string LeaderBoardCtrl::CheckName(const std::string& name) {
     if (!name.empty()) return name;
-    GameConfig::settings().namePlayer = "Player";
-    GameConfig::Save();
+    GameConfig::Of(scene()).settings.namePlayer = "Player";
+    GameConfig::Of(scene()).Save();
     return "Player";
 }
 

@@ -70,8 +70,8 @@ void GameKeeper::LoadKept() {
     if (checked_) return;
     checked_ = true;
     PreferenceStore& prefs = *scene().services().prefs;
-    if (!prefs.HasKey(KeptGame::SAVE_KEY) || !Grid::Ins || !Grid::Ins->shapeStorage) return;
-    const std::uint32_t catalogue = CatalogueFingerprint(Grid::Ins->shapeStorage->shapeData);
+    if (!prefs.HasKey(KeptGame::SAVE_KEY) || !Grid::Ins(scene()) || !Grid::Ins(scene())->shapeStorage) return;
+    const std::uint32_t catalogue = CatalogueFingerprint(Grid::Ins(scene())->shapeStorage->shapeData);
     std::string why = KeptGame::FromJson(prefs.GetString(KeptGame::SAVE_KEY), catalogue, kept_);
     if (why.empty()) why = ReadMoves(kept_);
     if (why.empty()) {
@@ -123,10 +123,10 @@ void GameKeeper::NewGame(bool fromPlayer) {
 }
 
 void GameKeeper::StartsAfterTutorial() {
-    if (!live_ || game_.placements > 0 || !ScoreManager::Ins) return;
+    if (!live_ || game_.placements > 0 || !ScoreManager::Ins(scene())) return;
     game_.replay.afterTutorial = true;
-    game_.replay.startScore = ScoreManager::Ins->score;
-    game_.replay.startStreak = ScoreManager::Ins->totalCombo;
+    game_.replay.startScore = ScoreManager::Ins(scene())->score;
+    game_.replay.startStreak = ScoreManager::Ins(scene())->totalCombo;
     game_.replay.drawsAfterTutorial = scene().services().random->draws();
 }
 
@@ -141,7 +141,7 @@ void GameKeeper::Placed(int slot, int row, int column, bool lost) {
     ++game_.placements;
     KeepMove({slot, row, column, now - lastMoveTime_});
     lastMoveTime_ = now;
-    const ScoreManager& sm = *ScoreManager::Ins;
+    const ScoreManager& sm = *ScoreManager::Ins(scene());
     game_.linesCleared += sm.completedLines;
     game_.longestStreak = std::max(game_.longestStreak, streakSeen_);
     if (lost) {
@@ -176,7 +176,7 @@ void GameKeeper::Continue() {
 
 KeptGame GameKeeper::Snapshot() const {
     KeptGame g = game_;
-    const Grid& grid = *Grid::Ins;
+    const Grid& grid = *Grid::Ins(scene());
     const ShapeStorage& tray = *grid.shapeStorage;
     g.catalogue = CatalogueFingerprint(tray.shapeData);
     for (int i = 0; i < 64; ++i) {
@@ -187,7 +187,7 @@ KeptGame GameKeeper::Snapshot() const {
         const Shape& piece = *tray.shapeList[k];
         g.tray[k] = {piece.CurrentShapeData.Pattern(), PaletteIndex(tray, PieceColour(piece)), !piece.IsAnyOfShapeSquareActive()};
     }
-    const ScoreManager& sm = *ScoreManager::Ins;
+    const ScoreManager& sm = *ScoreManager::Ins(scene());
     g.score = sm.score;
     g.totalCombo = sm.totalCombo;
     g.normal = sm.normal;
@@ -200,7 +200,7 @@ KeptGame GameKeeper::Snapshot() const {
 }
 
 void GameKeeper::Restore(const KeptGame& g) {
-    Grid& grid = *Grid::Ins;
+    Grid& grid = *Grid::Ins(scene());
     ShapeStorage& tray = *grid.shapeStorage;
     auto colour = [&](int index) { return tray.spriteList[static_cast<std::size_t>(index) % tray.spriteList.size()]; };
     grid.ResetGrid();
@@ -214,14 +214,14 @@ void GameKeeper::Restore(const KeptGame& g) {
         if (g.tray[k].placed) piece.HideSquares();
         else grid.CheckSpawnShape(&piece);
     }
-    ScoreManager& sm = *ScoreManager::Ins;
+    ScoreManager& sm = *ScoreManager::Ins(scene());
     sm.score = g.score;
     sm.ShowScore(g.score);
     sm.totalCombo = g.totalCombo;
     sm.normal = g.normal;
     sm.scoreCombo = g.scoreCombo;
     sm.completedLines = g.completedLines;
-    if (GameManager::Ins && GameManager::Ins->Heart) GameManager::Ins->Heart->gameObject().SetActive(g.totalCombo >= 3);
+    if (GameManager::Ins(scene()) && GameManager::Ins(scene())->Heart) GameManager::Ins(scene())->Heart->gameObject().SetActive(g.totalCombo >= 3);
     if (grid.NoSpace) grid.NoSpace->SetActive(false);
     scene().services().random->Restore(g.seed, g.draws);
 }

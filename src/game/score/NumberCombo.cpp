@@ -19,7 +19,7 @@ Routine NumberCombo::Play() {
     s.TweenScale(self, {0.5f, 0.5f, 0.5f}, 0.3f);
     co_await WaitForSeconds{0.3f};
     end.x -= 50;
-    if (ScoreManager::Ins) ScoreManager::Ins->ShowScoreTextPro(ScoreManager::Ins->scoreCombo, end);
+    if (ScoreManager::Ins(scene())) ScoreManager::Ins(scene())->ShowScoreTextPro(ScoreManager::Ins(scene())->scoreCombo, end);
     s.Destroy(&self);
 }
 

@@ -10,10 +10,10 @@ namespace zel {
 Routine ScoreCompleted::Play() {
     co_await WaitForSeconds{0.1f};
     const Vec3 l = gameObject().transform.localPosition;
-    if (ScoreManager* sm = ScoreManager::Ins) {
+    if (ScoreManager* sm = ScoreManager::Ins(scene())) {
         const AudioClip* clip = nullptr;
         GameObject* word = nullptr;
-        AudioManager* am = AudioManager::Ins;
+        AudioManager* am = AudioManager::Ins(scene());
         switch (sm->completedLines) {
             case 2: clip = am ? am->cheer2 : nullptr, word = sm->Great; break;
             case 3: clip = am ? am->cheer3 : nullptr, word = sm->Amazing; break;

@@ -6,6 +6,7 @@
 
 #include "engine/prefs.h"
 #include "engine/scene.h"
+#include "game/common/GameContext.h"
 #include "engine/draw.h"
 #include "game/score/CheerFulText.h"
 #include "game/score/ComboText.h"
@@ -15,16 +16,18 @@
 
 namespace zel {
 
+ScoreManager*& ScoreManager::Ins(Scene& scene) { return GameContext::Of(scene).Ins<ScoreManager>(); }
+
 namespace {
 constexpr const char* kHighScoreKey = "HighScore";
 }
 
 void ScoreManager::Awake() {
-    if (!Ins) Ins = this;
+    if (!Ins(scene())) Ins(scene()) = this;
 }
 
 void ScoreManager::OnDestroy() {
-    if (Ins == this) Ins = nullptr;
+    if (Ins(scene()) == this) Ins(scene()) = nullptr;
 }
 
 void ScoreManager::Start() {

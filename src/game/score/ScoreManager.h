@@ -11,7 +11,8 @@ namespace zel {
 
 class ScoreManager : public Behaviour<ScoreManager> {
 public:
-    static inline ScoreManager* Ins = nullptr;
+    // The game's score keeper: the first that woke; cleared when it is destroyed.
+    static ScoreManager*& Ins(Scene& scene);
 
     int score = 0;
     int bestScore = 0;

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "game/common/GameContext.h"
 #include "game/events/GameEvents.h"
 #include "game/home/AudioManager.h"
 #include "game/shape/ShapeData.h"
@@ -18,8 +19,8 @@ namespace zel {
 template <class Derived>
 class PieceBase : public Behaviour<Derived> {
 public:
-    // The first piece of this kind that woke.
-    static inline Derived* Ins = nullptr;
+    // The game's first piece of this kind that woke; cleared when it is destroyed.
+    static Derived*& Ins(Scene& scene) { return GameContext::Of(scene).Ins<Derived>(); }
 
     GameObject* squareShapeImage = nullptr;  // template: image + trigger box + ShapeSquare
     Vec3 ShapeSelectedScale{1, 1, 1};
@@ -58,14 +59,14 @@ public:
         for (GameObject* square : _currentShape) square->SetActive(false);
     }
     void MoveShapeToStartPosition() {
-        if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->back);
+        if (AudioManager::Ins(this->scene())) AudioManager::Ins(this->scene())->PlaySFX(AudioManager::Ins(this->scene())->back);
         ReturnHome();
     }
 
     // Keyboard play: the same steps as a press, a drag and a let-go, at a place given in
     // the piece's parent's coordinates instead of under a finger.
     void PickUpAt(Vec3 localPosition) {
-        if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->whoosh);
+        if (AudioManager::Ins(this->scene())) AudioManager::Ins(this->scene())->PlaySFX(AudioManager::Ins(this->scene())->whoosh);
         this->transform().localScale = ShapeSelectedScale;
         HoldAt(localPosition);
     }
@@ -87,29 +88,29 @@ public:
     const std::vector<GameObject*>& squares() const { return _currentShape; }
 
     void Awake() override {
-        if (!Ins) Ins = static_cast<Derived*>(this);
+        if (!Ins(this->scene())) Ins(this->scene()) = static_cast<Derived*>(this);
         _shapeStartScale = this->transform().localScale;
         ownRect_ = &this->gameObject();
         if (auto* canvas = this->gameObject().template GetComponentInParent<Canvas>()) canvas_ = &canvas->gameObject();
         _startPosition = this->transform().localPosition;
     }
     void OnDestroy() override {
-        if (Ins == this) Ins = nullptr;
+        if (Ins(this->scene()) == this) Ins(this->scene()) = nullptr;
     }
     void OnEnable() override {
-        GameEvents::MoveShapeToStartPosition.Subscribe(this, &PieceBase::MoveShapeToStartPosition);
-        GameEvents::SetShapeInactivate.Subscribe(this, &PieceBase::SetShapeInactivate);
+        GameEvents::Of(this->scene()).MoveShapeToStartPosition.Subscribe(this, &PieceBase::MoveShapeToStartPosition);
+        GameEvents::Of(this->scene()).SetShapeInactivate.Subscribe(this, &PieceBase::SetShapeInactivate);
     }
     void OnDisable() override {
-        GameEvents::MoveShapeToStartPosition.Unsubscribe(this, &PieceBase::MoveShapeToStartPosition);
-        GameEvents::SetShapeInactivate.Unsubscribe(this, &PieceBase::SetShapeInactivate);
+        GameEvents::Of(this->scene()).MoveShapeToStartPosition.Unsubscribe(this, &PieceBase::MoveShapeToStartPosition);
+        GameEvents::Of(this->scene()).SetShapeInactivate.Unsubscribe(this, &PieceBase::SetShapeInactivate);
     }
 
     unsigned PointerEventMask() const override {
         return kPointerDown | kPointerUp | kPointerClick | kBeginDrag | kDrag | kEndDrag;
     }
     void OnPointerDown(const PointerEventData& e) override {
-        if (AudioManager::Ins) AudioManager::Ins->PlaySFX(AudioManager::Ins->whoosh);
+        if (AudioManager::Ins(this->scene())) AudioManager::Ins(this->scene())->PlaySFX(AudioManager::Ins(this->scene())->whoosh);
         this->transform().localScale = ShapeSelectedScale;
         FollowPointer(e);
         WhileHeld();

@@ -3,6 +3,6 @@
 
 namespace zel {
 
-void Shape::RequestPlacement() { GameEvents::CheckIfShapeCanBePlace.Raise(); }
+void Shape::RequestPlacement() { GameEvents::Of(scene()).CheckIfShapeCanBePlace.Raise(); }
 
 }  // namespace zel

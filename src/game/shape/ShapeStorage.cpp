@@ -21,7 +21,7 @@ void ShapeStorage::Start() {
 
 void ShapeStorage::RequestNewShape() {
     Tray tray{};
-    RefillTray(tray, Grid::Ins ? Grid::Ins->Occupied() : 0, ToPieceShapes(shapeData), *scene().services().random);
+    RefillTray(tray, Grid::Ins(scene()) ? Grid::Ins(scene())->Occupied() : 0, ToPieceShapes(shapeData), *scene().services().random);
     Show(tray, true);
 }
 

@@ -28,8 +28,8 @@ public:
     }
     virtual void RequestNewShape() = 0;
 
-    void OnEnable() override { GameEvents::RequestNewShape.Subscribe(this, &TrayBase::RequestNewShape); }
-    void OnDisable() override { GameEvents::RequestNewShape.Unsubscribe(this, &TrayBase::RequestNewShape); }
+    void OnEnable() override { GameEvents::Of(this->scene()).RequestNewShape.Subscribe(this, &TrayBase::RequestNewShape); }
+    void OnDisable() override { GameEvents::Of(this->scene()).RequestNewShape.Unsubscribe(this, &TrayBase::RequestNewShape); }
 };
 
 }  // namespace zel

@@ -49,7 +49,7 @@ struct AdGame {
     void Frames(int n) { game->Frames(n); }
     void Seconds(double s) { game->Seconds(s); }
     HouseAds& ads() const { return *refs.houseAds; }
-    AdmobManager& admob() const { return *AdmobManager::instance; }
+    AdmobManager& admob() const { return *AdmobManager::instance(*game->scene); }
 
     Rect ScreenRect(const GameObject& o) const {
         float x0, y0, x1, y1;

@@ -355,13 +355,13 @@ TEST(AdmobManager, ASecondManagerReplacesAndDestroysTheFirst) {
     s.Initialised();
     AdmobManager* first = s.admob;
     GameObject* firstObject = &first->gameObject();
-    ASSERT_EQ(AdmobManager::instance, first);
+    ASSERT_EQ(AdmobManager::instance(*s.scene), first);
     s.Lines();
 
     AdmobManager* second = s.AddManager("SecondAdmobManager");  // wakes now, outside the load
-    EXPECT_EQ(AdmobManager::instance, second);
+    EXPECT_EQ(AdmobManager::instance(*s.scene), second);
     s.Frames(1);  // the first goes at the end of the frame; the second starts
-    EXPECT_EQ(AdmobManager::instance, second);
+    EXPECT_EQ(AdmobManager::instance(*s.scene), second);
     for (auto& root : s.scene->roots()) EXPECT_NE(root.get(), firstObject);
 
     // The first manager's load completes after it is gone: nothing reaches it.
@@ -369,8 +369,10 @@ TEST(AdmobManager, ASecondManagerReplacesAndDestroysTheFirst) {
     s.sdk.FinishInterstitial();
     s.Frames(1);
     EXPECT_TRUE(s.Lines().empty());
-    s.scene.reset();
-    EXPECT_EQ(AdmobManager::instance, nullptr);
+    // Destroyed, the newest clears the field.
+    s.scene->Destroy(&second->gameObject());
+    s.Frames(1);
+    EXPECT_EQ(AdmobManager::instance(*s.scene), nullptr);
 }
 
 // The SDK answers on a thread of its own while the game keeps losing games on the frame

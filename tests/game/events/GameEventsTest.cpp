@@ -10,6 +10,7 @@ struct Listener {
     std::vector<std::string>* out;
     std::string name;
     GameEvent<>* channel = nullptr;
+    GameEvents* hub = nullptr;
     void Hear() { out->push_back(name); }
     void HearAndLeave() {
         out->push_back(name + "-leaves");
@@ -17,7 +18,7 @@ struct Listener {
     }
     void HearAndRaise() {
         out->push_back(name + "-raises");
-        GameEvents::SetShapeInactivate.Raise();
+        hub->SetShapeInactivate.Raise();
     }
 };
 }  // namespace
@@ -45,12 +46,13 @@ TEST(GameEventsTest, RaiseCallsTheListAsItWasAtTheStart) {
 
 TEST(GameEventsTest, RaisesNest) {
     std::vector<std::string> out;
-    Listener outer{&out, "outer"}, inner{&out, "inner"};
-    GameEvents::RequestNewShape.Subscribe(&outer, &Listener::HearAndRaise);
-    GameEvents::SetShapeInactivate.Subscribe(&inner, &Listener::Hear);
-    GameEvents::RequestNewShape.Raise();
-    GameEvents::RequestNewShape.Unsubscribe(&outer, &Listener::HearAndRaise);
-    GameEvents::SetShapeInactivate.Unsubscribe(&inner, &Listener::Hear);
+    GameEvents hub;
+    Listener outer{&out, "outer", nullptr, &hub}, inner{&out, "inner"};
+    hub.RequestNewShape.Subscribe(&outer, &Listener::HearAndRaise);
+    hub.SetShapeInactivate.Subscribe(&inner, &Listener::Hear);
+    hub.RequestNewShape.Raise();
+    hub.RequestNewShape.Unsubscribe(&outer, &Listener::HearAndRaise);
+    hub.SetShapeInactivate.Unsubscribe(&inner, &Listener::Hear);
     EXPECT_EQ(out, (std::vector<std::string>{"outer-raises", "inner"}));
-    EXPECT_EQ(GameEvents::RequestNewShape.Count(), 0u);
+    EXPECT_EQ(hub.RequestNewShape.Count(), 0u);
 }

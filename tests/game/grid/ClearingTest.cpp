@@ -12,8 +12,6 @@ namespace {
 const ShapeData kSingle = MakeShape({"#"});
 
 struct ClearingTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 }  // namespace
@@ -152,9 +150,9 @@ TEST_F(ClearingTest, TheTrayIsRefilledBeforeTheLastPiecesLineIsCleared) {
     } witness{&s};
     play.Place(0);
     play.Place(0);
-    GameEvents::RequestNewShape.Subscribe(&witness, &Witness::Hear);
+    GameEvents::Of(*s.scene).RequestNewShape.Subscribe(&witness, &Witness::Hear);
     play.Place(1);
-    GameEvents::RequestNewShape.Unsubscribe(&witness, &Witness::Hear);
+    GameEvents::Of(*s.scene).RequestNewShape.Unsubscribe(&witness, &Witness::Hear);
     EXPECT_EQ(witness.occupiedAtRefill, 2 + 8);  // the full row is still there
     EXPECT_EQ(s.OccupiedCount(), 2);
 }

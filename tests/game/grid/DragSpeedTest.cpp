@@ -11,8 +11,6 @@ using namespace zel::testing;
 namespace {
 
 struct DragSpeedTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 const ShapeData kSquare2 = MakeShape({"##", "##"});

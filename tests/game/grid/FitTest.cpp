@@ -16,8 +16,6 @@ using namespace zel::testing;
 namespace {
 
 struct FitTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 const ShapeData kSingle = MakeShape({"#"});

@@ -41,13 +41,13 @@ TEST(LayoutTest, CellsStepByTheirScaledSizePlusTheOffsetWhateverTheGapSetting) {
         EXPECT_EQ(grid->cells()[static_cast<std::size_t>(i)]->parent(), boardObject);
     }
     EXPECT_EQ(grid->cells()[0]->transform.localScale, (Vec3{0.5f, 0.5f, 0.5f}));
-    EXPECT_EQ(Grid::Ins, grid);
+    EXPECT_EQ(Grid::Ins(scene), grid);
 
     // A second board does not take over.
     GameObject* second = scene.CreateObject("Board2");
     second->AddComponent<LineIndicator>();
     second->AddComponent<Grid>();
-    EXPECT_EQ(Grid::Ins, grid);
+    EXPECT_EQ(Grid::Ins(scene), grid);
 }
 
 TEST(LayoutTest, IndexTablesNameRowsFromTheBottomAndFromTheTop) {

@@ -12,8 +12,6 @@ struct Counter {
 };
 
 struct PlacementTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 const ShapeData kSingle = MakeShape({"#"});
@@ -84,8 +82,8 @@ TEST_F(PlacementTest, AValidHoverIsHiddenAgainWhenThePieceSlidesOntoAnOccupiedCe
 TEST_F(PlacementTest, TheThirdPlacementOfATrayRequestsNewShapesTheOthersHideTheDroppedPiece) {
     TestGame s(MainGame({kSingle}));
     Counter request, inactivate;
-    GameEvents::RequestNewShape.Subscribe(&request, &Counter::Hear);
-    GameEvents::SetShapeInactivate.Subscribe(&inactivate, &Counter::Hear);
+    GameEvents::Of(*s.scene).RequestNewShape.Subscribe(&request, &Counter::Hear);
+    GameEvents::Of(*s.scene).SetShapeInactivate.Subscribe(&inactivate, &Counter::Hear);
     const int expectRequest[3] = {0, 0, 1}, expectInactivate[3] = {1, 2, 2};
     for (int k = 0; k < 3; ++k) {
         s.Drag(k, 6, 2 * k);
@@ -101,8 +99,8 @@ TEST_F(PlacementTest, TheThirdPlacementOfATrayRequestsNewShapesTheOthersHideTheD
         EXPECT_TRUE(s.piece(k).IsOnStartPosition()) << k;
         EXPECT_TRUE(s.piece(k).IsAnyOfShapeSquareActive()) << k;
     }
-    GameEvents::RequestNewShape.Unsubscribe(&request, &Counter::Hear);
-    GameEvents::SetShapeInactivate.Unsubscribe(&inactivate, &Counter::Hear);
+    GameEvents::Of(*s.scene).RequestNewShape.Unsubscribe(&request, &Counter::Hear);
+    GameEvents::Of(*s.scene).SetShapeInactivate.Unsubscribe(&inactivate, &Counter::Hear);
 }
 
 TEST_F(PlacementTest, ATapPlacesAPieceWhoseLiftedPlaceCoversFreeCells) {
@@ -113,7 +111,7 @@ TEST_F(PlacementTest, ATapPlacesAPieceWhoseLiftedPlaceCoversFreeCells) {
         slot->gameObject().transform.localPosition = {-3.5f * 116, main_area::kBoardCentreY - 3.5f * 116 - 100, 0};
     }));
     Counter asks;
-    GameEvents::CheckIfShapeCanBePlace.Subscribe(&asks, &Counter::Hear);
+    GameEvents::Of(*s.scene).CheckIfShapeCanBePlace.Subscribe(&asks, &Counter::Hear);
     s.Sounds();
     s.Press(0);
     s.Frames(4);
@@ -124,13 +122,13 @@ TEST_F(PlacementTest, ATapPlacesAPieceWhoseLiftedPlaceCoversFreeCells) {
     const auto sounds = s.Sounds();
     EXPECT_EQ(TestGame::Count(sounds, "whoosh"), 1);
     EXPECT_EQ(TestGame::Count(sounds, "put"), 1);
-    GameEvents::CheckIfShapeCanBePlace.Unsubscribe(&asks, &Counter::Hear);
+    GameEvents::Of(*s.scene).CheckIfShapeCanBePlace.Unsubscribe(&asks, &Counter::Hear);
 }
 
 TEST_F(PlacementTest, PressLiftsThePieceToThePointerPlusItsLiftAndADragAsksToPlaceOnce) {
     TestGame s(MainGame({MakeShape({"#", "#", "#"})}));
     Counter asks;
-    GameEvents::CheckIfShapeCanBePlace.Subscribe(&asks, &Counter::Hear);
+    GameEvents::Of(*s.scene).CheckIfShapeCanBePlace.Subscribe(&asks, &Counter::Hear);
     Shape& p = s.piece(2);
     const Vec2 home = s.HomeOf(2);
     s.scene->PushPointer(PointerPhase::Down, home);
@@ -149,7 +147,7 @@ TEST_F(PlacementTest, PressLiftsThePieceToThePointerPlusItsLiftAndADragAsksToPla
     s.Release();
     EXPECT_EQ(asks.n, 1);
     EXPECT_EQ(p.gameObject().transform.localScale.x, main_area::kTrayScale);
-    GameEvents::CheckIfShapeCanBePlace.Unsubscribe(&asks, &Counter::Hear);
+    GameEvents::Of(*s.scene).CheckIfShapeCanBePlace.Unsubscribe(&asks, &Counter::Hear);
 }
 
 TEST_F(PlacementTest, ResetGridEmptiesTheBoardAndLeavesTheScore) {

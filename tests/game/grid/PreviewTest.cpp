@@ -7,8 +7,6 @@ using namespace zel::testing;
 namespace {
 
 struct PreviewTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 std::vector<int> MarkedCells(const TestGame& s) {

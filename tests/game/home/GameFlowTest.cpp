@@ -26,7 +26,8 @@ struct GameFlowTest : LaunchTest {
 struct HideSpy : Behaviour<HideSpy> {
     std::vector<std::pair<int, int>>* seen = nullptr;  // (score, totalCombo)
     void OnDisable() override {
-        if (seen && ScoreManager::Ins) seen->push_back({ScoreManager::Ins->score, ScoreManager::Ins->totalCombo});
+        const ScoreManager* sm = ScoreManager::Ins(scene());
+        if (seen && sm) seen->push_back({sm->score, sm->totalCombo});
     }
 };
 
@@ -105,7 +106,7 @@ TEST_F(GameFlowTest, SwitchesSurviveARestartOfTheRun) {
     TestGame run(OnStore(store));
     EXPECT_FALSE(run.refs.audioManager->musicSource->isPlaying());
     EXPECT_EQ(run.refs.audioManager->SFXSource->volume(), 0.f);
-    EXPECT_FALSE(GameConfig::settings().onMusic);
+    EXPECT_FALSE(GameConfig::Of(*run.scene).settings.onMusic);
     run.Tap("GameManager.Play");
     run.Tap("GameManager.ShowPause");
     EXPECT_TRUE(run.Shown(run.gm().MusicOff));
@@ -132,7 +133,7 @@ TEST_F(GameFlowTest, FocusLossStopsTheMusicAndItsReturnRestartsItOnlyIfItWasPlay
     s->scene->PushFocus(false);
     s->Frames(2);
     EXPECT_FALSE(music().isPlaying());
-    EXPECT_TRUE(GameConfig::settings().onMusic);
+    EXPECT_TRUE(GameConfig::Of(*s->scene).settings.onMusic);
     s->scene->PushFocus(true);
     s->Frames(2);
     EXPECT_TRUE(music().isPlaying());
@@ -153,7 +154,7 @@ TEST_F(GameFlowTest, FocusLossStopsTheMusicAndItsReturnRestartsItOnlyIfItWasPlay
 TEST_F(GameFlowTest, NoSpaceHandsOverToTheRankingPanelAfterTwoSeconds) {
     LaunchWithBest(500);
     s->Tap("GameManager.Play");
-    ScoreManager::Ins->score = 42;  // a finished game below the best
+    ScoreManager::Ins(*s->scene)->score = 42;  // a finished game below the best
     s->refs.noSpace->SetActive(true);
     s->Seconds(1.95);
     EXPECT_TRUE(s->Shown(s->refs.noSpace));
@@ -180,7 +181,7 @@ TEST_F(GameFlowTest, NoSpaceHandsOverToTheRankingPanelAfterTwoSeconds) {
 
     s->Tap("GameOver.Replay");
     EXPECT_FALSE(s->Shown(s->refs.gameOverPanel));
-    EXPECT_EQ(ScoreManager::Ins->score, 0);
+    EXPECT_EQ(ScoreManager::Ins(*s->scene)->score, 0);
     // A second game over in the same run is silent.
     s->refs.gameOverPanel->SetActive(true);
     s->Frames(1);
@@ -206,7 +207,7 @@ TEST_F(GameFlowTest, TheTwoReplaysResetInTheirOwnOrderAndKeepTheComboFields) {
     s->refs.gameOverPanel->AddComponent<HideSpy>()->seen = &panelHidden;
     s->refs.heart->AddComponent<HideSpy>()->seen = &heartHidden;
     auto lose = [&] {
-        ScoreManager& sm = *ScoreManager::Ins;
+        ScoreManager& sm = *ScoreManager::Ins(*s->scene);
         sm.score = 42;
         sm.totalCombo = 4;
         sm.normal = 2;
@@ -230,7 +231,7 @@ TEST_F(GameFlowTest, TheTwoReplaysResetInTheirOwnOrderAndKeepTheComboFields) {
     EXPECT_EQ(heartHidden.back(), (std::pair<int, int>{0, 0}));
     EXPECT_EQ(panelHidden.back(), (std::pair<int, int>{0, 0}));
     EXPECT_FALSE(s->Shown(s->refs.ranking));
-    for (int combo : {ScoreManager::Ins->normal, ScoreManager::Ins->scoreCombo, ScoreManager::Ins->completedLines})
+    for (int combo : {ScoreManager::Ins(*s->scene)->normal, ScoreManager::Ins(*s->scene)->scoreCombo, ScoreManager::Ins(*s->scene)->completedLines})
         EXPECT_NE(combo, 0);
 }
 

@@ -46,8 +46,6 @@ Rect TextRect(const DrawItem& label) {
 }
 
 struct ScreenLooksTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 }  // namespace
@@ -118,7 +116,7 @@ TEST_F(ScreenLooksTest, TheGameOverPanelShowsThisGamesScoreANewBestAndLeadsHome)
         prefs.SetInt("HighScore", c.bestBefore);
         TestGame s(OnStore(prefs));
         s.Tap("GameManager.Play");
-        ScoreManager::Ins->AddScore(c.scored);
+        ScoreManager::Ins(*s.scene)->AddScore(c.scored);
         // As the ranking panel's close control does after a lost game.
         s.refs.gameOverPanel->SetActive(true);
         GameOver& panel = *s.refs.gameOverPanel->GetComponent<GameOver>();
@@ -134,7 +132,7 @@ TEST_F(ScreenLooksTest, TheGameOverPanelShowsThisGamesScoreANewBestAndLeadsHome)
         EXPECT_FALSE(s.Shown(s.refs.gameOverPanel));
         EXPECT_TRUE(s.Shown(s.refs.home));
         s.Tap("GameManager.Play");
-        EXPECT_EQ(ScoreManager::Ins->score, 0);
+        EXPECT_EQ(ScoreManager::Ins(*s.scene)->score, 0);
         EXPECT_FALSE(s.Shown(s.refs.home));
     }
 }

@@ -12,10 +12,7 @@ using namespace zel;
 namespace fs = std::filesystem;
 
 namespace {
-struct SettingsStoreTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
-};
+struct SettingsStoreTest : ::testing::Test {};
 }  // namespace
 
 TEST_F(SettingsStoreTest, DamagedStoredValuesFallBackMemberByMember) {
@@ -38,20 +35,21 @@ TEST_F(SettingsStoreTest, DamagedStoredValuesFallBackMemberByMember) {
         MemoryPreferenceStore prefs;
         prefs.SetString("zellora_settings", c.stored);
         Log log;
-        GameConfig::Reset();
-        GameConfig::Init(prefs, &log);
-        EXPECT_EQ(GameConfig::settings().onSound, c.onSound) << c.stored;
-        EXPECT_EQ(GameConfig::settings().onMusic, c.onMusic) << c.stored;
-        EXPECT_EQ(GameConfig::settings().namePlayer, c.name) << c.stored;
+        GameConfig config;
+        config.Init(prefs, &log);
+        EXPECT_EQ(config.settings.onSound, c.onSound) << c.stored;
+        EXPECT_EQ(config.settings.onMusic, c.onMusic) << c.stored;
+        EXPECT_EQ(config.settings.namePlayer, c.name) << c.stored;
     }
 }
 
 TEST_F(SettingsStoreTest, AStoredValueOfTheWrongKindReadsAsDefaults) {
     MemoryPreferenceStore prefs;
     prefs.SetInt("zellora_settings", 5);
-    GameConfig::Init(prefs, nullptr);
-    EXPECT_TRUE(GameConfig::settings().onSound);
-    EXPECT_TRUE(GameConfig::settings().onMusic);
+    GameConfig config;
+    config.Init(prefs, nullptr);
+    EXPECT_TRUE(config.settings.onSound);
+    EXPECT_TRUE(config.settings.onMusic);
 }
 
 TEST_F(SettingsStoreTest, StoredFormHasTheThreeMembersInOrderAndSurvivesARestart) {
@@ -62,19 +60,20 @@ TEST_F(SettingsStoreTest, StoredFormHasTheThreeMembersInOrderAndSurvivesARestart
     Log log;
     {
         FilePreferenceStore prefs(path, &log);
-        GameConfig::Init(prefs, &log);
-        GameConfig::Init(prefs, &log);  // a second wake-up keeps the same record
-        GameConfig::settings().onMusic = false;
-        GameConfig::Save();
+        GameConfig config;
+        config.Init(prefs, &log);
+        config.Init(prefs, &log);  // a second wake-up keeps the same record
+        config.settings.onMusic = false;
+        config.Save();
         EXPECT_EQ(prefs.GetString("zellora_settings"), R"({"onSound":true,"onMusic":false,"namePlayer":""})");
-        GameConfig::settings().namePlayer = "Zoë";
-        GameConfig::Save();
+        config.settings.namePlayer = "Zoë";
+        config.Save();
     }
-    GameConfig::Reset();
     FilePreferenceStore again(path, &log);
-    GameConfig::Init(again, &log);
-    EXPECT_FALSE(GameConfig::settings().onMusic);
-    EXPECT_TRUE(GameConfig::settings().onSound);
-    EXPECT_EQ(GameConfig::settings().namePlayer, std::optional<std::string>("Zoë"));
+    GameConfig config;
+    config.Init(again, &log);
+    EXPECT_FALSE(config.settings.onMusic);
+    EXPECT_TRUE(config.settings.onSound);
+    EXPECT_EQ(config.settings.namePlayer, std::optional<std::string>("Zoë"));
     fs::remove_all(dir);
 }

@@ -26,7 +26,7 @@ struct TutorialTest : LaunchTest {
 
     GridInstruc& board() const { return *s->refs.gridInstruc; }
     ShapeInstr& piece() const { return *s->refs.shapeStorageInstr->shapeList[0]; }
-    int score() const { return ScoreManager::Ins->score; }
+    int score() const { return ScoreManager::Ins(*s->scene)->score; }
 
     Vec2 CellCentre(int index) const {
         return {kTutorialBoardOrigin.x + (index % 8) * kTutorialCellStep, kTutorialBoardOrigin.y + (index / 8) * kTutorialCellStep};

@@ -55,7 +55,6 @@ struct RankingScene {
 
     // `baseUrl` empty: no leaderboard configured.
     explicit RankingScene(const std::string& baseUrl, double timeout = 10, const char* storedName = nullptr) {
-        GameConfig::Reset();
         prefs.SetInt("HighScore", 40);  // launch into the main game, past the tutorial
         if (storedName) {
             GameSettings s;
@@ -88,7 +87,6 @@ struct RankingScene {
     }
     ~RankingScene() {
         scene.reset();
-        GameConfig::Reset();
     }
 
     void Frames(int n) {

@@ -156,7 +156,7 @@ TEST(RankingScreen, SendRulesAfterALostGame) {
         EXPECT_EQ(service.server.count("/point/save2"), c.sent ? 1u : 0u) << c.what;
         EXPECT_FALSE(game.board().sendBtn->interactable) << c.what;
         EXPECT_LE(game.DrawnBrightness(game.board().sendBtn->gameObject()), 0.6f) << c.what << ": looks pressable";
-        const auto& stored = GameConfig::settings().namePlayer;
+        const auto& stored = GameConfig::Of(*game.scene).settings.namePlayer;
         if (!c.sent) {
             // Refused: nothing sent, nothing asked again, the name not remembered.
             EXPECT_EQ(service.server.count("/point/get2"), 1u) << c.what;
@@ -197,7 +197,7 @@ TEST(RankingScreen, TheRefetchAfterASendAsksForThePeriodShown) {
     EXPECT_EQ(seen.back().field("start_time"), "2026-6-8");  // the week, not today
     EXPECT_EQ(game.Rows(), (std::vector<ShownRow>{{"1", "Kim", "30"}}));
     // The name is remembered for the next opening.
-    EXPECT_EQ(GameConfig::settings().namePlayer, std::optional<std::string>("Kim"));
+    EXPECT_EQ(GameConfig::Of(*game.scene).settings.namePlayer, std::optional<std::string>("Kim"));
 }
 
 TEST(RankingScreen, AFailedTableLeavesItEmptyTheScreenAnsweringAndSendingIdle) {

@@ -9,8 +9,6 @@ using zel::testing::partial::MainAreaScene;
 namespace {
 
 struct BestScoreSavingTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 const ShapeData kSingle = MakeShape({"#"});

@@ -48,7 +48,6 @@ struct MainAreaScene : Finger::Hand, BoardHelpers<MainAreaScene> {
     explicit MainAreaScene(std::vector<ShapeData> catalogue, std::uint32_t seed = 7,
                            const std::function<void(GameSceneRefs&)>& beforeLoad = {})
         : random(seed) {
-        GameConfig::Reset();
         Services s;
         s.audio = &audio;
         s.prefs = &prefs;
@@ -66,14 +65,13 @@ struct MainAreaScene : Finger::Hand, BoardHelpers<MainAreaScene> {
         gameManager->Heart = refs.heart->GetComponent<Image>();
         if (beforeLoad) beforeLoad(refs);
         scene->EndLoad();
-        GameManager::Ins = gameManager;
+        GameManager::Ins(*scene) = gameManager;
         finger = std::make_unique<Finger>(refs, *this, Finger::Screen::Scene);
         scene->Frame(1.f / 60);
     }
     ~MainAreaScene() override {
-        if (GameManager::Ins == gameManager) GameManager::Ins = nullptr;
+        if (GameManager::Ins(*scene) == gameManager) GameManager::Ins(*scene) = nullptr;
         scene.reset();
-        GameConfig::Reset();
     }
 
     void Frames(int n) {

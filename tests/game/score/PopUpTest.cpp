@@ -9,8 +9,6 @@ using namespace zel::testing;
 namespace {
 
 struct PopUpTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 // Steps frames until a copy named `name` shows up; answers the frames it took (-1: never).

@@ -8,8 +8,6 @@ using namespace zel::testing;
 namespace {
 
 struct ScoreKeeperTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 int HighScoreWrites(const TestGame& s) {

@@ -90,8 +90,7 @@ TEST(PieceTest, HomeIsWithinAHundredThousandthOfTheStartPlace) {
 }
 
 TEST(PieceTest, HidingAfterPlacementLeavesAPieceAtHomeAlone) {
-    GameConfig::Reset();
     TestGame s(MainGame({MakeShape({"#"})}));
-    GameEvents::SetShapeInactivate.Raise();
+    GameEvents::Of(*s.scene).SetShapeInactivate.Raise();
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(s.piece(k).IsAnyOfShapeSquareActive()) << k;
 }

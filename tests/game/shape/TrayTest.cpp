@@ -7,8 +7,6 @@ using namespace zel::testing;
 namespace {
 
 struct TrayTest : ::testing::Test {
-    void SetUp() override { GameConfig::Reset(); }
-    void TearDown() override { GameConfig::Reset(); }
 };
 
 bool SameShape(const ShapeData& a, const ShapeData& b) {
@@ -44,7 +42,7 @@ TEST_F(TrayTest, ARefillOnAnEmptyBoardKeepsEveryDrawnShape) {
     TestGame s(MainGame(catalogue));
     s.random.Seed(99);
     Random expected(99);
-    GameEvents::RequestNewShape.Raise();
+    GameEvents::Of(*s.scene).RequestNewShape.Raise();
     for (int k = 0; k < 3; ++k) {
         const int shape = expected.Range(0, static_cast<int>(catalogue.size()));
         const int colour = expected.Range(0, 8);
@@ -79,7 +77,7 @@ TEST_F(TrayTest, ASlotWhoseShapeDoesNotFitTakesTheFittingEntryPastItsOwnNumber) 
     ASSERT_NE(seed, 0u);
     Random colours(seed);
     s.random.Seed(seed);
-    GameEvents::RequestNewShape.Raise();
+    GameEvents::Of(*s.scene).RequestNewShape.Raise();
 
     // Slot 1 takes the second fitting entry, slot 2 the third; slot 3 runs out of
     // fitting entries and keeps the last one, which does not fit.
