@@ -12,6 +12,8 @@
 //   OnDestroy - once, when its object is destroyed, if it ever woke.
 //   OnTransformChildrenChanged - after a child was moved under or away from its object
 //               with SetParent.
+//   OnApplicationFocus - when the window gained or lost the input focus (a focus event
+//               handled in the frame's input step), while enabled on an active object.
 // Objects destroyed during a frame go away at the end of that frame; objects created
 // during a frame's updates start on the next frame.
 #pragma once
@@ -104,6 +106,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTransformChildrenChanged() {}
+    // The window gained (true) or lost (false) the input focus; a held pointer was broken
+    // off before a loss is reported. What the game does about it is its own choice.
+    virtual void OnApplicationFocus(bool) {}
 
     // Overlap reports of the trigger boxes on this object (see physics.h).
     virtual void OnTriggerEnter2D(BoxCollider2D&) {}

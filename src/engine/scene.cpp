@@ -620,8 +620,10 @@ void Scene::HandleInput() {
                     HandlePointer(PointerPhase::Cancel, {});
                     pointerHandled = true;
                 }
-                // The app may be closed without a word once it is in the background.
-                if (!focus_ && services_.prefs) services_.prefs->Save();
+                for (std::size_t i = 0; i < components_.size(); ++i) {
+                    Component* c = components_[i];
+                    if (!c->dead_ && c->isActiveAndEnabled()) c->OnApplicationFocus(focus_);
+                }
                 break;
             case PendingInput::KeyDown:
                 input_.keyDownThisFrame = true;
@@ -635,8 +637,9 @@ void Scene::HandleInput() {
 
 void Scene::HandleKey(Key key) {
     if (pointerDown_) return;
-    // While the name field takes typing, keys that type a character are its text.
-    if (focusedField_ && (key == Key::Num1 || key == Key::Num2 || key == Key::Num3 || key == Key::Space || key == Key::P))
+    // While a field takes typing, the keys it types are its text.
+    if (focusedField_ && std::find(focusedField_->typedKeys.begin(), focusedField_->typedKeys.end(), key) !=
+                             focusedField_->typedKeys.end())
         return;
     std::vector<Component*> takers;
     for (Component* c : components_)

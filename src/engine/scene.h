@@ -13,7 +13,9 @@
 //      the objects' places (SyncTriggers), whatever the physics rate; keys go to the
 //      components that take keys, and are dropped while a pointer is held (a drag in
 //      progress ignores the keys); after a key that was used the overlaps are brought up
-//      to date too, so what a key moved is seen, and placed, where it now is;
+//      to date too, so what a key moved is seen, and placed, where it now is; a focus
+//      change breaks off a held pointer when the focus is lost, then is reported to the
+//      components (OnApplicationFocus);
 //   5. Starts of components enabled by input run, then every Update;
 //   6. timed routines whose wait is over resume;
 //   7. tweens advance;

@@ -120,7 +120,7 @@ struct Services {
     AdSdk* ads = nullptr;
     // The analytics SDK (engine/analytics.h); none: no analytics.
     AnalyticsSdk* analytics = nullptr;
-    std::string appIdentifier = "com.zellora.blocks";
+    std::string appIdentifier;  // the app's package identifier, from the game's settings
     LocalDateTime startClock{};  // local date and time at the first frame
     // The device's local date and time; when unset, startClock advanced by game time.
     std::function<LocalDateTime()> localNow;

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -76,6 +78,9 @@ public:
     std::string placeholder;
     std::function<void(const std::string&)> onValueChanged;
     bool interactable = true;
+    // Keys that type a character into the field while it has the focus: they arrive as
+    // its text, so they are not offered to the components that take keys.
+    std::vector<Key> typedKeys;
 
     bool isFocused() const { return focused_; }
     void Focus();

@@ -1,5 +1,6 @@
 // The base of the scene: camera, canvas, areas and panels in draw order, audio manager.
 #include "engine/audio.h"
+#include "game/common/SaveOnFocusLoss.h"
 #include "game/home/AudioManager.h"
 #include "scene/GameScene.h"
 
@@ -65,6 +66,7 @@ void BuildBase(Scene& scene, const GameArt& art, GameSceneRefs& refs) {
     refs.gameOverPanel->SetActive(false);
 
     refs.managers = scene.CreateObject("Managers");
+    refs.managers->AddComponent<SaveOnFocusLoss>();
     GameObject* audio = scene.CreateObject("AudioManager", refs.managers);
     auto* music = audio->AddComponent<AudioSource>();
     music->loop = true;

@@ -241,6 +241,8 @@ void BuildScreens(GameSceneRefs& refs) {
         auto* field = fieldObj->AddComponent<InputField>();
         field->placeholder = "Your name";
         field->characterLimit = 20;  // well inside the 40 characters the leaderboard keeps
+        // The game's keys that are also characters of a name: typed, not played.
+        field->typedKeys = {Key::Num1, Key::Num2, Key::Num3, Key::Space, Key::P};
         field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
         row->AddComponent<ManagaInputField>()->inputField = field;
         Button* send = b.MakeButton(row, "SendButton", {310, 0}, {200, 120}, "buttonGreen", nullptr, "Send", 52,
