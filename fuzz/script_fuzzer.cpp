@@ -12,7 +12,6 @@
 #include "app/ScriptDriver.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
-#include "game/config/GameSettings.h"
 #include "platform/headless/HeadlessDevices.h"
 
 namespace {
@@ -34,17 +33,13 @@ AppSetup& Setup() {
 class FuzzGame : public ScriptHost {
 public:
     FuzzGame() : setup_(Setup()) {
-        GameConfig::Reset();
         Services services = setup_.MakeServices(audio_, url_, text_, LocalDateTime{});
         services.prefs = &prefs_;
         scene_ = std::make_unique<Scene>(services);
         scene_->SetScreenSize(1080, 1920);
         refs_ = setup_.Build(*scene_);
     }
-    ~FuzzGame() override {
-        scene_.reset();
-        GameConfig::Reset();
-    }
+    ~FuzzGame() override { scene_.reset(); }
     Scene& scene() override { return *scene_; }
     GameSceneRefs& refs() override { return refs_; }
     const GameArt& art() override { return *setup_.art; }
