@@ -2,6 +2,8 @@
 // and the lifecycle callbacks in the order the header states.
 #include "engine/object.h"
 
+#include <cstring>
+
 #include "engine/routine.h"
 #include "engine/scene.h"
 
@@ -126,6 +128,22 @@ Affine2 GameObject::WorldMatrix() const {
     Affine2 m = LocalMatrix();
     for (const GameObject* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
     return m;
+}
+
+std::uint64_t GameObject::PlacementStamp(std::uint64_t pass) const {
+    PlacementSeen& seen = placementSeen_;
+    if (seen.pass == pass) return seen.stamp;
+    const std::uint64_t parentStamp = parent_ ? parent_->PlacementStamp(pass) : 0;
+    const float place[5] = {transform.localPosition.x, transform.localPosition.y, transform.localScale.x,
+                            transform.localScale.y, transform.rotationZ};
+    // Bit for bit: a value written again unchanged keeps the stamp, any other write does not.
+    if (seen.stamp == 0 || seen.parentStamp != parentStamp || std::memcmp(seen.place, place, sizeof place) != 0) {
+        std::memcpy(seen.place, place, sizeof place);
+        seen.parentStamp = parentStamp;
+        seen.stamp = scene_->nextPlacementStamp_++;
+    }
+    seen.pass = pass;
+    return seen.stamp;
 }
 
 Vec3 GameObject::WorldPosition() const {

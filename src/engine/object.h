@@ -254,6 +254,20 @@ private:
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
     void RefreshHierarchyActive(bool parentActive);
+    // A number that changes whenever this object's world placement may have changed:
+    // its own position, rotation or scale, its parent, or any of those of an ancestor.
+    // The transform is plain data that anything may write, so a change is found by
+    // comparing with the values the number was given for. Within one physics step
+    // (`pass`), every object is looked at once however many boxes hang below it.
+    std::uint64_t PlacementStamp(std::uint64_t pass) const;
+
+    struct PlacementSeen {
+        std::uint64_t pass = 0;         // the step that last looked
+        std::uint64_t stamp = 0;        // 0: never looked at
+        std::uint64_t parentStamp = 0;  // the parent's stamp then (0: a root)
+        float place[5] = {};            // x, y, scale x, scale y, rotation
+    };
+    mutable PlacementSeen placementSeen_;
 
     Scene* scene_;
     std::uint64_t id_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <cmath>
+#include <cstring>
 
 #include "engine/calendar.h"
 #include "engine/http.h"
@@ -515,36 +516,61 @@ void Scene::SyncTriggers() {
 }
 
 bool Scene::PhysicsStep() {
-    struct Box {
-        BoxCollider2D* c;
-        float x0, y0, x1, y1;
-    };
-    std::vector<Box> live;
-    live.reserve(colliders_.size());
+    ++physicsPass_;
+    live_.clear();
+    std::size_t moved = 0;
     for (BoxCollider2D* c : colliders_) {
+        BoxCollider2D::StepSeen& seen = c->seen_;
+        const bool wasLive = seen.live;
+        seen.live = seen.moved = false;
         if (!c->isActiveAndEnabled()) continue;
-        Box b{c, 0, 0, 0, 0};
-        c->WorldBounds(b.x0, b.y0, b.x1, b.y1);
-        // A box with no finite extent overlaps nothing (and would upset the sort below).
-        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))) continue;
-        live.push_back(b);
+        // Only a box whose placement, size or offset changed is measured again, with the
+        // same arithmetic as ever, so a kept box is the very box a new measure would give.
+        const std::uint64_t stamp = c->gameObject().PlacementStamp(physicsPass_);
+        bool changed = !wasLive || seen.isStatic != c->isStatic;
+        if (stamp != seen.stamp || !(seen.size == c->size) || !(seen.offset == c->offset)) {
+            float b[4];
+            c->WorldBounds(b[0], b[1], b[2], b[3]);
+            if (std::memcmp(b, seen.bounds, sizeof b) != 0) changed = true;
+            std::memcpy(seen.bounds, b, sizeof b);
+            seen.stamp = stamp, seen.size = c->size, seen.offset = c->offset;
+        }
+        const float* b = seen.bounds;
+        // A box with no finite extent overlaps nothing (and would upset the sweep below).
+        if (!(std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]))) continue;
+        seen.live = true;
+        seen.moved = changed;
+        seen.isStatic = c->isStatic;
+        if (changed) ++moved;
+        live_.push_back({c, b[0], b[1], b[2], b[3]});
     }
     touching_.clear();
-    // Sweep along x: boxes sorted by their left edge, each is tested only against the
-    // ones that start before it ends, so the board's cells far from a piece cost nothing.
-    std::sort(live.begin(), live.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        for (std::size_t j = i + 1; j < live.size() && live[j].x0 < live[i].x1; ++j) {
-            const Box& a = live[i];
-            const Box& b = live[j];
-            if (a.c->isStatic && b.c->isStatic) continue;
-            if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
-                const bool aFirst = a.c->serial() < b.c->serial();
-                BoxCollider2D* lo = aFirst ? a.c : b.c;
-                BoxCollider2D* hi = aFirst ? b.c : a.c;
-                touching_.push_back({lo->serial(), hi->serial(), lo, hi});
-            }
+    auto test = [this](const LiveBox& a, const LiveBox& b) {
+        if (a.c->isStatic && b.c->isStatic) return;
+        if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+            const bool aFirst = a.c->serial() < b.c->serial();
+            BoxCollider2D* lo = aFirst ? a.c : b.c;
+            BoxCollider2D* hi = aFirst ? b.c : a.c;
+            touching_.push_back({lo->serial(), hi->serial(), lo, hi});
         }
+    };
+    if (moved * 4 > live_.size()) {
+        // Most boxes are new (a scene just built): sweep along x, boxes sorted by their left
+        // edge, each tested only against the ones that start before it ends.
+        std::sort(live_.begin(), live_.end(), [](const LiveBox& a, const LiveBox& b) { return a.x0 < b.x0; });
+        for (std::size_t i = 0; i < live_.size(); ++i)
+            for (std::size_t j = i + 1; j < live_.size() && live_[j].x0 < live_[i].x1; ++j) test(live_[i], live_[j]);
+    } else {
+        // Two boxes that both kept their places still touch exactly when they touched in the
+        // last step; only the boxes that moved (a dragged piece) are tested against the rest.
+        for (const Contact& k : contacts_)
+            if (k.a->seen_.live && k.b->seen_.live && !k.a->seen_.moved && !k.b->seen_.moved) touching_.push_back(k);
+        if (moved > 0)
+            for (std::size_t i = 0; i < live_.size(); ++i) {
+                if (!live_[i].c->seen_.moved) continue;
+                for (std::size_t j = 0; j < live_.size(); ++j)
+                    if (j != i && (j > i || !live_[j].c->seen_.moved)) test(live_[i], live_[j]);
+            }
     }
     std::sort(touching_.begin(), touching_.end());
     // Both lists are sorted: one merge sorts the pairs into ended, started and kept.
