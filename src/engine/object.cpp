@@ -24,10 +24,6 @@ Component* CloneMap::Map(Component* original) const {
 Transform& Component::transform() const { return object_->transform; }
 Scene& Component::scene() const { return object_->scene(); }
 
-bool Component::isActiveAndEnabled() const {
-    return object_ && enabled_ && object_->activeInHierarchy() && !dead_;
-}
-
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
@@ -130,19 +126,28 @@ Affine2 GameObject::WorldMatrix() const {
     return m;
 }
 
-std::uint64_t GameObject::PlacementStamp(std::uint64_t pass) const {
+// Two floats compared bit for bit, as one load each.
+static bool SamePair(const void* seen, const void* now) {
+    std::uint64_t a, b;
+    std::memcpy(&a, seen, sizeof a);
+    std::memcpy(&b, now, sizeof b);
+    return a == b;
+}
+
+std::uint64_t GameObject::PlacementStampSlow(std::uint64_t pass) const {
     PlacementSeen& seen = placementSeen_;
-    if (seen.pass == pass) return seen.stamp;
+    seen.pass = pass;
     const std::uint64_t parentStamp = parent_ ? parent_->PlacementStamp(pass) : 0;
-    const float place[5] = {transform.localPosition.x, transform.localPosition.y, transform.localScale.x,
-                            transform.localScale.y, transform.rotationZ};
+    const Transform& t = transform;
     // Bit for bit: a value written again unchanged keeps the stamp, any other write does not.
-    if (seen.stamp == 0 || seen.parentStamp != parentStamp || std::memcmp(seen.place, place, sizeof place) != 0) {
-        std::memcpy(seen.place, place, sizeof place);
+    if (seen.parentStamp != parentStamp || !SamePair(seen.position, &t.localPosition) ||
+        !SamePair(seen.scale, &t.localScale) || std::memcmp(&seen.rotationZ, &t.rotationZ, sizeof(float)) != 0) {
+        std::memcpy(seen.position, &t.localPosition, sizeof seen.position);
+        std::memcpy(seen.scale, &t.localScale, sizeof seen.scale);
+        seen.rotationZ = t.rotationZ;
         seen.parentStamp = parentStamp;
         seen.stamp = scene_->nextPlacementStamp_++;
     }
-    seen.pass = pass;
     return seen.stamp;
 }
 

@@ -38,6 +38,7 @@ private:
         std::uint64_t stamp = 0;  // the object's placement stamp the bounds are for
         Vec2 size, offset;
         float bounds[4] = {};     // xMin, yMin, xMax, yMax
+        bool finite = false;      // the bounds have a finite extent
         bool live = false;        // took part in the last step
         bool moved = false;       // in this step: its box is not the one of the last step
         bool isStatic = false;
