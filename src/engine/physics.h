@@ -6,9 +6,11 @@
 //   was deactivated), then starts, then continuations of pairs already overlapping.
 // Within each kind, pairs are ordered by the creation order of their boxes. Boxes marked
 // static are never tested against each other.
-// A box whose object and ancestors kept their places since the last step costs nothing:
-// its world box is kept from then, and a pair of such boxes keeps its answer; only boxes
-// that moved (or were switched on, resized, or made static or not) are tested again.
+// A box whose object and ancestors kept their places since the last step is not measured
+// again: its world box is kept from then, and a pair of two such boxes keeps its answer;
+// only boxes that moved (or were switched on, resized, or made static or not) are tested
+// against the rest. Finding that out is a look at each object's position, scale and
+// rotation (GameObject::PlacementStamp): a transform is plain data, with no write to hook.
 #pragma once
 
 #include "engine/math.h"
