@@ -2,6 +2,8 @@
 // and the lifecycle callbacks in the order the header states.
 #include "engine/object.h"
 
+#include <cstring>
+
 #include "engine/routine.h"
 #include "engine/scene.h"
 
@@ -21,10 +23,6 @@ Component* CloneMap::Map(Component* original) const {
 
 Transform& Component::transform() const { return object_->transform; }
 Scene& Component::scene() const { return object_->scene(); }
-
-bool Component::isActiveAndEnabled() const {
-    return object_ && enabled_ && object_->activeInHierarchy() && !dead_;
-}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -126,6 +124,31 @@ Affine2 GameObject::WorldMatrix() const {
     Affine2 m = LocalMatrix();
     for (const GameObject* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
     return m;
+}
+
+// Two floats compared bit for bit, as one load each.
+static bool SamePair(const void* seen, const void* now) {
+    std::uint64_t a, b;
+    std::memcpy(&a, seen, sizeof a);
+    std::memcpy(&b, now, sizeof b);
+    return a == b;
+}
+
+std::uint64_t GameObject::PlacementStampSlow(std::uint64_t pass) const {
+    PlacementSeen& seen = placementSeen_;
+    seen.pass = pass;
+    const std::uint64_t parentStamp = parent_ ? parent_->PlacementStamp(pass) : 0;
+    const Transform& t = transform;
+    // Bit for bit: a value written again unchanged keeps the stamp, any other write does not.
+    if (seen.parentStamp != parentStamp || !SamePair(seen.position, &t.localPosition) ||
+        !SamePair(seen.scale, &t.localScale) || std::memcmp(&seen.rotationZ, &t.rotationZ, sizeof(float)) != 0) {
+        std::memcpy(seen.position, &t.localPosition, sizeof seen.position);
+        std::memcpy(seen.scale, &t.localScale, sizeof seen.scale);
+        seen.rotationZ = t.rotationZ;
+        seen.parentStamp = parentStamp;
+        seen.stamp = scene_->nextPlacementStamp_++;
+    }
+    return seen.stamp;
 }
 
 Vec3 GameObject::WorldPosition() const {

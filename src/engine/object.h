@@ -94,7 +94,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -259,6 +259,25 @@ private:
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
     void RefreshHierarchyActive(bool parentActive);
+    // A number that changes whenever this object's world placement may have changed:
+    // its own position, rotation or scale, its parent, or any of those of an ancestor.
+    // The transform is plain data that anything may write, so a change is found by
+    // comparing with the values the number was given for. Within one physics step
+    // (`pass`), every object is looked at once however many boxes hang below it.
+    std::uint64_t PlacementStamp(std::uint64_t pass) const {
+        return placementSeen_.pass == pass ? placementSeen_.stamp : PlacementStampSlow(pass);
+    }
+    std::uint64_t PlacementStampSlow(std::uint64_t pass) const;
+
+    struct PlacementSeen {
+        std::uint64_t pass = 0;   // the step that last looked
+        std::uint64_t stamp = 0;
+        // The parent's stamp then (0: a root); no stamp is all ones, so the first look
+        // always gives one.
+        std::uint64_t parentStamp = ~std::uint64_t{0};
+        float position[2] = {}, scale[2] = {}, rotationZ = 0;
+    };
+    mutable PlacementSeen placementSeen_;
 
     Scene* scene_;
     std::uint64_t id_;
@@ -271,5 +290,10 @@ private:
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
 };
+
+// Asked of every box at every physics step and of every component a report reaches.
+bool Component::isActiveAndEnabled() const {
+    return object_ && enabled_ && object_->activeInHierarchy() && !dead_;
+}
 
 }  // namespace zel

@@ -20,6 +20,7 @@ void BoxCollider2D::WorldBounds(float& xMin, float& yMin, float& xMax, float& yM
 void BoxCollider2D::Awake() {
     Scene& s = scene();
     serial_ = s.nextColliderSerial_++;
+    seen_ = {};
     s.colliders_.push_back(this);
 }
 

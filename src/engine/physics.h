@@ -6,6 +6,11 @@
 //   was deactivated), then starts, then continuations of pairs already overlapping.
 // Within each kind, pairs are ordered by the creation order of their boxes. Boxes marked
 // static are never tested against each other.
+// A box whose object and ancestors kept their places since the last step is not measured
+// again: its world box is kept from then, and a pair of two such boxes keeps its answer;
+// only boxes that moved (or were switched on, resized, or made static or not) are tested
+// against the rest. Finding that out is a look at each object's position, scale and
+// rotation (GameObject::PlacementStamp): a transform is plain data, with no write to hook.
 #pragma once
 
 #include "engine/math.h"
@@ -29,7 +34,19 @@ public:
 
 private:
     friend class Scene;
+    // What the last physics step saw of this box, so a box that kept its place is not
+    // measured again. Not carried over to a copy: a copy wakes with nothing seen.
+    struct StepSeen {
+        std::uint64_t stamp = 0;  // the object's placement stamp the bounds are for
+        Vec2 size, offset;
+        float bounds[4] = {};     // xMin, yMin, xMax, yMax
+        bool finite = false;      // the bounds have a finite extent
+        bool live = false;        // took part in the last step
+        bool moved = false;       // in this step: its box is not the one of the last step
+        bool isStatic = false;
+    };
     std::uint64_t serial_ = 0;
+    StepSeen seen_;
 };
 
 }  // namespace zel

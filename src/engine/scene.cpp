@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <cmath>
+#include <cstring>
 
 #include "engine/calendar.h"
 #include "engine/http.h"
@@ -517,40 +518,78 @@ void Scene::SyncTriggers() {
 }
 
 bool Scene::PhysicsStep() {
-    struct Box {
-        BoxCollider2D* c;
-        float x0, y0, x1, y1;
-    };
-    std::vector<Box> live;
-    live.reserve(colliders_.size());
+    ++physicsPass_;
+    live_.resize(colliders_.size());
+    std::size_t n = 0, moved = 0;
     for (BoxCollider2D* c : colliders_) {
+        BoxCollider2D::StepSeen& seen = c->seen_;
+        const bool wasLive = seen.live;
+        seen.live = false;
         if (!c->isActiveAndEnabled()) continue;
-        Box b{c, 0, 0, 0, 0};
-        c->WorldBounds(b.x0, b.y0, b.x1, b.y1);
-        // A box with no finite extent overlaps nothing (and would upset the sort below).
-        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))) continue;
-        live.push_back(b);
+        // Only a box whose placement, size or offset changed is measured again, with the
+        // same arithmetic as ever, so a kept box is the very box a new measure would give.
+        const std::uint64_t stamp = c->object_->PlacementStamp(physicsPass_);
+        bool changed = !wasLive || seen.isStatic != c->isStatic;
+        if (stamp != seen.stamp || std::memcmp(&seen.size, &c->size, sizeof c->size) != 0 ||
+            std::memcmp(&seen.offset, &c->offset, sizeof c->offset) != 0) {
+            float b[4];
+            c->WorldBounds(b[0], b[1], b[2], b[3]);
+            if (std::memcmp(b, seen.bounds, sizeof b) != 0) changed = true;
+            std::memcpy(seen.bounds, b, sizeof b);
+            seen.stamp = stamp, seen.size = c->size, seen.offset = c->offset;
+            // A box with no finite extent overlaps nothing (and would upset the sweep below).
+            seen.finite = std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]);
+        }
+        if (!seen.finite) continue;
+        seen.live = true;
+        seen.moved = changed;
+        seen.isStatic = c->isStatic;
+        moved += changed;
+        live_[n++] = {c, seen.bounds[0], seen.bounds[1], seen.bounds[2], seen.bounds[3]};
     }
+    live_.resize(n);
     touching_.clear();
-    // Sweep along x: boxes sorted by their left edge, each is tested only against the
-    // ones that start before it ends, so the board's cells far from a piece cost nothing.
-    std::sort(live.begin(), live.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        for (std::size_t j = i + 1; j < live.size() && live[j].x0 < live[i].x1; ++j) {
-            const Box& a = live[i];
-            const Box& b = live[j];
-            if (a.c->isStatic && b.c->isStatic) continue;
-            if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
-                const bool aFirst = a.c->serial() < b.c->serial();
-                BoxCollider2D* lo = aFirst ? a.c : b.c;
-                BoxCollider2D* hi = aFirst ? b.c : a.c;
-                touching_.push_back({lo->serial(), hi->serial(), lo, hi});
+    auto touch = [this](const LiveBox& a, const LiveBox& b) {
+        const bool aFirst = a.c->serial_ < b.c->serial_;
+        BoxCollider2D* lo = aFirst ? a.c : b.c;
+        BoxCollider2D* hi = aFirst ? b.c : a.c;
+        touching_.push_back({lo->serial_, hi->serial_, lo, hi});
+    };
+    if (moved * 4 > n) {
+        // Most boxes are new (a scene just built): sweep along x, boxes sorted by their left
+        // edge, each tested only against the ones that start before it ends.
+        std::sort(live_.begin(), live_.end(), [](const LiveBox& a, const LiveBox& b) { return a.x0 < b.x0; });
+        for (std::size_t i = 0; i < n; ++i) {
+            const LiveBox& a = live_[i];
+            for (std::size_t j = i + 1; j < n && live_[j].x0 < a.x1; ++j) {
+                const LiveBox& b = live_[j];
+                if (a.c->isStatic && b.c->isStatic) continue;
+                if (b.x0 < a.x1 && a.x0 < b.x1 && a.y0 < b.y1 && b.y0 < a.y1) touch(a, b);
+            }
+        }
+    } else {
+        // Two boxes that both kept their places still touch exactly when they touched in the
+        // last step; only the boxes that moved (a dragged piece) are tested against the rest.
+        for (const Contact& k : contacts_)
+            if (k.a->seen_.live && k.b->seen_.live && !k.a->seen_.moved && !k.b->seen_.moved) touching_.push_back(k);
+        for (std::size_t i = 0; moved > 0 && i < n; ++i) {
+            const LiveBox& a = live_[i];
+            if (!a.c->seen_.moved) continue;
+            for (std::size_t j = 0; j < n; ++j) {
+                const LiveBox& b = live_[j];
+                if (!(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)) continue;
+                // A pair of two moved boxes is found once, from its first box.
+                if (j == i || (j < i && b.c->seen_.moved) || (a.c->isStatic && b.c->isStatic)) continue;
+                touch(a, b);
             }
         }
     }
     std::sort(touching_.begin(), touching_.end());
-    // Both lists are sorted: one merge sorts the pairs into ended, started and kept.
+    // Both lists are sorted: one merge sorts the pairs into ended, started and kept. The
+    // lists borrow the scene's scratch memory for the step and give it back at its end.
     std::vector<std::pair<BoxCollider2D*, BoxCollider2D*>> exits, enters, stays;
+    exits.swap(exitsScratch_), enters.swap(entersScratch_), stays.swap(staysScratch_);
+    exits.clear(), enters.clear(), stays.clear();
     std::size_t i = 0, j = 0;
     while (i < contacts_.size() || j < touching_.size()) {
         if (j == touching_.size() || (i < contacts_.size() && contacts_[i] < touching_[j])) {
@@ -579,7 +618,9 @@ bool Scene::PhysicsStep() {
     for (auto& [a, b] : exits) deliver(a, b, 0), deliver(b, a, 0);
     for (auto& [a, b] : enters) deliver(a, b, 1), deliver(b, a, 1);
     for (auto& [a, b] : stays) deliver(a, b, 2), deliver(b, a, 2);
-    return !enters.empty();
+    const bool started = !enters.empty();
+    exits.swap(exitsScratch_), enters.swap(entersScratch_), stays.swap(staysScratch_);
+    return started;
 }
 
 // ---- input ----------------------------------------------------------------------------

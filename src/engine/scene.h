@@ -240,7 +240,15 @@ private:
     };
     std::vector<Contact> contacts_;  // sorted
     std::vector<Contact> touching_;  // scratch for the step, kept to reuse its memory
-    std::vector<BoxCollider2D*> colliders_;
+    std::vector<BoxCollider2D*> colliders_;  // in serial order
+    struct LiveBox {
+        BoxCollider2D* c;
+        float x0, y0, x1, y1;
+    };
+    std::vector<LiveBox> live_;  // scratch for the step, kept to reuse its memory
+    std::vector<std::pair<BoxCollider2D*, BoxCollider2D*>> exitsScratch_, entersScratch_, staysScratch_;
+    std::uint64_t physicsPass_ = 0;
+    std::uint64_t nextPlacementStamp_ = 1;  // GameObject::PlacementStamp
 
     // Pointer state.
     std::vector<PendingInput> pending_;
