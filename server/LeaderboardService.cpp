@@ -11,7 +11,9 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 
+#include "DailyService.h"
 #include "FormBody.h"
 
 namespace zel::server {
@@ -65,6 +67,10 @@ std::optional<FormFields> ReadForm(const httplib::Request& req, httplib::Respons
                                    std::initializer_list<const char*> required) {
     if (!IsFormContentType(req.get_header_value("Content-Type"))) {
         SendError(res, 400, "the body must be application/x-www-form-urlencoded");
+        return std::nullopt;
+    }
+    if (req.body.size() > kMaxBodyBytes) {
+        SendError(res, 400, "the body is over " + std::to_string(kMaxBodyBytes) + " bytes");
         return std::nullopt;
     }
     FormFields form = ParseForm(req.body);
@@ -125,7 +131,9 @@ int LeaderboardService::Start(const std::string& host, int port, const std::opti
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(100);
-    s.set_payload_max_length(kMaxBodyBytes);
+    // A daily game's replay is the largest body; the game's own posts are held to their
+    // limit where they are read.
+    s.set_payload_max_length(options_.daily ? kMaxDailyBodyBytes : kMaxBodyBytes);
 
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         tRequestStart = Clock::now();
@@ -141,7 +149,14 @@ int LeaderboardService::Start(const std::string& host, int port, const std::opti
     });
     s.Post("/point/get2", [this](const httplib::Request& req, httplib::Response& res) { HandleGet(req, res); });
     s.Post("/point/save2", [this](const httplib::Request& req, httplib::Response& res) { HandleSave(req, res); });
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    for (const char* path : {"/daily/seed", "/daily/board"})
+        s.Get(path, [this](const httplib::Request& req, httplib::Response& res) { HandleDaily(req, res); });
+    s.Post("/daily/save", [this](const httplib::Request& req, httplib::Response& res) { HandleDaily(req, res); });
+    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+        if (res.status == 413 && req.path.rfind("/daily/", 0) == 0) {
+            SendError(res, 413, "a daily save is at most " + std::to_string(kMaxDailyBodyBytes) + " bytes");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (res.status == 413) {
             SendError(res, 400, "the body is over " + std::to_string(kMaxBodyBytes) + " bytes");
             return httplib::Server::HandlerResponse::Handled;
@@ -173,6 +188,8 @@ int LeaderboardService::Start(const std::string& host, int port, const std::opti
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     }
     listener_ = std::thread([&s] { s.listen_after_bind(); });
+    // A stop before the listener runs would be lost and the stop would wait for ever.
+    while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return bound;
 }
 
@@ -196,6 +213,22 @@ bool LeaderboardService::AnswerCrossOrigin(const httplib::Request& req, httplib:
     res.set_header("Access-Control-Allow-Headers", "Content-Type");
     res.set_header("Access-Control-Max-Age", kPreflightMaxAge);
     return true;
+}
+
+void LeaderboardService::HandleDaily(const httplib::Request& req, httplib::Response& res) {
+    if (!options_.daily) return SendError(res, 404, "no daily challenge here");
+    DailyAnswer a;
+    if (req.path == "/daily/seed") {
+        a = options_.daily->Seed(req.get_param_value("day"));
+    } else if (req.path == "/daily/board") {
+        a = options_.daily->Board(req.get_param_value("day"), req.get_param_value("name"));
+    } else {
+        if (!IsFormContentType(req.get_header_value("Content-Type"))) return SendError(res, 400, "a form body is expected");
+        a = options_.daily->SaveAndWait(req.body);
+    }
+    res.status = a.status;
+    if (a.retryAfter > 0) res.set_header("Retry-After", std::to_string(a.retryAfter));
+    res.set_content(a.body, "application/json");
 }
 
 void LeaderboardService::HandleGet(const httplib::Request& req, httplib::Response& res) {

@@ -42,6 +42,8 @@ struct ServiceOptions {
     // requests from any other origin get no cross-origin headers, so the browser keeps the
     // answer from the page.
     std::vector<std::string> allowOrigins;
+    // The daily challenge's endpoints (DailyService.h); none: they answer 404.
+    class DailyService* daily = nullptr;
 };
 
 // The largest request body accepted, and the most rows a board holds.
@@ -66,6 +68,7 @@ public:
 private:
     void HandleGet(const httplib::Request& req, httplib::Response& res);
     void HandleSave(const httplib::Request& req, httplib::Response& res);
+    void HandleDaily(const httplib::Request& req, httplib::Response& res);
     struct CachedBoard {
         std::vector<RankedScore> rows;
         std::shared_ptr<const std::string> json;

@@ -1,6 +1,7 @@
 // zellora-leaderboard: the program that serves the game's online leaderboard.
 //   zellora-leaderboard --config FILE (--db FILE | --store postgresql://USER@HOST:PORT/DB)
 //                       --listen HOST:PORT [--cert FILE --key FILE] [--allow-origin ORIGIN]...
+//                       [--daily-secret-file FILE [--catalogue FILE]]
 // Prints "listening on URL" on standard output once it accepts connections; logs one line per
 // request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP.
 #include <pthread.h>
@@ -16,7 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include <fstream>
+#include <iterator>
+
+#include "DailyService.h"
 #include "LeaderboardService.h"
+#include "PostgresDailyStore.h"
+#include "SqliteDailyStore.h"
+#include "game/shape/ShapeCatalogue.h"
 #include "PostgresScoreStore.h"
 #include "Settings.h"
 #include "SqliteScoreStore.h"
@@ -35,7 +43,12 @@ constexpr const char* kUsage =
     "  --listen HOST:PORT address to serve on ([::1]:PORT for IPv6; port 0 picks a free one)\n"
     "  --cert/--key FILE  PEM certificate and key for HTTPS; without them only loopback addresses are served\n"
     "  --allow-origin ORIGIN  a web page's origin (http://127.0.0.1:8080) allowed to call the service from a\n"
-    "                     browser, besides the settings' \"leaderboard.allowOrigins\"; may be repeated\n";
+    "                     browser, besides the settings' \"leaderboard.allowOrigins\"; may be repeated\n"
+    "  --daily-secret-file FILE  serve the daily challenge (/daily/seed, /daily/save, /daily/board): FILE\n"
+    "                     holds the secret each day's seed is derived from (16 characters or more; keep it\n"
+    "                     readable by the service only). Its scores go to FILE.daily beside --db, or to the\n"
+    "                     daily_scores table of --store\n"
+    "  --catalogue FILE   the game's shape catalogue the daily replays are checked with\n";
 
 std::mutex gLogMutex;
 
@@ -52,7 +65,7 @@ void Log(const std::string& line) {
 }
 
 struct Options {
-    std::string config, db, store, host, cert, key;
+    std::string config, db, store, host, cert, key, dailySecretFile, catalogue = ZELLORA_CATALOGUE;
     std::vector<std::string> allowOrigins;
     int port = -1;
 };
@@ -97,6 +110,8 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
                               : a == "--listen" ? &listen
                               : a == "--cert" ? &o.cert
                               : a == "--key"  ? &o.key
+                              : a == "--daily-secret-file" ? &o.dailySecretFile
+                              : a == "--catalogue" ? &o.catalogue
                                               : nullptr;
         if (!target || i + 1 >= argc) {
             std::fprintf(stderr, "zellora-leaderboard: %s %s\n", target ? "missing a value after" : "unknown option",
@@ -165,6 +180,27 @@ int main(int argc, char** argv) {
         } else {
             store = std::make_unique<SqliteScoreStore>(opts->db);
             storeName = opts->db;
+        }
+        std::unique_ptr<DailyStore> dailyStore;
+        std::unique_ptr<DailyService> daily;
+        if (!opts->dailySecretFile.empty()) {
+            std::ifstream in(opts->dailySecretFile, std::ios::binary);
+            std::string secret{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
+            if (!in && secret.empty()) throw std::runtime_error("cannot read the daily secret file " + opts->dailySecretFile);
+            DailyOptions d;
+            d.secret = std::move(secret);
+            d.keys = service.keys;
+            d.log = Log;
+            try {
+                d.catalogue = zel::ToPieceShapes(zel::LoadShapeCatalogue(opts->catalogue));
+            } catch (const std::exception& e) {
+                throw std::runtime_error(std::string("the daily challenge's catalogue: ") + e.what());
+            }
+            if (!opts->store.empty()) dailyStore = std::make_unique<PostgresDailyStore>(opts->store);
+            else dailyStore = std::make_unique<SqliteDailyStore>(opts->db + ".daily");
+            daily = std::make_unique<DailyService>(std::move(d), *dailyStore);
+            service.daily = daily.get();
         }
         LeaderboardService server(std::move(service), *store);
         std::optional<TlsFiles> tls;
