@@ -69,9 +69,11 @@ public:
         const Piece* held = shapeStorage ? shapeStorage->GetCurrentSelectedShape() : nullptr;
         return held && held->TotalSquareNumber == selected;
     }
+    // Every overlap report of every cell asks for this, many times a frame while a piece is
+    // held: the line lists are the board's own, made once.
     void CheckIfAnyLineCanCompleted() {
-        const auto lines = ListLines();
-        CheckCanCompleted(lines.first, lines.second);
+        if (lines_.first.empty()) lines_ = ListLines();
+        CheckCanCompleted(lines_.first, lines_.second);
     }
     // Rows bottom to top, then columns left to right; fresh lists on every call.
     std::pair<Lines, Lines> ListLines() const {
@@ -114,6 +116,8 @@ protected:
     std::vector<Cell*> _gridSquare;
     std::vector<GameObject*> cellObjects_;  // the same cells' objects, in the same order
     LineIndicator* _lineIndicator = nullptr;
+    std::pair<Lines, Lines> lines_;  // ListLines(), for the preview
+    bool previewShown_ = true;       // some overlay may show: the next wipe must look at every cell
     GameObject* ownRect_ = nullptr;
     float shakeDuration_ = 0.4f;  // camera shake for a streak of three or more
     float shakeMagnitude_ = 3;
@@ -311,18 +315,27 @@ void BoardBase<D, C, T, P>::CheckIfAnyLineIsCompleted() {
 
 template <class D, class C, class T, class P>
 void BoardBase<D, C, T, P>::CheckCanCompleted(const Lines& data1, const Lines& data2) {
-    Lines all = data1;
-    all.insert(all.end(), data2.begin(), data2.end());
-    Lines completable;
-    for (const Line& line : all)
-        if (LineIs(line, &C::isCheck)) completable.push_back(line);
+    // Rows first, then columns; nothing below changes a cell's isCheck, so a line found
+    // completable stays so for the whole refresh.
+    auto eachLine = [&](auto&& visit) {
+        for (const Line& line : data1) visit(line);
+        for (const Line& line : data2) visit(line);
+    };
+    bool anyCompletable = false;
+    eachLine([&](const Line& line) { anyCompletable = anyCompletable || LineIs(line, &C::isCheck); });
 
-    if (completable.empty() || (PreviewNeedsAcceptedHover() && !CheckIsActivateHover())) {
-        for (const Line& line : all)
+    if (!anyCompletable || (PreviewNeedsAcceptedHover() && !CheckIsActivateHover())) {
+        // Only a refresh shows overlays: when none did since the last wipe, none shows.
+        if (!previewShown_) return;
+        eachLine([&](const Line& line) {
             for (int index : line) cell(index).canCompletedImage->gameObject().SetActive(false);
+        });
+        previewShown_ = false;
         return;
     }
-    for (const Line& line : completable) {
+    previewShown_ = true;
+    eachLine([&](const Line& line) {
+        if (!LineIs(line, &C::isCheck)) return;
         for (int index : line) {
             const C& sq = cell(index);
             if (sq.Selected && !sq.SquareOccupied) {
@@ -335,7 +348,7 @@ void BoardBase<D, C, T, P>::CheckCanCompleted(const Lines& data1, const Lines& d
             overlay->sprite = lineCanCompleted;
             overlay->gameObject().SetActive(true);
         }
-    }
+    });
 }
 
 // ---- fit test ----------------------------------------------------------------------------
