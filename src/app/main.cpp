@@ -1,10 +1,9 @@
-// Zellora's program: parses the command line and runs the desktop game or the scripted
-// headless mode.
+// Zellora's program: parses the command line (CLI11) and runs the desktop game, the scripted
+// headless mode or the replay checker. Every number is taken whole or refused: a bad option
+// ends the program with one line and status 2.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
-#include <memory>
 #include <string>
 
 #include "app/HeadlessRunner.h"
@@ -14,20 +13,19 @@
 
 namespace {
 
-void Usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: zellora [--data-dir DIR] [--config FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-                 "               [--frames N] [--screenshot FILE] [--script FILE] [--window WxH]\n"
-                 "       zellora --headless [--data-dir DIR] [--config FILE] [--seed N]\n"
-                 "               [--clock YYYY-MM-DDTHH:MM:SS] [--script FILE|-]\n"
-                 "       zellora [--headless] --replay FILE\n"
-                 "       zellora --verify FILE\n"
-                 "Without --headless the game opens its window. See docs/scripted-runs.md.\n");
-}
+constexpr const char* kUsage =
+    "usage: zellora [--data-dir DIR] [--config FILE] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "               [--frames N] [--screenshot FILE] [--script FILE] [--window WxH]\n"
+    "       zellora --headless [--data-dir DIR] [--config FILE] [--seed N]\n"
+    "               [--clock YYYY-MM-DDTHH:MM:SS] [--script FILE|-]\n"
+    "       zellora [--headless] --replay FILE\n"
+    "       zellora --verify FILE\n"
+    "Without --headless the game opens its window. See docs/scripted-runs.md.\n";
 
-bool ParseClock(const char* s, zel::LocalDateTime& out) {
-    return std::sscanf(s, "%d-%d-%dT%d:%d:%d", &out.year, &out.month, &out.day, &out.hour, &out.minute,
-                       &out.second) == 6 &&
+bool ParseClock(const std::string& s, zel::LocalDateTime& out) {
+    char tail = 0;
+    return std::sscanf(s.c_str(), "%d-%d-%dT%d:%d:%d%c", &out.year, &out.month, &out.day, &out.hour, &out.minute,
+                       &out.second, &tail) == 6 &&
            out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour >= 0 && out.hour < 24 &&
            out.minute >= 0 && out.minute < 60 && out.second >= 0 && out.second < 61;
 }
@@ -37,52 +35,50 @@ bool ParseClock(const char* s, zel::LocalDateTime& out) {
 int main(int argc, char** argv) {
     zel::AppOptions opts;
     bool headless = false;
-    std::string verifyPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zellora: %s needs %s\n", a.c_str(), what);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--headless") headless = true;
-        else if (a == "--data-dir") opts.dataDir = value("a folder");
-        else if (a == "--config") opts.configPath = value("a file");
-        else if (a == "--seed") {
-            opts.seed = static_cast<std::uint32_t>(std::strtoul(value("a number"), nullptr, 10));
-            opts.seedGiven = true;
-        }
-        else if (a == "--script") opts.scriptPath = value("a file or -");
-        else if (a == "--replay") opts.replayPath = value("a replay file");
-        else if (a == "--verify") verifyPath = value("a replay file");
-        else if (a == "--frames") opts.frames = static_cast<int>(std::strtol(value("a number"), nullptr, 10));
-        else if (a == "--screenshot") opts.screenshotPath = value("a file");
-        else if (a == "--window") {
-            const char* v = value("a size WxH");
-            char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &opts.windowW, &opts.windowH, &tail) != 2 || opts.windowW < 100 ||
-                opts.windowH < 100 || opts.windowW > 8000 || opts.windowH > 8000) {
-                std::fprintf(stderr, "zellora: --window wants WxH between 100x100 and 8000x8000, got \"%s\"\n", v);
-                return 2;
-            }
-        }
-        else if (a == "--clock") {
-            const char* c = value("YYYY-MM-DDTHH:MM:SS");
-            if (!ParseClock(c, opts.clock)) {
-                std::fprintf(stderr, "zellora: --clock wants YYYY-MM-DDTHH:MM:SS, got \"%s\"\n", c);
-                return 2;
-            }
-            opts.clockGiven = true;
-        } else if (a == "--help" || a == "-h") {
-            Usage(stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "zellora: unknown option \"%s\"\n", a.c_str());
-            Usage(stderr);
+    std::string verifyPath, window, clock;
+    CLI::App app{"Zellora"};
+    app.set_help_flag();  // the usage above is the help
+    bool help = false;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--headless", headless);
+    app.add_option("--data-dir", opts.dataDir);
+    app.add_option("--config", opts.configPath);
+    app.add_option("--seed", opts.seed)->check(CLI::Range(0u, 4294967295u));
+    app.add_option("--script", opts.scriptPath);
+    app.add_option("--replay", opts.replayPath);
+    app.add_option("--verify", verifyPath);
+    app.add_option("--frames", opts.frames)->check(CLI::Range(0, 100000000));
+    app.add_option("--screenshot", opts.screenshotPath);
+    app.add_option("--window", window);
+    app.add_option("--clock", clock);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        for (char& c : what)
+            if (c == '\n') c = ' ';
+        std::fprintf(stderr, "zellora: %s (zellora --help lists the options)\n", what.c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    opts.seedGiven = app.count("--seed") > 0;
+    if (!window.empty()) {
+        char tail = 0;
+        if (std::sscanf(window.c_str(), "%dx%d%c", &opts.windowW, &opts.windowH, &tail) != 2 || opts.windowW < 100 ||
+            opts.windowH < 100 || opts.windowW > 8000 || opts.windowH > 8000) {
+            std::fprintf(stderr, "zellora: --window wants WxH between 100x100 and 8000x8000, got \"%s\"\n", window.c_str());
             return 2;
         }
+    }
+    if (!clock.empty()) {
+        if (!ParseClock(clock, opts.clock)) {
+            std::fprintf(stderr, "zellora: --clock wants YYYY-MM-DDTHH:MM:SS, got \"%s\"\n", clock.c_str());
+            return 2;
+        }
+        opts.clockGiven = true;
     }
     if (!verifyPath.empty()) return zel::RunVerify(verifyPath);
     if (headless) return zel::RunHeadless(opts);

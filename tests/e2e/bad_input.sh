@@ -64,6 +64,19 @@ expect_exit2 "a settings file that loops" "$WORK/loop" "$ZELLORA" --headless --c
 mkdir -p "$WORK/here" && ln -s zellora.config.json "$WORK/here/zellora.config.json"
 (cd "$WORK/here" && expect_exit2 "a looping settings file found by name" "zellora.config.json" "$ZELLORA" --headless) || fails=$((fails + 1))
 
+# Options take their numbers whole: no partial reads, no silent wrap-around.
+while IFS='|' read -r what text args; do
+  # shellcheck disable=SC2086
+  expect_exit2 "option $what" "$text" "$ZELLORA" --headless $args
+done <<'OPTIONS'
+a seed that is no number|--seed|--seed abc
+a seed with a tail|--seed|--seed 123abc
+a seed past 32 bits|--seed|--seed 99999999999999
+a frame count that is no number|--frames|--frames x
+an option the game does not have|--bogus|--bogus
+a clock with a tail|--clock|--clock 2026-01-01T00:00:00x
+OPTIONS
+
 # Lines that are fine still run to the end.
 printf 'frames 2\ncells 7 0 63\nplace 1 -99 99\nwait 0.5\nframes 0\ntap Pla\x83\ntype \xff\xfe\ndump\n' > "$WORK/good.txt"
 run_game "$WORK/data" "$WORK/good.txt" > "$WORK/good.out"
