@@ -92,6 +92,13 @@ LocalDateTime LocalNow() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+std::string MakeTempName(const std::string& prefix) {
+    std::error_code ec;
+    fs::path dir = fs::temp_directory_path(ec);  // TMPDIR when set
+    if (ec) dir = "/tmp";
+    return (dir / (prefix + "-XXXXXX")).string();
+}
+
 std::string ReadReplayFile(const std::string& path, std::string& text) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
@@ -173,8 +180,8 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
         });
     dataDir = opts.dataDir.empty() ? mode.defaultDataDir : opts.dataDir;
     if (dataDir.empty()) {
-        char tmpl[] = "/tmp/zellora-run-XXXXXX";
-        if (!mkdtemp(tmpl)) throw SetupError{"cannot make a temporary data folder"};
+        std::string tmpl = MakeTempName("zellora-run");
+        if (!mkdtemp(tmpl.data())) throw SetupError{"cannot make a temporary data folder"};
         dataDir = tmpl;
         ownsDataDir_ = true;
     }

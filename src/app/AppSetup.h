@@ -61,6 +61,9 @@ std::string FindAssetDir();
 DeploymentSettings LoadDeployment(const std::string& given, Log& log);
 // The local date and time now (the window's clock when none is given).
 LocalDateTime LocalNow();
+// A mkdtemp template for a folder named PREFIX-XXXXXX in the system's temporary folder
+// (TMPDIR when it is set).
+std::string MakeTempName(const std::string& prefix);
 // Reads a replay file whole into `text`; answers why it can't be (not a regular file,
 // larger than any replay, unreadable), or an empty text.
 std::string ReadReplayFile(const std::string& path, std::string& text);

@@ -82,8 +82,8 @@ int RunReplay(const AppOptions& given) {
         std::fprintf(stderr, "zellora: replay %s: %s\n", given.replayPath.c_str(), why.c_str());
         return 2;
     }
-    char tmpl[] = "/tmp/zellora-replay-XXXXXX";
-    if (!mkdtemp(tmpl)) {
+    std::string tmpl = MakeTempName("zellora-replay");
+    if (!mkdtemp(tmpl.data())) {
         std::fprintf(stderr, "zellora: cannot make a temporary data folder\n");
         return 2;
     }
