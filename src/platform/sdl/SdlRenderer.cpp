@@ -232,19 +232,30 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
         jobs.push_back({k, false, {}});
         if (spec.hasOverlay) jobs.push_back({k, true, {}});
     }
-    // Biggest first, so the long ones start at once.
-    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.key.second > b.key.second; });
+    auto paint = [&](Job& job) {
+        std::string art;
+        Color tint;
+        SplitBaked(job.key.first, art, tint);
+        const std::string name = job.overlay ? art + "#overlay" : art;
+        job.img = painter_.Paint(name, job.key.second);
+    };
+    // Pictures the painter keeps ready are taken here; the others are painted on threads,
+    // biggest first, so the long ones start at once.
+    std::vector<Job*> todo;
+    for (Job& j : jobs) {
+        std::string art;
+        Color tint;
+        SplitBaked(j.key.first, art, tint);
+        if (painter_.Kept(j.overlay ? art + "#overlay" : art, j.key.second)) paint(j);
+        else todo.push_back(&j);
+    }
+    std::sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) { return a->key.second > b->key.second; });
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            std::string art;
-            Color tint;
-            SplitBaked(jobs[i].key.first, art, tint);
-            jobs[i].img = painter_.Paint(jobs[i].overlay ? art + "#overlay" : art, jobs[i].key.second);
-        }
+        for (std::size_t i; (i = next.fetch_add(1)) < todo.size();) paint(*todo[i]);
     };
-    const std::size_t helpers =
-        std::min<std::size_t>(jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    const std::size_t helpers = todo.empty() ? 0
+        : std::min<std::size_t>(todo.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
