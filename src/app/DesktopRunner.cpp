@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "app/FramePacing.h"
+#include "app/PictureCache.h"
 #include "app/ProcessAge.h"
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
@@ -95,6 +96,7 @@ private:
     const AppOptions& opts_;
     sdl::SdlWindow& window_;
     std::unique_ptr<AppSetup> setup_;
+    std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<sdl::SdlAudioDevice> audio_;
     std::unique_ptr<sdl::SdlUrlOpener> url_;
     sdl::SdlTextInput textInput_;
@@ -136,7 +138,9 @@ void DesktopGame::Build() {
     if (!opts_.clockGiven) services.localNow = LocalNow;
     scene_ = std::make_unique<Scene>(std::move(services));
     scene_->SetScreenSize(window_.width(), window_.height());
-    window_.StartDrawing(setup_->painter, setup_->assetDir, &setup_->log);
+    pictures_ = std::make_unique<PictureCache>(setup_->painter, setup_->dataDir + "/pictures.cache",
+                                               PictureCache::ProgramBuild(), &setup_->log);
+    window_.StartDrawing(*pictures_, setup_->assetDir, &setup_->log);
     refs_ = setup_->Build(*scene_);
 }
 
@@ -195,6 +199,7 @@ void DesktopGame::Draw(bool force) {
         // The sound device opens once the window shows the game; the music asked for
         // by then starts with it.
         audio_->Open();
+        pictures_->Keep();
     }
 }
 

@@ -41,6 +41,9 @@ public:
     // Paints `art` (or "<art>#overlay") with an edge of `pixels` (Stretch) or a corner of
     // `pixels` (NineSlice). Unknown keys give an invalid image.
     virtual ArtImage Paint(const std::string& art, int pixels) const = 0;
+    // True when Paint would hand out a picture it keeps rather than paint one, so asking
+    // for it on a thread of its own costs more than it saves.
+    virtual bool Kept(const std::string& /*art*/, int /*pixels*/) const { return false; }
 };
 
 }  // namespace zel

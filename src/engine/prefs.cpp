@@ -373,10 +373,11 @@ std::string FilePreferenceStore::Write() {
     // Another copy of the game may have written since: keep what it wrote for the keys
     // this copy left alone, and the higher best score.
     std::string diskText, reason;
-    bool missing = false;
+    bool missing = false, diskSound = false;
     if (ReadFile(path_, diskText, missing, reason)) {
         StoreText disk = ReadStoreText(diskText);
-        if (disk.problems.empty()) {
+        diskSound = disk.problems.empty();
+        if (diskSound) {
             auto merged = disk.values;
             for (auto& key : touched_) {
                 auto mine = values_.find(key);
@@ -394,6 +395,13 @@ std::string FilePreferenceStore::Write() {
         }
     }
     const std::string text = ToText(values_);
+    // The file says this already (the settings saved again at start as they were read):
+    // it stays as it is, and the game does not wait for the disk.
+    if (diskSound && text == diskText) {
+        dirty_ = false;
+        touched_.clear();
+        return {};
+    }
     const std::string tmp = path_ + ".tmp";
     int err = 0;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/log.h"
 #include "engine/prefs.h"
 
@@ -185,6 +187,32 @@ TEST_F(PrefsTest, AFailedSaveSaysWhyAndTheNextSaveTriesAgain) {
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(failures.size(), 2u);
     EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+}
+
+// The game saves its settings at every start as it read them: a save that would write
+// what the file already says leaves the file alone (no new file renamed over it).
+TEST_F(PrefsTest, ASaveThatChangesNothingLeavesTheFileAlone) {
+    const auto path = dir / "prefs.json";
+    Log log;
+    {
+        FilePreferenceStore first(path.string(), &log);
+        first.SetInt("HighScore", 7);
+        first.SetString("zellora_settings", R"({"onSound":true})");
+        ASSERT_TRUE(first.Save());
+    }
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+    FilePreferenceStore store(path.string(), &log);
+    store.SetString("zellora_settings", R"({"onSound":true})");
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(inode(), before) << "the same values were written again";
+    store.SetString("zellora_settings", R"({"onSound":false})");
+    EXPECT_TRUE(store.Save());
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(FilePreferenceStore(path.string(), &log).GetString("zellora_settings"), R"({"onSound":false})");
 }
 
 TEST_F(PrefsTest, TwoCopiesOnOneFolderKeepTheHigherBestAndEachOthersChanges) {

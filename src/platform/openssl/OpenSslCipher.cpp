@@ -1,6 +1,8 @@
 // MD5, two-key Triple DES (ECB, PKCS#7) and Base64 through OpenSSL's EVP interface.
 // Two-key Triple DES is run as three-key DES-EDE3 with the key K1 K2 K1, which is the
 // same cipher and is served by OpenSSL 3's default provider (no legacy provider needed).
+// libcrypto is loaded when the first leaderboard request is signed, not when the game
+// starts: linking it at the start cost the window's first paint about 2 ms.
 #include "platform/openssl/OpenSslCipher.h"
 
 #include <memory>
@@ -9,29 +11,70 @@
 
 #include <openssl/evp.h>
 
+#include "platform/LoadedLibrary.h"
+
 namespace zel {
 
 namespace {
 
+// libcrypto's functions, looked up once in the library.
+struct Crypto {
+    decltype(&EVP_CIPHER_CTX_new) CIPHER_CTX_new = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) CIPHER_CTX_free = nullptr;
+    decltype(&EVP_CIPHER_CTX_set_padding) CIPHER_CTX_set_padding = nullptr;
+    decltype(&EVP_CipherInit_ex) CipherInit_ex = nullptr;
+    decltype(&EVP_CipherUpdate) CipherUpdate = nullptr;
+    decltype(&EVP_CipherFinal_ex) CipherFinal_ex = nullptr;
+    decltype(&EVP_des_ede3_ecb) des_ede3_ecb = nullptr;
+    decltype(&EVP_Digest) Digest = nullptr;
+    decltype(&EVP_md5) md5 = nullptr;
+    decltype(&EVP_EncodeBlock) EncodeBlock = nullptr;
+    decltype(&EVP_DecodeBlock) DecodeBlock = nullptr;
+    bool ok = false;
+};
+
+// The library is never unloaded: what it hands out outlives every caller.
+const Crypto& Evp() {
+    static const Crypto crypto = [] {
+        Crypto c;
+        LoadedLibrary lib("libcrypto.so.3");
+        lib.Get(c.CIPHER_CTX_new, "EVP_CIPHER_CTX_new");
+        lib.Get(c.CIPHER_CTX_free, "EVP_CIPHER_CTX_free");
+        lib.Get(c.CIPHER_CTX_set_padding, "EVP_CIPHER_CTX_set_padding");
+        lib.Get(c.CipherInit_ex, "EVP_CipherInit_ex");
+        lib.Get(c.CipherUpdate, "EVP_CipherUpdate");
+        lib.Get(c.CipherFinal_ex, "EVP_CipherFinal_ex");
+        lib.Get(c.des_ede3_ecb, "EVP_des_ede3_ecb");
+        lib.Get(c.Digest, "EVP_Digest");
+        lib.Get(c.md5, "EVP_md5");
+        lib.Get(c.EncodeBlock, "EVP_EncodeBlock");
+        lib.Get(c.DecodeBlock, "EVP_DecodeBlock");
+        c.ok = lib.ok();
+        return c;
+    }();
+    return crypto;
+}
+
 struct CtxFree {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+    void operator()(EVP_CIPHER_CTX* c) const { Evp().CIPHER_CTX_free(c); }
 };
 
 std::optional<std::string> RunDes(bool encrypt, const std::string& key16, const std::string& in) {
-    if (key16.size() != 16) return std::nullopt;
+    const Crypto& evp = Evp();
+    if (key16.size() != 16 || !evp.ok) return std::nullopt;
     unsigned char key[24];
     for (int i = 0; i < 16; ++i) key[i] = static_cast<unsigned char>(key16[i]);
     for (int i = 0; i < 8; ++i) key[16 + i] = key[i];
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1)
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(evp.CIPHER_CTX_new());
+    if (!ctx || evp.CipherInit_ex(ctx.get(), evp.des_ede3_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1)
         return std::nullopt;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
+    evp.CIPHER_CTX_set_padding(ctx.get(), 1);
     std::vector<unsigned char> out(in.size() + 16);
     int len = 0, tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &len, reinterpret_cast<const unsigned char*>(in.data()),
+    if (evp.CipherUpdate(ctx.get(), out.data(), &len, reinterpret_cast<const unsigned char*>(in.data()),
                          static_cast<int>(in.size())) != 1)
         return std::nullopt;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + len, &tail) != 1) return std::nullopt;
+    if (evp.CipherFinal_ex(ctx.get(), out.data() + len, &tail) != 1) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(len + tail));
 }
 
@@ -40,7 +83,8 @@ std::optional<std::string> RunDes(bool encrypt, const std::string& key16, const 
 std::array<std::uint8_t, 16> OpenSslCipher::Md5(const std::string& bytes) const {
     std::array<std::uint8_t, 16> out{};
     unsigned int len = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &len, EVP_md5(), nullptr) != 1 || len != 16)
+    const Crypto& evp = Evp();
+    if (!evp.ok || evp.Digest(bytes.data(), bytes.size(), out.data(), &len, evp.md5(), nullptr) != 1 || len != 16)
         throw std::runtime_error("MD5 is not available from OpenSSL");
     return out;
 }
@@ -57,8 +101,10 @@ std::optional<std::string> OpenSslCipher::TripleDesDecrypt(const std::string& ke
 }
 
 std::string OpenSslCipher::Base64Encode(const std::string& bytes) const {
+    const Crypto& evp = Evp();
+    if (!evp.ok) throw std::runtime_error("Base64 is not available from OpenSSL");
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+    const int n = evp.EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
@@ -80,8 +126,10 @@ std::optional<std::string> OpenSslCipher::Base64Decode(const std::string& text) 
         }
     }
     if (text.empty()) return std::string();
+    const Crypto& evp = Evp();
+    if (!evp.ok) return std::nullopt;
     std::string out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+    const int n = evp.DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0 || static_cast<std::size_t>(n) < pad) return std::nullopt;
     out.resize(static_cast<std::size_t>(n) - pad);

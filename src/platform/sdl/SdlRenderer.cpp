@@ -181,12 +181,28 @@ SdlRenderer::ArtTexture* SdlRenderer::Pick(const std::string& key, int size, boo
     return nullptr;
 }
 
+std::size_t SdlRenderer::FirstShown(const DrawList& list) const {
+    for (std::size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& it = list.items[i];
+        if (it.kind != DrawItem::Quad || (it.sprite && it.sprite->art != "flat") || std::fabs(it.rotation) >= 0.01f)
+            continue;
+        // The alpha DrawQuad fills it with (see Resolve).
+        const float alpha = it.color.a * (it.sprite && !IsParticle(it) ? it.sprite->color.a : 1.f);
+        if (Byte(alpha) != 255) continue;
+        if (it.center.x - it.size.x / 2 <= 0 && it.center.y - it.size.y / 2 <= 0 &&
+            it.center.x + it.size.x / 2 >= outW_ && it.center.y + it.size.y / 2 >= outH_)
+            return i;
+    }
+    return 0;
+}
+
 bool SdlRenderer::PaintMissing(const DrawList& list) {
     // Everything this frame lacks is painted together, on all cores: opening a screen
     // then costs the slowest picture, not the sum of them.
     std::vector<ArtKey> missing;
     std::set<ArtKey> seen;
-    for (const DrawItem& item : list.items) {
+    for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
         Need n;
         if (item.kind != DrawItem::Quad || !Resolve(item, n) || n.key == "flat") continue;
         std::string name = n.key;
@@ -216,19 +232,30 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
         jobs.push_back({k, false, {}});
         if (spec.hasOverlay) jobs.push_back({k, true, {}});
     }
-    // Biggest first, so the long ones start at once.
-    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.key.second > b.key.second; });
+    auto paint = [&](Job& job) {
+        std::string art;
+        Color tint;
+        SplitBaked(job.key.first, art, tint);
+        const std::string name = job.overlay ? art + "#overlay" : art;
+        job.img = painter_.Paint(name, job.key.second);
+    };
+    // Pictures the painter keeps ready are taken here; the others are painted on threads,
+    // biggest first, so the long ones start at once.
+    std::vector<Job*> todo;
+    for (Job& j : jobs) {
+        std::string art;
+        Color tint;
+        SplitBaked(j.key.first, art, tint);
+        if (painter_.Kept(j.overlay ? art + "#overlay" : art, j.key.second)) paint(j);
+        else todo.push_back(&j);
+    }
+    std::sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) { return a->key.second > b->key.second; });
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            std::string art;
-            Color tint;
-            SplitBaked(jobs[i].key.first, art, tint);
-            jobs[i].img = painter_.Paint(jobs[i].overlay ? art + "#overlay" : art, jobs[i].key.second);
-        }
+        for (std::size_t i; (i = next.fetch_add(1)) < todo.size();) paint(*todo[i]);
     };
-    const std::size_t helpers =
-        std::min<std::size_t>(jobs.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    const std::size_t helpers = todo.empty() ? 0
+        : std::min<std::size_t>(todo.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
@@ -493,9 +520,11 @@ void Grow(const DrawItem& item, float& x0, float& y0, float& x1, float& y1) {
 }  // namespace
 
 bool SdlRenderer::Damage(const DrawList& list, bool caretVisible, SDL_Rect& out) const {
-    if (!kept_ || !(list.clear == last_.clear) || list.items.size() != last_.items.size()) return false;
+    if (!kept_ || !(list.clear == last_.clear) || list.items.size() != last_.items.size() ||
+        shownFrom_ != lastShownFrom_)
+        return false;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
+    for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
         const DrawItem& was = last_.items[i];
         const DrawItem& now = list.items[i];
         bool same = SameDrawItem(was, now) && labelPixels_[i] == lastLabelPixels_[i];
@@ -518,7 +547,7 @@ bool SdlRenderer::Damage(const DrawList& list, bool caretVisible, SDL_Rect& out)
 }
 
 void SdlRenderer::DrawItems(const DrawList& list, bool caretVisible) {
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
+    for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         switch (item.kind) {
             case DrawItem::Quad: DrawQuad(item); break;
@@ -555,10 +584,11 @@ bool SdlRenderer::Settle(const DrawList& list, bool caretVisible, SDL_Rect& dama
 
 void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
     ++frame_;
+    shownFrom_ = FirstShown(list);
     const bool painted = PaintMissing(list);
     hadCaret_ = false;
     labelPixels_.assign(list.items.size(), 0);
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
+    for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         if (item.kind == DrawItem::Caret) hadCaret_ = true;
         if (item.kind == DrawItem::Label && item.fontPixels >= 1 && item.color.a > 0)
@@ -590,6 +620,7 @@ void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
     last_.items = list.items;
     lastLabelPixels_.swap(labelPixels_);
     lastCaretVisible_ = caretVisible;
+    lastShownFrom_ = shownFrom_;
     kept_ = intoWindow_;
     Evict();
 }

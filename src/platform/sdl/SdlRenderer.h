@@ -72,6 +72,10 @@ private:
     };
 
     bool Resolve(const DrawItem& item, Need& out);
+    // The last item that is an opaque, upright flat rectangle over the whole window (a
+    // screen shown over the game area); 0 when there is none. The items below it show
+    // nowhere, so they are neither painted nor drawn.
+    std::size_t FirstShown(const DrawList& list) const;
     ArtTexture* Pick(const std::string& key, int size, bool mayPaint);
     bool PaintMissing(const DrawList& list);  // true when it painted something
     // The pixels that differ from the last frame drawn, or false when the whole frame must be.
@@ -116,6 +120,7 @@ private:
     DrawList last_;
     std::vector<int> lastLabelPixels_, labelPixels_;  // per item: the label's font size drawn
     bool lastCaretVisible_ = false;
+    std::size_t shownFrom_ = 0, lastShownFrom_ = 0;  // see FirstShown
     bool kept_ = false;  // the window holds last_ as drawn
     bool intoWindow_ = false;
     int outW_ = 0, outH_ = 0;

@@ -83,10 +83,16 @@ void SdlWindow::Invalidate() {
 }
 
 void SdlWindow::Present() {
-    SDL_RenderPresent(sdlRenderer_);
-    if (!shown_) {
+    // The window maps just before its first frame is presented: SDL skips the present of a
+    // hidden window, so showing it after would put the first frame on screen only when the
+    // window's first expose had it drawn a second time.
+    const bool first = !shown_;
+    if (first) {
         shown_ = true;
         SDL_ShowWindow(window_);
+    }
+    SDL_RenderPresent(sdlRenderer_);
+    if (first) {
         // Game controllers are optional: without the subsystem the keyboard still plays.
         // Looking for them (udev, every input device) waits until the game is on screen;
         // those plugged in already arrive as added devices.

@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -130,4 +132,100 @@ TEST(SdlRendererTest, WhatDidNotChangeIsNotDrawnAgainUntilTheWindowIsInvalidated
     c.renderer->Invalidate();
     c.renderer->Draw(second, false);
     EXPECT_NE(c.Pixels()[460 * kW + 10], mark);
+}
+
+namespace {
+
+// Counts the pictures a renderer asks for, by art key.
+class CountingPainter : public PicturePainter {
+public:
+    bool FindSpec(const std::string& art, ArtSpec& out) const override { return inner_.FindSpec(art, out); }
+    ArtImage Paint(const std::string& art, int pixels) const override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++painted_[art];
+        }
+        return inner_.Paint(art, pixels);
+    }
+    int Painted(const std::string& art) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = painted_.find(art);
+        return it == painted_.end() ? 0 : it->second;
+    }
+
+private:
+    ArtPainter inner_;
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, int> painted_;
+};
+
+}  // namespace
+
+// A screen laid over the game area (the home screen's backdrop) hides the board under it:
+// what lies under an opaque flat rectangle over the whole window is not painted or drawn,
+// and the window shows the same pixels as without it. A cover that may let anything
+// through (see-through, short of an edge, turned) hides nothing.
+TEST(SdlRendererTest, WhatAWholeWindowCoverHidesIsNeitherPaintedNorDrawn) {
+    const Sprite block{"block", "block", {0.9f, 0.5f, 0.2f, 1}};
+    const Sprite button{"button", "button", {0.3f, 0.5f, 0.9f, 1}};
+    const Sprite backdrop{"backdrop", "flat", {0.08f, 0.1f, 0.18f, 1}};
+    const DrawItem board = Quad(&block, {100, 160}, {40, 40});
+    const DrawItem score = Label("Score 10", {135, 60});
+    const DrawItem top = Quad(&button, {135, 300}, {120, 50});
+    struct Case {
+        const char* what;
+        DrawItem cover;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"a backdrop bigger than the window", Quad(&backdrop, {135, 240}, {324, 576}), true},
+        {"a backdrop just the window's size", Quad(&backdrop, {135, 240}, {kW, kH}), true},
+        {"a flat rectangle without a picture", Quad(nullptr, {135, 240}, {kW, kH}, 0, {0.2f, 0.2f, 0.2f, 1}), true},
+        {"a backdrop one pixel short of the bottom", Quad(&backdrop, {135, 239.5f}, {kW, kH - 1}), false},
+        {"a see-through backdrop", Quad(&backdrop, {135, 240}, {324, 576}, 0, {1, 1, 1, 0.9f}), false},
+        {"a turned backdrop", Quad(&backdrop, {135, 240}, {600, 800}, 10), false},
+    };
+    for (const Case& c : cases) {
+        DrawList covered;
+        covered.clear = {0.1f, 0.1f, 0.2f, 1};
+        covered.items = {board, score, c.cover, top};
+        DrawList alone = covered;
+        alone.items.erase(alone.items.begin(), alone.items.begin() + 2);
+        CountingPainter painter;
+        Target withBoard(painter), without(painter);
+        withBoard.renderer->Draw(covered, false);
+        EXPECT_EQ(painter.Painted("block"), c.hides ? 0 : 1) << c.what;
+        EXPECT_EQ(painter.Painted("button"), 1) << c.what;
+        without.renderer->Draw(alone, false);
+        if (c.hides) {
+            EXPECT_TRUE(withBoard.Pixels() == without.Pixels()) << c.what;
+        }
+    }
+}
+
+// When the cover goes away the board shows again, drawn whole; while it stays, a change
+// under it draws nothing.
+TEST(SdlRendererTest, TheBoardUnderACoverShowsWhenTheCoverGoes) {
+    ArtPainter painter;
+    const Sprite block{"block", "block", {0.9f, 0.5f, 0.2f, 1}};
+    const Sprite backdrop{"backdrop", "flat", {0.08f, 0.1f, 0.18f, 1}};
+    DrawList home;
+    home.clear = {0.1f, 0.1f, 0.2f, 1};
+    home.items = {Quad(&block, {100, 160}, {40, 40}), Quad(&backdrop, {135, 240}, {324, 576})};
+    DrawList moved = home;
+    moved.items[0].center = {160, 200};
+    DrawList game = moved;
+    game.items.pop_back();
+
+    Target c(painter), whole(painter);
+    c.renderer->Draw(home, false);
+    const Uint32 mark = 0xff00ff00;
+    c.At(10, 460) = mark;
+    c.renderer->Draw(moved, false);
+    EXPECT_EQ(c.Pixels()[460 * kW + 10], mark) << "a change under the cover drew the window again";
+    c.renderer->Draw(game, false);
+    c.renderer->Draw(game, false);
+    whole.renderer->Draw(game, false);
+    whole.renderer->Draw(game, false);
+    EXPECT_TRUE(c.Pixels() == whole.Pixels());
 }
