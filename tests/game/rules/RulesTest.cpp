@@ -57,7 +57,9 @@ TEST(PieceShapeTest, CoversTheCellsBelowAndRightOfItsTopLeft) {
     for (const auto& c : cases) {
         CellMask got = 0;
         EXPECT_EQ(Shape(c.pattern).Cover(c.row, c.column, got), c.onBoard) << c.pattern << " at " << c.row << "," << c.column;
-        if (c.onBoard) EXPECT_EQ(got, c.cells) << c.pattern;
+        if (c.onBoard) {
+            EXPECT_EQ(got, c.cells) << c.pattern;
+        }
     }
 }
 
@@ -118,7 +120,9 @@ TEST(ScoringTest, ClearingPointsByLinesAndStreak) {
         EXPECT_EQ(a.shake, c.shake);
         EXPECT_EQ(a.comboText, c.comboText);
         EXPECT_EQ(a.firstOfStreak, c.lines > 0 && c.streakAfter == 1);
-        if (c.lines > 0) EXPECT_EQ(f.normal, 0);
+        if (c.lines > 0) {
+            EXPECT_EQ(f.normal, 0);
+        }
     }
 }
 
