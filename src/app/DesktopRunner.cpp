@@ -23,6 +23,7 @@
 #include "app/ScriptDriver.h"
 #include "engine/draw.h"
 #include "engine/prefs.h"
+#include "platform/disk/FilePreferenceStore.h"
 #include "engine/scene.h"
 #include "game/common/Notice.h"
 #include "game/record/Replay.h"

@@ -9,6 +9,8 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "platform/disk/FilePreferenceStore.h"
+#include "game/record/GameStats.h"
 
 using namespace zel;
 namespace fs = std::filesystem;
@@ -191,6 +193,8 @@ TEST_F(PrefsTest, TwoCopiesOnOneFolderKeepTheHigherBestAndEachOthersChanges) {
     const auto path = (dir / "prefs.json").string();
     Log log;
     FilePreferenceStore a(path, &log), b(path, &log);
+    SetStoreMerges(a);
+    SetStoreMerges(b);
     a.SetInt("HighScore", 100);
     a.SetString("zellora_settings", "a");
     ASSERT_TRUE(a.Save());
@@ -205,6 +209,39 @@ TEST_F(PrefsTest, TwoCopiesOnOneFolderKeepTheHigherBestAndEachOthersChanges) {
     FilePreferenceStore c(path, &log);
     EXPECT_EQ(c.GetInt("HighScore"), 120);
     EXPECT_EQ(c.GetString("zellora_settings"), "b");
+}
+
+// Two copies each count games in turn, each from its own stale view: every game is
+// counted once, the best is the best of both, the last scores are in the order saved.
+TEST_F(PrefsTest, TwoCopiesOnOneFolderCountEveryGameOnce) {
+    const auto path = (dir / "prefs.json").string();
+    Log log;
+    FilePreferenceStore a(path, &log), b(path, &log);
+    SetStoreMerges(a);
+    SetStoreMerges(b);
+    auto count = [](FilePreferenceStore& s, long long score) {
+        GameStats st = GameStats::Load(s, nullptr);
+        st.Add(score, 2, 3);
+        st.Save(s);
+        ASSERT_TRUE(s.Save());
+    };
+    count(a, 100);
+    count(b, 40);   // b never read a's game
+    count(a, 10);   // nor a b's
+    count(b, 300);
+    count(b, 5);
+    FilePreferenceStore c(path, &log);
+    const GameStats st = GameStats::Load(c, &log);
+    EXPECT_EQ(st.gamesPlayed, 5);
+    EXPECT_EQ(st.totalScore, 455);
+    EXPECT_EQ(st.best, 300);
+    EXPECT_EQ(st.linesCleared, 15);
+    EXPECT_EQ(st.last, (std::vector<long long>{100, 40, 10, 300, 5}));
+    // Each copy sees them all after its next save.
+X
+    a.SetInt("other", 1);
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(GameStats::Load(a, nullptr).gamesPlayed, 5);
 }
 
 TEST_F(PrefsTest, ASettingsRecordThatDoesNotReadBackIsKeptAsideBeforeItIsReplaced) {
