@@ -238,7 +238,7 @@ TEST_F(PrefsTest, TwoCopiesOnOneFolderCountEveryGameOnce) {
     EXPECT_EQ(st.linesCleared, 15);
     EXPECT_EQ(st.last, (std::vector<long long>{100, 40, 10, 300, 5}));
     // Each copy sees them all after its next save.
-X
+    EXPECT_EQ(GameStats::Load(a, nullptr).gamesPlayed, 3) << "a has not saved since the last two games of b";
     a.SetInt("other", 1);
     ASSERT_TRUE(a.Save());
     EXPECT_EQ(GameStats::Load(a, nullptr).gamesPlayed, 5);
