@@ -63,6 +63,7 @@ public:
         scene_->PushPointer(phase, FromVirtual(v));
         ScriptStep();
     }
+    void Written() override { setup_->writer->Flush(2); }
     // Frames go on, drawn as usual, while the network answers.
     void Settle(double maxSeconds) override {
         HttpClient* http = setup_->devices.http.get();
