@@ -14,6 +14,7 @@
 
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
+#include "engine/files.h"
 #include "engine/prefs.h"
 #include "game/common/Notice.h"
 #include "game/record/Replay.h"
@@ -77,13 +78,19 @@ std::string FindAssetDir() {
 }
 
 DeploymentSettings LoadDeployment(const std::string& given, Log& log) {
+    // A settings file that is there but is no regular file of a sane size stops the start.
+    auto load = [&log](const std::string& path) {
+        if (const std::string why = CheckInputFile(path, kMaxSettingsBytes); !why.empty())
+            throw SetupError{"settings " + path + " " + why};
+        return LoadDeploymentSettings(path, log);
+    };
     if (!given.empty()) {
         IsThere(given);
-        return LoadDeploymentSettings(given, log);
+        return load(given);
     }
     const fs::path here = ProgramFolder();
     for (const fs::path& p : {here.empty() ? fs::path() : here / "zellora.config.json", fs::path("zellora.config.json")})
-        if (!p.empty() && IsThere(p)) return LoadDeploymentSettings(p.string(), log);
+        if (!p.empty() && IsThere(p)) return load(p.string());
     return DeploymentSettings{};
 }
 

@@ -62,4 +62,12 @@ private:
 
 using MemoryTextFolder = TextFolder;
 
+// Reads a whole file the game was given (settings, shape catalogue, a replay, fonts and
+// sounds are checked the same way). Answers the reason it is refused, empty on success:
+// one that can't be read, one that is not a regular file (a folder, a pipe, a device such
+// as /dev/zero, which would block or never end) or one larger than `maxBytes`.
+std::string ReadInputFile(const std::string& path, std::size_t maxBytes, std::string& text);
+// The same checks without reading (for files a library opens itself).
+std::string CheckInputFile(const std::string& path, std::size_t maxBytes);
+
 }  // namespace zel
