@@ -94,6 +94,11 @@ std::string SyncFolderOf(const std::string& path) {
 }
 
 std::string ReplaceWhole(const std::string& path, const std::string& text) {
+    if (std::string why = WriteAndRename(path, text); !why.empty()) return why;
+    return SyncFolderOf(path);
+}
+
+std::string WriteAndRename(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".tmp";
     int err = 0;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -105,7 +110,7 @@ std::string ReplaceWhole(const std::string& path, const std::string& text) {
         ::unlink(tmp.c_str());
         return SystemReason(err);
     }
-    return SyncFolderOf(path);
+    return {};
 }
 
 }  // namespace zel::disk

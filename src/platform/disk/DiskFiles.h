@@ -20,6 +20,9 @@ std::string FolderOf(const std::string& path);
 // Writes `text` to `path` through `path`.tmp, forced to the disk, renamed over `path`,
 // and the folder forced too. Answers the reason of a failure, empty on success.
 std::string ReplaceWhole(const std::string& path, const std::string& text);
+// The same without forcing the folder: once it answers, `path` holds `text` (a power cut
+// may still undo the rename until SyncFolderOf).
+std::string WriteAndRename(const std::string& path, const std::string& text);
 std::string SystemReason(int err);
 
 }  // namespace zel::disk

@@ -217,11 +217,23 @@ struct FilePreferenceStore::Saving {
     std::map<std::string, unsigned long long> touched;
     std::map<std::string, Merge> merges;
     unsigned long long upTo = 0;  // the changes this save holds
+    unsigned long long seq = 0;   // which save of this store it is
+    unsigned long long frame = 0; // the saves whose `mine` grew from the same `base`
     Values written;               // after the merge: the store as it is on disk now
+    bool renamed = false;         // `written` is in the file; the folder may not be forced yet
+};
+
+// What the writer remembers between saves of one store (touched by the writer only): the
+// values the last save that reached the disk sent. A later save asked for before that one
+// came back holds them already, so they, not the older base, are what it adds to.
+struct FilePreferenceStore::Sent {
+    bool any = false;
+    unsigned long long frame = 0;
+    Values mine;
 };
 
 FilePreferenceStore::FilePreferenceStore(std::string path, Log* log, DiskWriter* writer)
-    : path_(std::move(path)), log_(log) {
+    : path_(std::move(path)), log_(log), sent_(std::make_shared<Sent>()) {
     if (!writer) ownWriter_ = std::make_unique<SameThreadWriter>();
     writer_ = writer ? writer : ownWriter_.get();
     Load();
@@ -345,12 +357,17 @@ std::string FilePreferenceStore::Write() {
     s->touched = touched_;
     s->merges = merges_;
     s->upTo = changes_;
+    s->seq = ++posted_;
+    s->frame = frame_;
     dirty_ = false;
 
     DiskWriter::Job job;
     job.what = path_;
     job.replaces = "store " + path_;
-    job.work = [s]() -> std::string {
+    job.work = [s, sent = sent_]() -> std::string {
+        // Tried again after the rename was done: only the folder is left to force (merging
+        // again would add this copy's games a second time).
+        if (s->renamed) return disk::SyncFolderOf(s->path);
         SaveLock lock(s->path);
         // Another copy of the game may have written since: merge what it wrote.
         std::string diskText;
@@ -364,16 +381,19 @@ std::string FilePreferenceStore::Write() {
                     if (mine) merged[key] = *mine;
                     else merged.erase(key);
                 }
+                const Values& base = sent->any && sent->frame == s->frame ? sent->mine : s->base;
                 for (auto& [key, merge] : s->merges) {
                     const Value* mine = Find(s->mine, key);
                     const Value* theirs = Find(disk.values, key);
-                    if (mine && theirs) merged[key] = merge(Find(s->base, key), *mine, *theirs);
+                    if (mine && theirs) merged[key] = merge(Find(base, key), *mine, *theirs);
                 }
             }
         }
-        if (std::string why = disk::ReplaceWhole(s->path, ToText(merged)); !why.empty()) return why;
+        if (std::string why = disk::WriteAndRename(s->path, ToText(merged)); !why.empty()) return why;
         s->written = std::move(merged);
-        return {};
+        s->renamed = true;
+        *sent = {true, s->frame, s->mine};
+        return disk::SyncFolderOf(s->path);
     };
     std::weak_ptr<char> alive = alive_;
     job.done = [this, alive, s] {
@@ -393,6 +413,10 @@ std::string FilePreferenceStore::Write() {
 }
 
 void FilePreferenceStore::Saved(const Saving& s) {
+    for (auto it = touched_.begin(); it != touched_.end();) it = it->second <= s.upTo ? touched_.erase(it) : std::next(it);
+    // A later save is on its way, grown from the same values: what is on disk is taken in
+    // when the last one comes back.
+    if (s.seq != posted_) return;
     // The disk holds `written`. Keys changed since this save was asked for keep this
     // copy's value (merged again onto what is on disk where they have a merge); the
     // others take what is on disk.
@@ -412,7 +436,7 @@ void FilePreferenceStore::Saved(const Saving& s) {
     }
     values_ = std::move(now);
     base_ = s.written;
-    for (auto it = touched_.begin(); it != touched_.end();) it = it->second <= s.upTo ? touched_.erase(it) : std::next(it);
+    ++frame_;
 }
 
 }  // namespace zel

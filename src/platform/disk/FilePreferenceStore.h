@@ -47,6 +47,7 @@ public:
 
 private:
     struct Saving;
+    struct Sent;
     std::string Write() override;
     void OnTick(double now) override;
     void Load();
@@ -66,6 +67,8 @@ private:
     std::map<std::string, unsigned long long> touched_;
     unsigned long long changes_ = 0;
     std::map<std::string, Value> base_;  // the store as this copy last read or wrote it
+    unsigned long long posted_ = 0, frame_ = 0;
+    std::shared_ptr<Sent> sent_;
     bool posting_ = false;
     std::string failedWhilePosting_;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
