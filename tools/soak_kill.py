@@ -31,8 +31,10 @@ statistics) against the file system failing under it, with strace's fault inject
   for the store, the moves file and a replay in the folder), never a hang or a memory burst;
 - a loopback leaderboard answering an endless body, and one answering 200 MB: the request
   fails at the reply limit or the time limit and the game stays small.
---points N samples N kill points and N injected failures of each kind, spread evenly
-(CI's time box); without it every point is tried.
+With --window the window, whose writes go to a thread of their own, is killed at each of
+its flushes, renames and removals of a whole game too. --points N samples N kill points
+and N injected failures of each kind, spread evenly (CI's time box); without it every
+point is tried.
 """
 import argparse
 import glob
@@ -607,10 +609,59 @@ def greedy_peers(zellora, work, moves, fails):
     print("faults: leaderboards answering an endless body and 200 MB")
 
 
-def faults(zellora, work, points):
+def window_kills(zellora, work, moves, dumps, points, fails):
+    """The window writes on a thread of its own: killed at each flush, rename or removal of
+    a whole game (the only such calls the window makes), the next launch must show the
+    game as it was after one of its placements, or finished whole."""
+    names = ["fsync", "fdatasync", "rename", "unlink"]
+    lines = game_script(moves, len(moves), 0)
+    script = os.path.join(work, "window.txt")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
+    cmd = [zellora, "--data-dir", None, "--seed", str(SEED), "--script", script, "--frames", "1"]
+
+    def window(data, strace):
+        c = list(cmd)
+        c[2] = data
+        return subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", *strace, *c], cwd=work, env=env,
+                              capture_output=True, timeout=120).returncode
+
+    data = bot.fresh_data(work, "window")
+    log = os.path.join(work, "window.log")
+    c = list(cmd)
+    c[2] = data
+    subprocess.run(["strace", "-f", "-qq", "-o", log, "-e", "trace=" + ",".join(names), *c], cwd=work, env=env,
+                   capture_output=True, timeout=120)
+    shutil.rmtree(data)
+    counts = {}
+    with open(log) as f:
+        for line in f:
+            m = re.match(r"^(?:\d+\s+)?(\w+)\(", line)
+            if m and m.group(1) in names and "resumed>" not in line:
+                counts[m.group(1)] = counts.get(m.group(1), 0) + 1
+    calls = sample([(n, k) for n in names for k in range(1, counts.get(n, 0) + 1)], points)
+    for name, k in calls:
+        data = bot.fresh_data(work, "window")
+        window(data, ["-e", "trace=" + name, "-e", "inject=%s:signal=KILL:when=%d" % (name, k)])
+        shown = what_next_launch_shows(zellora, data, work)
+        shutil.rmtree(data)
+        ok = shown == "none" or (isinstance(shown, tuple) and shown[0] == "kept" and
+                                 any(same_position(shown[1], d) for d in dumps[1:-1]))
+        if isinstance(shown, tuple) and shown[0] == "finished":
+            stats, end = shown[1], shown[2]
+            ok = stats["last"] == [dumps[-1]["score"]] and end and end["score"] == dumps[-1]["score"]
+        if not ok:
+            fails.append("window killed at %s #%d: %s" % (name, k, shown if not isinstance(shown, tuple) else shown[0]))
+    print("faults: the window killed at %d of its writer's calls" % len(calls))
+
+
+def faults(zellora, work, points, window):
     moves, dumps = record_game(zellora, work)
     fails = []
     kills(zellora, work, moves, dumps, points, fails)
+    if window:
+        window_kills(zellora, work, moves, dumps, points, fails)
     no_space(zellora, work, moves, dumps, points, fails)
     two_copies(zellora, work, fails)
     bad_inputs(zellora, work, moves, fails)
@@ -639,7 +690,7 @@ def main():
         if a.endings:
             endings(os.path.abspath(a.zellora), work)
         elif a.faults:
-            faults(os.path.abspath(a.zellora), work, a.points)
+            faults(os.path.abspath(a.zellora), work, a.points, a.window)
         else:
             soak(os.path.abspath(a.zellora), work, a.rounds, a.seconds, a.window)
     finally:
