@@ -26,7 +26,6 @@
 #include "platform/disk/FilePreferenceStore.h"
 #include "engine/scene.h"
 #include "game/common/Notice.h"
-#include "engine/files.h"
 #include "game/record/Replay.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlTextInput.h"

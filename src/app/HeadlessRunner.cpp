@@ -18,7 +18,6 @@
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "engine/scene.h"
-#include "engine/files.h"
 #include "game/record/Replay.h"
 #include "game/rules/ReplayCheck.h"
 #include "game/shape/ShapeCatalogue.h"
