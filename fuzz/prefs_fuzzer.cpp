@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs.h"
+#include "platform/disk/FilePreferenceStore.h"
 #include "game/config/GameSettings.h"
 
 namespace {

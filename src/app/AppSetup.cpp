@@ -2,8 +2,6 @@
 // services and the scene built on them, and the reading of a script's lines.
 #include "app/AppSetup.h"
 
-#include "app/DiskTextFolder.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,17 +14,22 @@
 
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
+#include "engine/files.h"
 #include "engine/prefs.h"
 #include "game/common/Notice.h"
 #include "game/record/Replay.h"
 #include "game/shape/ShapeCatalogue.h"
 #include "engine/log.h"
+#include "game/record/GameStats.h"
 #include "platform/curl/CurlHttpClient.h"
+#include "platform/disk/DiskTextFolder.h"
+#include "platform/disk/FilePreferenceStore.h"
 #include "platform/openssl/OpenSslCipher.h"
 #include "platform/utf8proc/Utf8procText.h"
 #include "platform/headless/LocalAnalyticsFile.h"
 #include "platform/threads/LocalAnalytics.h"
 #include "platform/threads/LockedQueue.h"
+#include "platform/threads/ThreadDiskWriter.h"
 
 namespace zel {
 
@@ -75,13 +78,19 @@ std::string FindAssetDir() {
 }
 
 DeploymentSettings LoadDeployment(const std::string& given, Log& log) {
+    // A settings file that is there but is no regular file of a sane size stops the start.
+    auto load = [&log](const std::string& path) {
+        if (const std::string why = CheckInputFile(path, kMaxSettingsBytes); !why.empty())
+            throw SetupError{"settings " + path + " " + why};
+        return LoadDeploymentSettings(path, log);
+    };
     if (!given.empty()) {
         IsThere(given);
-        return LoadDeploymentSettings(given, log);
+        return load(given);
     }
     const fs::path here = ProgramFolder();
     for (const fs::path& p : {here.empty() ? fs::path() : here / "zellora.config.json", fs::path("zellora.config.json")})
-        if (!p.empty() && IsThere(p)) return LoadDeploymentSettings(p.string(), log);
+        if (!p.empty() && IsThere(p)) return load(p.string());
     return DeploymentSettings{};
 }
 
@@ -188,8 +197,13 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) log.Error("cannot create the data folder " + dataDir + ": " + ec.message());
-    prefs = std::make_unique<FilePreferenceStore>((fs::path(dataDir) / "prefs.json").string(), &log);
-    replays = std::make_unique<DiskTextFolder>((fs::path(dataDir) / "replays").string(), &log);
+    // On a device the forced writes go to a thread of their own; a scripted run writes at
+    // once, so every run of a script makes the same calls in the same order.
+    if (mode.sdkThreads) writer = std::make_unique<ThreadDiskWriter>();
+    else writer = std::make_unique<SameThreadWriter>();
+    prefs = std::make_unique<FilePreferenceStore>((fs::path(dataDir) / "prefs.json").string(), &log, writer.get());
+    SetStoreMerges(*prefs);
+    replays = std::make_unique<DiskTextFolder>((fs::path(dataDir) / "replays").string(), &log, writer.get());
     deployment = LoadDeployment(opts.configPath, log);
     devices = MakeLeaderBoardDevices(deployment.leaderboard, log);
     art = std::make_unique<GameArt>(assetDir);
@@ -208,6 +222,8 @@ AppSetup::~AppSetup() {
     analytics.reset();  // waits for its check before the queue goes
     notifications.reset();
     prefs.reset();
+    replays.reset();
+    writer.reset();  // what is still waiting is written first
     if (ownsDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir, ec);
@@ -235,6 +251,11 @@ GameSceneRefs AppSetup::Build(Scene& scene) {
     // A save that fails is told over the game without stopping it; the next one retries.
     // The reason (long, with the file) is in the log; the notice stays one short line.
     prefs->onSaveFailed = [&scene](const std::string&) { Notice::Post(scene, "Could not save your progress"); };
+    // A write that fails (a full disk, a folder made read-only) is tried again every
+    // second with every later one waiting behind it; the notice stays up meanwhile.
+    writer->onFailed = [&scene](const std::string&, const std::string&) {
+        Notice::Post(scene, "Could not save your progress");
+    };
     try {
         return BuildGameScene(scene, *art, deployment);
     } catch (const ShapeCatalogueError& e) {

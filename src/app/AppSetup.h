@@ -19,6 +19,7 @@
 #include "engine/http.h"
 #include "engine/services.h"
 #include "engine/text.h"
+#include "engine/writer.h"
 
 #include "game/config/DeploymentSettings.h"
 #include "scene/ArtPainter.h"
@@ -119,6 +120,7 @@ public:
     Log log;
     Random random;
     std::string assetDir, dataDir;
+    std::unique_ptr<DiskWriter> writer;  // the store and the replays folder write through it, in order
     std::unique_ptr<FilePreferenceStore> prefs;
     std::unique_ptr<DiskTextFolder> replays;  // <data>/replays
     DeploymentSettings deployment;

@@ -24,6 +24,7 @@
 #include "app/ScriptDriver.h"
 #include "engine/draw.h"
 #include "engine/prefs.h"
+#include "platform/disk/FilePreferenceStore.h"
 #include "engine/scene.h"
 #include "game/common/Notice.h"
 #include "game/record/Replay.h"
@@ -63,6 +64,7 @@ public:
         scene_->PushPointer(phase, FromVirtual(v));
         ScriptStep();
     }
+    void Written() override { setup_->writer->Flush(2); }
     // Frames go on, drawn as usual, while the network answers.
     void Settle(double maxSeconds) override {
         HttpClient* http = setup_->devices.http.get();

@@ -147,6 +147,7 @@ public:
             host_.Settle(2 * limit + 2);
         } else if (cmd == "dump") {
             End(in);
+            host_.Written();
             Print(Dump());
         } else {
             throw ScriptError{"unknown command \"" + cmd + "\""};

@@ -33,6 +33,9 @@ public:
     // Steps frames until every network request has been answered and handed to the game,
     // or `maxSeconds` of real time have passed.
     virtual void Settle(double maxSeconds) = 0;
+    // Waits until what the game asked to write is on the disk (a dump shows what a crash
+    // right after it would keep). Hosts that write at once have nothing to wait for.
+    virtual void Written() {}
 };
 
 class ScriptDriver {

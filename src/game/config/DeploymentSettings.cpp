@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace zel {
@@ -286,14 +287,12 @@ DeploymentSettings ParseDeploymentSettings(const std::string& text, const std::s
 }
 
 DeploymentSettings LoadDeploymentSettings(const std::string& path, Log& log) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.Error("config: cannot read " + path + "; using the built-in settings");
+    std::string text;
+    if (const std::string why = ReadInputFile(path, kMaxSettingsBytes, text); !why.empty()) {
+        log.Error("config: " + path + " " + why + "; using the built-in settings");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseDeploymentSettings(text.str(), path, log);
+    return ParseDeploymentSettings(text, path, log);
 }
 
 }  // namespace zel

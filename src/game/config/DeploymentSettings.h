@@ -36,6 +36,9 @@ struct DeploymentSettings {
     std::string analyticsFile;
 };
 
+// A settings file is a few kilobytes; a larger one is refused unread.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+
 // Reads the settings file (format in docs/configuration.md). A missing or malformed file
 // gives one error line and the built-in defaults; a bad member gives an error line and
 // its default (for `leaderboard`: the leaderboard off); unknown members are ignored with an

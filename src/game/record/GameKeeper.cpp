@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -66,22 +68,68 @@ long ReplayNumber(const std::string& name) {
 
 }  // namespace
 
+std::string GameKeeper::EndingJson(const std::string& name, const std::string& movesName, const std::string& text) {
+    return nlohmann::json{{"replay", name}, {"moves", movesName}, {"text", text}}.dump();
+}
+
+std::string GameKeeper::ReadEnding(const std::string& json, std::string& name, std::string& movesName,
+                                   std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (!j.is_object() || !j.contains("replay") || !j["replay"].is_string() || !j.contains("moves") ||
+        !j["moves"].is_string() || !j.contains("text") || !j["text"].is_string())
+        return "is damaged in the store";
+    name = j["replay"].get<std::string>();
+    movesName = j["moves"].get<std::string>();
+    text = j["text"].get<std::string>();
+    Replay check;
+    if (!KeptGame::IsPlainName(name) || movesName != KeptGame::MovesFileName(name) || !Replay::Parse(text, check).empty())
+        return "is damaged in the store";
+    return {};
+}
+
 void GameKeeper::LoadKept() {
     if (checked_) return;
     checked_ = true;
+    FinishEnding();
     PreferenceStore& prefs = *scene().services().prefs;
-    if (!prefs.HasKey(KeptGame::SAVE_KEY) || !Grid::Ins(scene()) || !Grid::Ins(scene())->shapeStorage) return;
-    const std::uint32_t catalogue = CatalogueFingerprint(Grid::Ins(scene())->shapeStorage->shapeData);
-    std::string why = KeptGame::FromJson(prefs.GetString(KeptGame::SAVE_KEY), catalogue, kept_);
-    if (why.empty()) why = ReadMoves(kept_);
-    if (why.empty()) {
-        hasKept_ = true;
-        return;
+    if (prefs.HasKey(KeptGame::SAVE_KEY) && Grid::Ins(scene()) && Grid::Ins(scene())->shapeStorage) {
+        const std::uint32_t catalogue = CatalogueFingerprint(Grid::Ins(scene())->shapeStorage->shapeData);
+        std::string why = KeptGame::FromJson(prefs.GetString(KeptGame::SAVE_KEY), catalogue, kept_);
+        if (why.empty()) why = ReadMoves(kept_);
+        if (why.empty()) {
+            hasKept_ = true;
+        } else {
+            DropKept();
+            if (Log* log = scene().services().log) log->Error("kept game: " + why + "; it is dropped");
+            prefs.ReportDamaged(KeptGame::SAVE_KEY, "does not read back as a game (" + why + ")");
+            prefs.DeleteKey(KeptGame::SAVE_KEY);
+            SaveStore();
+        }
     }
-    DropKept();
-    if (Log* log = scene().services().log) log->Error("kept game: " + why + "; it is dropped");
-    prefs.ReportDamaged(KeptGame::SAVE_KEY, "does not read back as a game (" + why + ")");
-    prefs.DeleteKey(KeptGame::SAVE_KEY);
+    // A moves file that neither the kept game nor a running copy of the game uses was left
+    // by a crash before its first placement was counted.
+    if (TextFolder* replays = scene().services().replays) {
+        std::vector<std::string> keep;
+        if (hasKept_) keep.push_back(KeptGame::MovesFileName(kept_.replayName));
+        replays->RemoveLeftOver(".moves", keep);
+    }
+}
+
+void GameKeeper::FinishEnding() {
+    PreferenceStore& prefs = *scene().services().prefs;
+    if (!prefs.HasKey(kEndingKey)) return;
+    // The last run was stopped between counting a game and writing its replay: the
+    // replay is written now, from the store, where it waited.
+    std::string name, movesName, text;
+    const std::string why = ReadEnding(prefs.GetString(kEndingKey), name, movesName, text);
+    TextFolder* replays = scene().services().replays;
+    if (!why.empty()) {
+        if (Log* log = scene().services().log) log->Error("replays: the replay of the last game " + why);
+    } else if (replays) {
+        replays->Write(name, text);
+        replays->Remove(movesName);
+    }
+    prefs.DeleteKey(kEndingKey);
     SaveStore();
 }
 
@@ -101,9 +149,9 @@ bool GameKeeper::CanContinue() {
 void GameKeeper::NewGame(bool fromPlayer) {
     LoadKept();
     if (live_ && game_.placements > 0) {
-        Finish(Snapshot());
+        Finish(Snapshot(), moves_);
     } else if (fromPlayer && hasKept_) {
-        Finish(kept_);
+        Finish(kept_, kept_.replay.moves);
         DropKept();
     }
     Random& random = *scene().services().random;
@@ -114,6 +162,7 @@ void GameKeeper::NewGame(bool fromPlayer) {
         random.Seed(high << 16 | static_cast<std::uint32_t>(random.Range(0, 1 << 16)));
     }
     game_ = KeptGame{};
+    moves_.clear();
     streakSeen_ = 0;
     game_.replay.seed = random.seed();
     game_.replay.draws = random.draws();
@@ -134,18 +183,19 @@ void GameKeeper::Placed(int slot, int row, int column, bool lost) {
     if (!live_) return;
     if (hasKept_) {
         // A game from an earlier run that was neither continued nor replaced ends now.
-        Finish(kept_);
+        Finish(kept_, kept_.replay.moves);
         DropKept();
     }
     const double now = scene().time().time;
     ++game_.placements;
-    KeepMove({slot, row, column, now - lastMoveTime_});
+    moves_.push_back({slot, row, column, now - lastMoveTime_});
+    KeepMove(moves_.back());
     lastMoveTime_ = now;
     const ScoreManager& sm = *ScoreManager::Ins(scene());
     game_.linesCleared += sm.completedLines;
     game_.longestStreak = std::max(game_.longestStreak, streakSeen_);
     if (lost) {
-        Finish(Snapshot());
+        Finish(Snapshot(), moves_);
         live_ = false;
     } else {
         Keep();
@@ -159,16 +209,17 @@ void GameKeeper::Continue() {
     if (!hasKept_) return;  // the game in progress, if any, is already on the board
     Restore(kept_);
     game_ = kept_;
+    moves_ = std::move(game_.replay.moves);
+    game_.replay.moves = {};
     DropKept();
     if (TextFolder* replays = scene().services().replays) {
         // From here on the moves file holds exactly the placements the store counted: one
         // it had not counted yet, or a line cut short, must not come before this run's.
         std::string text = KeptGame::MovesFileHeader();
-        for (const ReplayMove& m : game_.replay.moves) text += KeptGame::MoveLine(m);
+        for (const ReplayMove& m : moves_) text += KeptGame::MoveLine(m);
         if (!replays->Write(KeptGame::MovesFileName(game_.replayName), text))
             if (Log* log = scene().services().log) log->Error("replays: could not write the moves of " + game_.replayName);
     }
-    game_.replay.moves = {};  // they are in the file
     streakSeen_ = game_.longestStreak;
     live_ = true;
     lastMoveTime_ = scene().time().time;
@@ -247,40 +298,56 @@ void GameKeeper::Keep() {
     SaveStore();
 }
 
-void GameKeeper::Finish(const KeptGame& g) {
-    if (TextFolder* replays = scene().services().replays) {
-        Replay replay = g.replay;
-        const std::string movesName = KeptGame::MovesFileName(g.replayName);
-        std::string why;
-        if (replay.moves.size() != g.placements)
-            why = KeptGame::ReadMoves(replays->Read(movesName), g.placements, replay.moves);
+void GameKeeper::Finish(const KeptGame& g, const std::vector<ReplayMove>& moves) {
+    TextFolder* replays = scene().services().replays;
+    PreferenceStore& prefs = *scene().services().prefs;
+    const std::string movesName = KeptGame::MovesFileName(g.replayName);
+    std::string text;
+    if (replays) {
         char summary[128];
         std::snprintf(summary, sizeof summary, "score %d, %llu placements, %d lines cleared", g.score,
                       static_cast<unsigned long long>(g.placements), g.linesCleared);
-        if (!why.empty()) {
-            if (Log* log = scene().services().log) log->Error("replays: no replay of " + g.replayName + ": " + why);
-        } else if (!replays->Write(g.replayName, replay.ToText(summary))) {
-            if (Log* log = scene().services().log) log->Error("replays: could not write " + g.replayName);
+        if (moves.size() == g.placements) {
+            Replay replay = g.replay;
+            replay.moves = moves;
+            text = replay.ToText(summary);
+        } else if (Log* log = scene().services().log) {
+            log->Error("replays: no replay of " + g.replayName + ": " + std::to_string(moves.size()) + " of " +
+                       std::to_string(g.placements) + " placements are known");
         }
-        replays->Remove(movesName);
-        PruneReplays();
     }
-    PreferenceStore& prefs = *scene().services().prefs;
+    // One store write ends the game: counted in the statistics, no longer kept, and its
+    // replay waiting in the store until the replay file is on the disk. A crash before it
+    // leaves the game kept as it was; after it, the next launch writes the replay.
     stats();
     stats_.Add(g.score, g.longestStreak, g.linesCleared);
     stats_.Save(prefs);
     prefs.DeleteKey(KeptGame::SAVE_KEY);
+    if (!text.empty()) prefs.SetString(kEndingKey, EndingJson(g.replayName, movesName, text));
     SaveStore();
+    if (!text.empty()) {
+        // Each after the one before is on the disk: the replay, then the moves go, then
+        // the store lets go of the replay.
+        replays->Write(g.replayName, text);
+        lastReplayNumber_ = std::max(lastReplayNumber_, ReplayNumber(g.replayName));
+        replays->Remove(movesName);
+        PruneReplays();
+        prefs.DeleteKey(kEndingKey);
+        SaveStore();
+    }
     streakSeen_ = 0;
 }
 
-std::string GameKeeper::NextReplayName() const {
-    long next = 1;
-    if (const TextFolder* replays = scene().services().replays)
+std::string GameKeeper::NextReplayName() {
+    // The folder may not show this run's last replay yet (it is on its way to the disk).
+    long next = lastReplayNumber_ + 1;
+    const TextFolder* replays = scene().services().replays;
+    if (replays)
         for (const std::string& name : replays->List()) next = std::max(next, ReplayNumber(name) + 1);
     char number[16];
     std::snprintf(number, sizeof number, "%06ld-", next % 1000000);
-    return number + Stamp(scene().services().startClock, scene().time().time) + ".txt";
+    const std::string name = number + Stamp(scene().services().startClock, scene().time().time) + ".txt";
+    return replays ? replays->NameForNew(name) : name;
 }
 
 void GameKeeper::PruneReplays() {
@@ -293,16 +360,14 @@ void GameKeeper::PruneReplays() {
 }
 
 const GameStats& GameKeeper::stats() {
-    if (!statsLoaded_) {
-        stats_ = GameStats::Load(*scene().services().prefs, scene().services().log);
-        statsLoaded_ = true;
-    }
+    // Read again each time: another copy of the game on the same folder may have counted
+    // games since, and the store merged them in.
+    stats_ = GameStats::Load(*scene().services().prefs, scene().services().log);
     return stats_;
 }
 
 void GameKeeper::ResetStats() {
     stats_ = GameStats{};
-    statsLoaded_ = true;
     scene().services().prefs->DeleteKey(GameStats::SAVE_KEY);
     SaveStore();
 }

@@ -16,6 +16,8 @@ namespace zel {
 class GameKeeper : public Behaviour<GameKeeper> {
 public:
     static constexpr int kReplaysKept = 100;
+    // The replay of a game that was counted, until its file is on the disk.
+    static constexpr const char* kEndingKey = "zellora_ending";
 
     // A fresh set of pieces is about to be dealt for a new main game: the game before it,
     // if it had placements, ends here. `fromPlayer` is false for the first deal of a
@@ -51,9 +53,14 @@ private:
     // Fills in a kept game's moves from its moves file; answers what is wrong, or empty.
     std::string ReadMoves(KeptGame& g) const;
     void DropKept();
-    // Writes the game's replay and counts it; clears the kept game.
-    void Finish(const KeptGame& g);
-    std::string NextReplayName() const;
+    // Counts the game and clears the kept game in one store write, then writes its replay
+    // (from `moves`) and removes its moves file.
+    void Finish(const KeptGame& g, const std::vector<ReplayMove>& moves);
+    // Writes the replay of a game the last run counted but was stopped before writing.
+    void FinishEnding();
+    static std::string EndingJson(const std::string& name, const std::string& movesName, const std::string& text);
+    static std::string ReadEnding(const std::string& json, std::string& name, std::string& movesName, std::string& text);
+    std::string NextReplayName();
     void PruneReplays();
     void SaveStore();
 
@@ -61,10 +68,11 @@ private:
     bool hasKept_ = false;   // `kept_` is a game from an earlier run not yet continued
     KeptGame kept_;
     bool live_ = false;      // a main game is being recorded in this run
-    KeptGame game_;          // its name, count and figures (the board is read when kept, the moves are in the file)
+    KeptGame game_;          // its name, count and figures (the board is read when kept)
+    std::vector<ReplayMove> moves_;  // its placements, also in its moves file
+    long lastReplayNumber_ = 0;  // of the last replay this run wrote
     double lastMoveTime_ = 0;
     int streakSeen_ = 0;
-    bool statsLoaded_ = false;
     GameStats stats_;
 };
 

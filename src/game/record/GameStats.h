@@ -35,6 +35,13 @@ struct GameStats {
     // the store keeps a copy of itself as it was.
     static GameStats Load(PreferenceStore& prefs, Log* log);
     void Save(PreferenceStore& prefs) const;
+    // Parses the stored form; false when it is damaged.
+    static bool FromJson(const std::string& text, GameStats& out);
 };
+
+// Tells the store how the game's keys merge when two copies of the game keep one data
+// folder: the higher "HighScore" wins, and the statistics add up the games each copy
+// counted since it last read them, so no game is counted twice or lost.
+void SetStoreMerges(PreferenceStore& prefs);
 
 }  // namespace zel

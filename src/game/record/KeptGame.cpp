@@ -54,6 +54,11 @@ std::string KeptGame::MovesFileName(const std::string& replayName) {
     return base + ".moves";
 }
 
+bool KeptGame::IsPlainName(const std::string& name) {
+    return !name.empty() && name.size() <= 80 &&
+           name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.") == std::string::npos && name[0] != '.';
+}
+
 std::string KeptGame::MovesFileHeader() { return "# Zellora moves 1: slot row column seconds-before\n"; }
 
 std::string KeptGame::MoveLine(const ReplayMove& m) {
@@ -178,10 +183,7 @@ std::string KeptGame::FromJson(const std::string& text, std::uint32_t catalogueN
         if (!r.contains("name") || !r["name"].is_string()) return "no replay name";
         g.replayName = r["name"].get<std::string>();
         // The name becomes a file in the replays folder: a plain name only.
-        if (g.replayName.empty() || g.replayName.size() > 80 ||
-            g.replayName.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.") != std::string::npos ||
-            g.replayName[0] == '.')
-            return "a bad replay name";
+        if (!IsPlainName(g.replayName)) return "a bad replay name";
         g.replay.seed = Number<std::uint32_t>(r, "seed", 0, 0xFFFFFFFFll);
         g.replay.draws = Number<std::uint64_t>(r, "draws", 0, static_cast<long long>(Replay::kMaxDraws));
         if (r.contains("afterTutorial")) {

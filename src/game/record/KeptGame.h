@@ -52,6 +52,8 @@ struct KeptGame {
     // only ever added to, forced to disk before the store counts the placement.
     static std::string MovesFileName(const std::string& replayName);
     static std::string MovesFileHeader();
+    // Whether a stored replay name can become a file in the replays folder.
+    static bool IsPlainName(const std::string& name);
     static std::string MoveLine(const ReplayMove& move);
     // The first `count` moves of a moves file's text. Anything after them is ignored: a
     // placement the store had not counted yet, or a line torn by a crash. Answers what is

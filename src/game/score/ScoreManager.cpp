@@ -56,6 +56,12 @@ void ScoreManager::ShowScore(int score_) {
         label->SetPreviousValue(score_);
     }
     PreferenceStore& prefs = *scene().services().prefs;
+    // Another copy of the game on the same data folder may have set a higher best since
+    // (the store merges it in): the best shown is never below the stored one.
+    if (const int stored = prefs.GetInt(kHighScoreKey, 0); stored > bestScore && stored >= score_) {
+        bestScore = stored;
+        if (highScore) highScore->text = std::to_string(stored);
+    }
     // Raised live at every point above the best; an equal score rewrites nothing.
     if (prefs.GetInt(kHighScoreKey, 0) < score_) {
         prefs.SetInt(kHighScoreKey, score_);

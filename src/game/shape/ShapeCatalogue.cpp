@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
+
 namespace zel {
 
 namespace {
@@ -83,11 +85,12 @@ std::vector<ShapeData> ParseShapeCatalogue(const std::string& text, const std::s
 }
 
 std::vector<ShapeData> LoadShapeCatalogue(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ShapeCatalogueError(path + ": cannot open the shape catalogue");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseShapeCatalogue(text.str(), path);
+    // A catalogue of a few dozen shapes is a few kilobytes.
+    constexpr std::size_t kMaxBytes = 1u << 20;
+    std::string text;
+    if (const std::string why = ReadInputFile(path, kMaxBytes, text); !why.empty())
+        throw ShapeCatalogueError(path + ": the shape catalogue " + why);
+    return ParseShapeCatalogue(text, path);
 }
 
 std::string DefaultShapeCataloguePath(const std::string& assetDir) { return assetDir + "/shapes/catalogue.json"; }

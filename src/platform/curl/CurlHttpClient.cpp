@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include "platform/LoadedLibrary.h"
@@ -69,9 +71,14 @@ const Curl& LoadCurl() {
     return curl;
 }
 
+// Keeps the reply up to the client's limit; a longer one ends the transfer there (curl
+// takes a short count as a failed write) and fails like a broken connection.
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    std::string& reply = *static_cast<std::string*>(user);
+    const std::size_t n = size * count;
+    if (n > CurlHttpClient::kMaxReplyBytes - std::min(reply.size(), CurlHttpClient::kMaxReplyBytes)) return 0;
+    reply.append(data, n);
+    return n;
 }
 
 // name=value pairs joined with '&', each side percent-encoded by the library.
@@ -136,6 +143,8 @@ std::uint64_t CurlHttpClient::PostForm(const std::string& url, const Form& form,
     curl.easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r->body.c_str());
     curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
     curl.easy_setopt(e, CURLOPT_WRITEDATA, &r->reply);
+    // A reply that says it is longer than the limit is refused before its body.
+    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
     curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

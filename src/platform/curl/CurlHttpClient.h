@@ -1,6 +1,7 @@
 // The HTTP client service on libcurl's multi interface: every transfer advances a little
 // in each frame's Poll, none blocks the frame loop. HTTPS verifies the peer and the host
-// name; an extra CA file can be trusted besides the system's certificates.
+// name; an extra CA file can be trusted besides the system's certificates. A transfer
+// ends at its time limit or at kMaxReplyBytes of reply, whichever comes first.
 #pragma once
 
 #include <map>
@@ -13,6 +14,10 @@ namespace zel {
 
 class CurlHttpClient : public HttpClient {
 public:
+    // A reply longer than this fails like a broken connection: a leaderboard's hundred rows
+    // take a few kilobytes, and a peer that sends more must not fill the memory.
+    static constexpr std::size_t kMaxReplyBytes = 1u << 20;
+
     // `caFile`: an extra certificate authority (PEM) to trust; empty for none.
     explicit CurlHttpClient(std::string caFile = {});
     ~CurlHttpClient() override;

@@ -5,6 +5,8 @@
 // program's start cost the first paint about 9 ms.
 #include "platform/sdl/SdlAudioDevice.h"
 
+#include "engine/files.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -15,6 +17,11 @@
 #include "platform/LoadedLibrary.h"
 
 namespace zel::sdl {
+
+namespace {
+// The game's sounds and music are a few megabytes at most.
+constexpr std::size_t kMaxSoundBytes = 64u << 20;
+}  // namespace
 
 namespace {
 constexpr int kChannels = 24;
@@ -117,6 +124,11 @@ Mix_Chunk* SdlAudioDevice::Chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
+    if (const std::string why = CheckInputFile(path, kMaxSoundBytes); !why.empty()) {
+        failed_[path] = true;
+        if (log_) log_->Error("audio: the sound " + path + " " + why);
+        return nullptr;
+    }
     Mix_Chunk* c = Mix().LoadWAV(path.c_str());
     if (!c) {
         failed_[path] = true;
@@ -131,6 +143,11 @@ Mix_Music* SdlAudioDevice::Music(const std::string& path) {
     auto it = music_.find(path);
     if (it != music_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
+    if (const std::string why = CheckInputFile(path, kMaxSoundBytes); !why.empty()) {
+        failed_[path] = true;
+        if (log_) log_->Error("audio: the music " + path + " " + why);
+        return nullptr;
+    }
     Mix_Music* m = Mix().LoadMUS(path.c_str());
     if (!m) {
         failed_[path] = true;

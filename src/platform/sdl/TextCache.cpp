@@ -1,6 +1,8 @@
 // Renders the game's labels with SDL2_ttf and keeps the textures in a least-recently-used cache.
 #include "platform/sdl/TextCache.h"
 
+#include "engine/files.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -8,14 +10,27 @@
 
 namespace zel::sdl {
 
+namespace {
+// A font file of the game is a few hundred kilobytes.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+}  // namespace
+
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontDir, Log* log, std::size_t capacity)
     : renderer_(renderer), log_(log), capacity_(capacity) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (log_) log_->Error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
         return;
     }
-    regular_ = TTF_OpenFont((fontDir + "/DejaVuSans.ttf").c_str(), 32);
-    bold_ = TTF_OpenFont((fontDir + "/DejaVuSans-Bold.ttf").c_str(), 32);
+    // SDL_ttf would read a pipe or a device in a font's place for ever.
+    auto open = [this](const std::string& path) -> TTF_Font* {
+        if (const std::string why = CheckInputFile(path, kMaxFontBytes); !why.empty()) {
+            if (log_) log_->Error("text: the font " + path + " " + why);
+            return nullptr;
+        }
+        return TTF_OpenFont(path.c_str(), 32);
+    };
+    regular_ = open(fontDir + "/DejaVuSans.ttf");
+    bold_ = open(fontDir + "/DejaVuSans-Bold.ttf");
     regularSize_ = boldSize_ = 32;
     if ((!regular_ || !bold_) && log_)
         log_->Error("text: cannot open the fonts in " + fontDir + ": " + TTF_GetError());

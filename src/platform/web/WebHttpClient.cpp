@@ -27,9 +27,35 @@ EM_JS(void, js_fetch_start, (double id, const char* url, const char* body, doubl
         credentials: 'omit',
         redirect: 'error',
     }).then(function (reply) {
-        return reply.arrayBuffer().then(function (bytes) {
+        // The reply is read piece by piece and given up past the limit: a peer that sends
+        // an endless body must not fill the page's memory.
+        const limit = 1048576;
+        const length = Number(reply.headers.get('Content-Length'));
+        if (length > limit) throw new Error('reply too long');
+        const reader = reply.body.getReader();
+        const parts = [];
+        let size = 0;
+        const next = function () {
+            return reader.read().then(function (step) {
+                if (step.done) return;
+                size += step.value.length;
+                if (size > limit) {
+                    reader.cancel();
+                    throw new Error('reply too long');
+                }
+                parts.push(step.value);
+                return next();
+            });
+        };
+        return next().then(function () {
+            const bytes = new Uint8Array(size);
+            let at = 0;
+            for (const p of parts) {
+                bytes.set(p, at);
+                at += p.length;
+            }
             r.status = reply.status;
-            r.body = new Uint8Array(bytes);
+            r.body = bytes;
             r.state = 1;
         });
     }).catch(function () {

@@ -1,7 +1,8 @@
 // The HTTP client service on the browser's fetch: each form post runs in the browser
 // beside the frame loop, ended by an AbortController when its time is up; every frame's
 // Poll gathers the finished ones. A refused connection, a cross-origin answer the page may
-// not read, or a time-out is a transport failure, as on the desktop.
+// not read, a time-out (the body's reading included) or a reply over 1 MB is a transport
+// failure, as on the desktop.
 #pragma once
 
 #include <map>

@@ -7,6 +7,7 @@
 #include "../../TestGame.h"
 #include "game/home/GameOver.h"
 #include "game/ranking/LeaderBoardCtrl.h"
+#include "platform/disk/FilePreferenceStore.h"
 
 using namespace zel;
 using namespace zel::testing;

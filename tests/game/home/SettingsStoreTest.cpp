@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "platform/disk/FilePreferenceStore.h"
 #include "game/config/GameSettings.h"
 
 using namespace zel;

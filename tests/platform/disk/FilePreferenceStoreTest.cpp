@@ -11,6 +11,9 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "platform/disk/FilePreferenceStore.h"
+#include "engine/writer.h"
+#include "game/record/GameStats.h"
 
 using namespace zel;
 namespace fs = std::filesystem;
@@ -219,6 +222,8 @@ TEST_F(PrefsTest, TwoCopiesOnOneFolderKeepTheHigherBestAndEachOthersChanges) {
     const auto path = (dir / "prefs.json").string();
     Log log;
     FilePreferenceStore a(path, &log), b(path, &log);
+    SetStoreMerges(a);
+    SetStoreMerges(b);
     a.SetInt("HighScore", 100);
     a.SetString("zellora_settings", "a");
     ASSERT_TRUE(a.Save());
@@ -233,6 +238,84 @@ TEST_F(PrefsTest, TwoCopiesOnOneFolderKeepTheHigherBestAndEachOthersChanges) {
     FilePreferenceStore c(path, &log);
     EXPECT_EQ(c.GetInt("HighScore"), 120);
     EXPECT_EQ(c.GetString("zellora_settings"), "b");
+}
+
+// Two copies each count games in turn, each from its own stale view: every game is
+// counted once, the best is the best of both, the last scores are in the order saved.
+TEST_F(PrefsTest, TwoCopiesOnOneFolderCountEveryGameOnce) {
+    const auto path = (dir / "prefs.json").string();
+    Log log;
+    FilePreferenceStore a(path, &log), b(path, &log);
+    SetStoreMerges(a);
+    SetStoreMerges(b);
+    auto count = [](FilePreferenceStore& s, long long score) {
+        GameStats st = GameStats::Load(s, nullptr);
+        st.Add(score, 2, 3);
+        st.Save(s);
+        ASSERT_TRUE(s.Save());
+    };
+    count(a, 100);
+    count(b, 40);   // b never read a's game
+    count(a, 10);   // nor a b's
+    count(b, 300);
+    count(b, 5);
+    FilePreferenceStore c(path, &log);
+    const GameStats st = GameStats::Load(c, &log);
+    EXPECT_EQ(st.gamesPlayed, 5);
+    EXPECT_EQ(st.totalScore, 455);
+    EXPECT_EQ(st.best, 300);
+    EXPECT_EQ(st.linesCleared, 15);
+    EXPECT_EQ(st.last, (std::vector<long long>{100, 40, 10, 300, 5}));
+    // Each copy sees them all after its next save.
+    EXPECT_EQ(GameStats::Load(a, nullptr).gamesPlayed, 3) << "a has not saved since the last two games of b";
+    a.SetInt("other", 1);
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(GameStats::Load(a, nullptr).gamesPlayed, 5);
+}
+
+// A writer that runs what was posted only when told, as a writer thread that is busy or
+// waiting for a full disk does: saves asked for meanwhile queue up behind the first.
+struct HeldWriter : DiskWriter {
+    std::vector<Job> jobs;
+    void Post(Job job) override { jobs.push_back(std::move(job)); }
+    void Tick(double) override {}
+    bool Flush(double) override {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (!jobs[i].work().empty()) return false;
+            if (jobs[i].done) jobs[i].done();
+        }
+        jobs.clear();
+        return true;
+    }
+    std::size_t waiting() const override { return jobs.size(); }
+};
+
+TEST_F(PrefsTest, SavesQueuedBehindEachOtherCountAGameOnce) {
+    const auto path = (dir / "prefs.json").string();
+    Log log;
+    HeldWriter writer;
+    FilePreferenceStore a(path, &log, &writer), b(path, &log);
+    SetStoreMerges(a);
+    SetStoreMerges(b);
+    GameStats st = GameStats::Load(a, nullptr);
+    st.Add(50, 1, 1);
+    st.Save(a);
+    a.Save();                 // the game's end
+    a.SetInt("HighScore", 50);
+    a.Save();                 // and one more save behind it, holding the same game
+    GameStats other;          // meanwhile another copy counts a game of its own
+    other.Add(70, 1, 1);
+    other.Save(b);
+    ASSERT_TRUE(b.Save());
+    ASSERT_TRUE(writer.Flush(0));
+    const GameStats on = GameStats::Load(*std::make_unique<FilePreferenceStore>(path, &log), nullptr);
+    EXPECT_EQ(on.gamesPlayed, 2);
+    EXPECT_EQ(on.last, (std::vector<long long>{70, 50}));
+    EXPECT_EQ(GameStats::Load(a, nullptr).gamesPlayed, 2) << "the copy sees both once its saves are back";
+    a.SetInt("HighScore", 51);
+    a.Save();
+    ASSERT_TRUE(writer.Flush(0));
+    EXPECT_EQ(GameStats::Load(*std::make_unique<FilePreferenceStore>(path, &log), nullptr).gamesPlayed, 2);
 }
 
 TEST_F(PrefsTest, ASettingsRecordThatDoesNotReadBackIsKeptAsideBeforeItIsReplaced) {
