@@ -12,7 +12,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev
   nlohmann-json3-dev
-  libcpp-httplib-dev libsqlite3-dev libssl-dev openssl
+  libcpp-httplib-dev libboost-dev libsqlite3-dev libssl-dev openssl
   libpq-dev postgresql-15 haproxy
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libcurl4-openssl-dev libutf8proc-dev

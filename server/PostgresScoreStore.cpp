@@ -304,4 +304,11 @@ std::optional<std::int64_t> PostgresScoreStore::CommitMark() {
     });
 }
 
+void PostgresScoreStore::Ping() {
+    WithConnection(true, [&](Connection& c) {
+        c.Exec("SELECT 1", "the database does not answer");
+        return 0;
+    });
+}
+
 }  // namespace zel::server

@@ -26,6 +26,8 @@ public:
     void Append(const std::vector<Score>& scores) override;
     std::vector<RankedScore> BestPerName(DayNumber fromDay, DayNumber toDay, int limit) override;
     std::optional<std::int64_t> CommitMark() override;
+    bool SharedWithOtherWriters() const override { return true; }
+    void Ping() override;
 
     // The database a connection string names, for logs: user, host, port and database only,
     // never a password.

@@ -67,6 +67,11 @@ public:
     // another instance saved. A board read after a mark was taken holds at least what that
     // mark counts. nullopt: this process is the only writer.
     virtual std::optional<std::int64_t> CommitMark() { return std::nullopt; }
+    // True when CommitMark may say something (and costs a trip to the store).
+    virtual bool SharedWithOtherWriters() const { return false; }
+
+    // Returns when the store answers; throws StoreError (StoreUnavailable) when it does not.
+    virtual void Ping() {}
 
     // Upkeep the store may do between commits, called by the committer once the savers of a
     // commit are answered and before it takes the next batch (SQLite copies its log back into

@@ -222,4 +222,9 @@ std::vector<RankedScore> SqliteScoreStore::BestPerName(DayNumber fromDay, DayNum
     return rows;
 }
 
+void SqliteScoreStore::Ping() {
+    std::lock_guard lock(readMutex_);
+    Exec(reader_, "SELECT count(*) FROM (SELECT 1 FROM scores LIMIT 1)", "the score database does not answer");
+}
+
 }  // namespace zel::server

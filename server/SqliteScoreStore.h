@@ -25,6 +25,7 @@ public:
     void Append(const std::vector<Score>& scores) override;
     void Tidy(bool savesWaiting) override;
     std::vector<RankedScore> BestPerName(DayNumber fromDay, DayNumber toDay, int limit) override;
+    void Ping() override;
 
 private:
     // Writes go through one connection, reads through another, so a board can be read
