@@ -183,7 +183,7 @@ struct HttpServer::Impl {
     void Accept();
     void OnAccepted(tcp::socket socket);
     template <typename Stream>
-    void Launch(Stream stream, std::string address, std::optional<Refusal> refusal);
+    void Launch(Stream stream, std::string address, bool viaProxy, std::optional<Refusal> refusal);
 
     void Register(SessionBase* s, std::weak_ptr<SessionBase> w) {
         std::lock_guard lock(sessionsMutex);
@@ -200,22 +200,40 @@ struct HttpServer::Impl {
 
 namespace {
 
+// The last address of X-Forwarded-For: the one the proxy itself added; any before it came
+// from the client and prove nothing.
+std::optional<std::string> LastForwardedAddress(const http::request<http::string_body>& m) {
+    std::string last;
+    for (const auto& f : m)
+        if (SameName(std::string(f.name_string()), "X-Forwarded-For")) last = std::string(f.value());
+    const auto comma = last.rfind(',');
+    std::string candidate = comma == std::string::npos ? last : last.substr(comma + 1);
+    candidate.erase(0, candidate.find_first_not_of(" \t"));
+    candidate.erase(candidate.find_last_not_of(" \t") + 1);
+    beast::error_code ec;
+    const auto address = asio::ip::make_address(candidate, ec);
+    if (ec) return std::nullopt;
+    return address.to_string();
+}
+
 template <typename Stream>
 class Session final : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
     static constexpr bool kTls = !std::is_same_v<Stream, tcp::socket>;
 
 public:
-    Session(HttpServer::Impl& server, Stream stream, std::string address, std::optional<Refusal> refusal)
+    Session(HttpServer::Impl& server, Stream stream, std::string address, bool viaProxy,
+            std::optional<Refusal> refusal)
         : server_(server),
           limits_(server.limits),
           stream_(std::move(stream)),
           timer_(stream_.get_executor()),
           address_(std::move(address)),
+          viaProxy_(viaProxy),
           refuseAtOnce_(refusal) {}
 
     ~Session() override {
         if (!refuseAtOnce_) {
-            server_.addresses.Disconnect(address_);
+            if (!viaProxy_) server_.addresses.Disconnect(address_);
             --server_.open;
         }
         server_.Unregister(this);
@@ -335,7 +353,12 @@ private:
             return Refuse(Refusal::Framing, ErrorReply(400, "Content-Length is not a number"));
         if (m.count(http::field::transfer_encoding) > 0)
             return Refuse(Refusal::Framing, ErrorReply(400, "chunked or encoded transfers are not accepted"));
-        if (const int wait = server_.addresses.TakeRequest(address_)) {
+        client_ = address_;
+        if (viaProxy_) {
+            if (auto forwarded = LastForwardedAddress(m)) client_ = std::move(*forwarded);
+            exchange_.clientAddress = client_;
+        }
+        if (const int wait = server_.addresses.TakeRequest(client_)) {
             HttpResponse r = ErrorReply(429, "too many requests from your address, try again later");
             r.SetHeader("Retry-After", std::to_string(wait));
             return Refuse(Refusal::RequestRate, std::move(r));
@@ -394,7 +417,7 @@ private:
         req.headers.reserve(static_cast<std::size_t>(std::distance(m.begin(), m.end())));
         for (const auto& f : m) req.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
         req.body = std::move(m.body());
-        req.clientAddress = address_;
+        req.clientAddress = client_;
         exchange_.bodyBytes = req.body.size();
 
         const HttpServer::Handler* handler = &server_.otherwise;
@@ -498,6 +521,8 @@ private:
     std::uint64_t deadlineGeneration_ = 0;
     bool deadlineHit_ = false;
     std::string address_;
+    std::string client_;  // address_, or the address a trusted proxy forwarded for
+    bool viaProxy_ = false;
     std::optional<Refusal> refuseAtOnce_;
     Phase phase_ = Phase::Waiting;
     beast::flat_buffer buffer_;
@@ -542,22 +567,24 @@ void HttpServer::Impl::OnAccepted(tcp::socket socket) {
     if (ec) return;
     socket.set_option(tcp::no_delay(true), ec);
     std::string address = AddressText(peer);
+    const bool viaProxy =
+        std::find(limits.trustedProxies.begin(), limits.trustedProxies.end(), address) != limits.trustedProxies.end();
     std::optional<Refusal> refusal;
     if (limits.maxConnections && open.load() >= limits.maxConnections)
         refusal = Refusal::Connections;
-    else if (!addresses.Connect(address))
+    else if (!viaProxy && !addresses.Connect(address))
         refusal = Refusal::AddressConnections;
     else
         ++open;
     if (tls)
-        Launch(asio::ssl::stream<tcp::socket>(std::move(socket), *tls), std::move(address), refusal);
+        Launch(asio::ssl::stream<tcp::socket>(std::move(socket), *tls), std::move(address), viaProxy, refusal);
     else
-        Launch(std::move(socket), std::move(address), refusal);
+        Launch(std::move(socket), std::move(address), viaProxy, refusal);
 }
 
 template <typename Stream>
-void HttpServer::Impl::Launch(Stream stream, std::string address, std::optional<Refusal> refusal) {
-    auto session = std::make_shared<Session<Stream>>(*this, std::move(stream), std::move(address), refusal);
+void HttpServer::Impl::Launch(Stream stream, std::string address, bool viaProxy, std::optional<Refusal> refusal) {
+    auto session = std::make_shared<Session<Stream>>(*this, std::move(stream), std::move(address), viaProxy, refusal);
     Register(session.get(), session);
     asio::post(session->Executor(), [session] { session->Begin(); });
 }

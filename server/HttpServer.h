@@ -34,6 +34,9 @@ struct HttpLimits {
     int requestsPerAddressPerMinute = 1200;          // 429 with Retry-After past it
     int maxRequestsPerConnection = 10000;            // then the reply says Connection: close
     int ioThreads = 2;
+    // Proxies in front (HAProxy with "option forwardfor"): their connections are not limited
+    // per address, and the last X-Forwarded-For address of their requests is the client's.
+    std::vector<std::string> trustedProxies;
 };
 
 // Why a client was refused or dropped, for the metrics.
@@ -58,7 +61,7 @@ struct HttpRequest {
     std::string path;  // the target up to any "?"
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    std::string clientAddress;
+    std::string clientAddress;  // the peer's, or the one a trusted proxy forwarded for
 
     // The value of the one header of this name (case-insensitive); empty when there is none.
     std::string Header(std::string_view name) const;

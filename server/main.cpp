@@ -1,6 +1,7 @@
 // zellora-leaderboard: the program that serves the game's online leaderboard.
 //   zellora-leaderboard --config FILE (--db FILE | --store postgresql://USER@HOST:PORT/DB)
 //                       --listen HOST:PORT [--cert FILE --key FILE] [--allow-origin ORIGIN]...
+//                       [--trust-proxy ADDRESS]... [--LIMIT N]...
 // Prints "listening on URL" on standard output once it accepts connections; logs one line per
 // request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP.
 #include <pthread.h>
@@ -40,6 +41,8 @@ constexpr const char* kUsage =
     "  --cert/--key FILE  PEM certificate and key for HTTPS; without them only loopback addresses are served\n"
     "  --allow-origin ORIGIN  a web page's origin (http://127.0.0.1:8080) allowed to call the service from a\n"
     "                     browser, besides the settings' \"leaderboard.allowOrigins\"; may be repeated\n"
+    "  --trust-proxy ADDRESS  a proxy in front (HAProxy with option forwardfor): its connections are not\n"
+    "                     limited per address, its requests count for their X-Forwarded-For client; repeatable\n"
     "  limits (each --NAME N; see docs/leaderboard-service.md for the defaults):\n"
     "    --max-connections --max-connections-per-address --requests-per-minute --max-header-bytes\n"
     "    --max-header-lines --header-timeout --body-timeout --idle-timeout --io-threads --workers\n";
@@ -96,7 +99,7 @@ const std::vector<LimitOption>& LimitOptions() {
 
 struct Options {
     std::string config, db, store, host, cert, key;
-    std::vector<std::string> allowOrigins;
+    std::vector<std::string> allowOrigins, trustedProxies;
     std::vector<std::pair<const LimitOption*, long long>> limits;
     int port = -1;
 };
@@ -133,6 +136,14 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
                 return std::nullopt;
             }
             o.allowOrigins.push_back(origin);
+            continue;
+        }
+        if (a == "--trust-proxy") {
+            if (i + 1 >= argc) {
+                std::fputs("zellora-leaderboard: missing a value after --trust-proxy\n", stderr);
+                return std::nullopt;
+            }
+            o.trustedProxies.push_back(argv[++i]);
             continue;
         }
         const auto limit = std::find_if(LimitOptions().begin(), LimitOptions().end(),
@@ -202,6 +213,7 @@ int main(int argc, char** argv) {
         service.log = Log;
         service.accessLog = AccessLog;
         for (const auto& [limit, value] : opts->limits) limit->set(service, value);
+        service.http.trustedProxies = opts->trustedProxies;
         service.allowOrigins = LoadAllowedOrigins(opts->config);
         service.allowOrigins.insert(service.allowOrigins.end(), opts->allowOrigins.begin(), opts->allowOrigins.end());
         std::unique_ptr<ScoreStore> store;

@@ -250,6 +250,29 @@ TEST_F(HttpLimitsTest, RequestsPastTheRatePerAddressGet429WithRetryAfter) {
     EXPECT_NE(MetricsPage().find(R"(zellora_http_refusals_total{limit="request_rate"} 1)"), std::string::npos);
 }
 
+// Behind a proxy every connection comes from the proxy: its requests count for the client it
+// forwarded for, only the address it added itself is believed, and it may hold any number of
+// connections.
+TEST_F(HttpLimitsTest, ATrustedProxysRequestsCountForTheClientItForwardedFor) {
+    HttpLimits limits = Small();
+    limits.requestsPerAddressPerMinute = 30;
+    limits.trustedProxies = {"127.0.0.9"};
+    Start(limits);
+    auto through = [&](RawClient& proxy, const std::string& forwardedFor) {
+        proxy.Forget();
+        proxy.Send(BoardRequest("X-Forwarded-For: " + forwardedFor + "\r\n"));
+        return proxy.ReadReply(3s) ? proxy.Status() : -1;
+    };
+    std::vector<RawClient> pool;
+    for (int i = 0; i < 70; ++i) pool.emplace_back(port_, "127.0.0.9");
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(through(pool[i], "192.0.2.7"), 200) << i;
+    EXPECT_EQ(through(pool[30], "203.0.113.5, 192.0.2.7"), 429);  // a made-up first entry changes nothing
+    EXPECT_EQ(through(pool[31], "192.0.2.8"), 200);
+    // From anywhere else the header is the client's own and proves nothing.
+    RawClient direct(port_, "127.0.0.2");
+    EXPECT_EQ(through(direct, "192.0.2.99"), 200);
+}
+
 TEST_F(HttpLimitsTest, HealthAndMetricsSayWhatHappened) {
     Start();
     httplib::Client c("127.0.0.1", port_);
