@@ -18,7 +18,10 @@ PACKAGES=(
   libcurl4-openssl-dev libutf8proc-dev
   xvfb xauth xdotool
   python3 python3-pil
+  strace curl
 )
+# systemd-analyze scores the leaderboard's unit; a container may have no systemd of its own.
+command -v systemd-analyze >/dev/null || PACKAGES+=(systemd)
 
 if [ "${1:-}" = "--browser" ]; then
   PACKAGES+=(emscripten nodejs chromium fonttools)
