@@ -63,7 +63,8 @@ void GroupCommitter::Run() {
         for (Pending& p : batch) scores.push_back(std::move(p.score));
         Outcome outcome = Outcome::Saved;
         try {
-            store_.Append(scores);
+            const auto orders = store_.Append(scores);
+            for (std::size_t i = 0; i < scores.size() && i < orders.size(); ++i) scores[i].order = orders[i];
         } catch (const StoreUnavailable& e) {
             if (log_) log_(std::string("save failed: ") + e.what());
             outcome = Outcome::Unavailable;

@@ -98,22 +98,27 @@ std::string BoardJson(const std::vector<RankedScore>& rows) {
     return nlohmann::json{{"point_top", std::move(top)}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Scores are only ever added, and a new one is later than every score on a board, so a
-// board can follow its window exactly: a name's row moves only for higher points, it goes
-// after the rows with as many points, and a full board takes in only what beats its last row.
-// A score the board already counts changes nothing, so one applied twice does no harm.
+// Rows rank by points, then by the order of the save that reached them. A name's row moves
+// only for a score that ranks ahead of it, and a full board takes in only what ranks ahead of
+// its last row. A score the board already counts changes nothing, and scores may come in any
+// order (another instance's commits arrive beside this one's): the board is the same.
+bool RanksAhead(std::int32_t points, std::int64_t order, const RankedScore& row) {
+    return points != row.point1 ? points > row.point1 : order < row.order;
+}
+
 bool AddToRows(std::vector<RankedScore>& rows, const Score& s) {
     const auto own =
         std::find_if(rows.begin(), rows.end(), [&](const RankedScore& r) { return r.playerName == s.playerName; });
     if (own != rows.end()) {
-        if (s.point1 <= own->point1) return false;
+        if (!RanksAhead(s.point1, s.order, *own)) return false;
         rows.erase(own);
     } else if (rows.size() >= static_cast<std::size_t>(kBoardRows)) {
-        if (s.point1 <= rows.back().point1) return false;
+        if (!RanksAhead(s.point1, s.order, rows.back())) return false;
         rows.pop_back();
     }
-    const auto place = std::find_if(rows.begin(), rows.end(), [&](const RankedScore& r) { return r.point1 < s.point1; });
-    rows.insert(place, RankedScore{s.playerId, s.playerName, s.key1, s.point1});
+    const auto place = std::find_if(rows.begin(), rows.end(),
+                                    [&](const RankedScore& r) { return RanksAhead(s.point1, s.order, r); });
+    rows.insert(place, RankedScore{s.playerId, s.playerName, s.key1, s.point1, s.order});
     return true;
 }
 
@@ -149,9 +154,14 @@ LeaderboardService::LeaderboardService(ServiceOptions options, ScoreStore& store
     committer_ = std::make_unique<GroupCommitter>(
         store_, [this](const std::vector<Score>& committed) { AddToBoards(committed); }, options_.log,
         [this](std::size_t batch, GroupCommitter::Outcome outcome) { metrics_.Committed(batch, outcome); });
+    store_.FollowOthers([this](const std::vector<Score>& committed) { AddToBoards(committed); },
+                        [this] { ForgetBoards(); });
 }
 
-LeaderboardService::~LeaderboardService() { Stop(); }
+LeaderboardService::~LeaderboardService() {
+    Stop();
+    store_.FollowOthers(nullptr, nullptr);
+}
 
 int LeaderboardService::Start(const std::string& host, int port, const std::optional<TlsFiles>& tls) {
     if (server_) throw std::logic_error("the leaderboard service is already started");
@@ -233,49 +243,26 @@ void LeaderboardService::AnswerBoard(const Window& window, HttpServer::Respond r
         AddCrossOrigin(r, origin);
         respond(std::move(r));
     };
-    auto serve = [this, window](HttpServer::Respond answer, bool onWorker) {
-        const auto board = BoardOf(window);
-        std::unique_lock lock(board->mutex);
-        if (board->ready) {
-            const auto json = board->json;
-            lock.unlock();
-            return answer(JsonReply(*json));
-        }
-        board->waiting.push_back(std::move(answer));
-        if (board->building) return;
-        board->building = true;
+    const auto board = BoardOf(window);
+    std::unique_lock lock(board->mutex);
+    if (board->ready) {
+        const auto json = board->json;
         lock.unlock();
-        if (onWorker) return BuildBoard(window, board);
-        if (!workers_->TrySubmit([this, window, board] { BuildBoard(window, board); })) {
-            std::vector<HttpServer::Respond> waiting;
-            {
-                std::lock_guard relock(board->mutex);
-                board->building = false;
-                board->missed.clear();
-                waiting.swap(board->waiting);
-            }
-            for (auto& w : waiting) w(ErrorReply(503, "the leaderboard is busy, try again"));
-        }
-    };
-    // Another instance may have saved into a shared store: asking whether costs a trip to the
-    // store, so it is made on a worker.
-    if (!store_.SharedWithOtherWriters()) return serve(std::move(answer), false);
-    auto shared = std::make_shared<HttpServer::Respond>(answer);
-    const bool queued = workers_->TrySubmit([this, serve, shared] {
-        try {
-            ForgetBoardsIfOthersSaved();
-        } catch (const StoreUnavailable& e) {
-            metrics_.StoreFailed();
-            if (options_.log) options_.log(std::string("board failed: ") + e.what());
-            return (*shared)(ErrorReply(503, "the leaderboard is unavailable for a moment, try again"));
-        } catch (const std::exception& e) {
-            metrics_.StoreFailed();
-            if (options_.log) options_.log(std::string("board failed: ") + e.what());
-            return (*shared)(ErrorReply(500, "the leaderboard could not answer"));
-        }
-        serve(std::move(*shared), true);
-    });
-    if (!queued) answer(ErrorReply(503, "the leaderboard is busy, try again"));
+        return answer(JsonReply(*json));
+    }
+    board->waiting.push_back(std::move(answer));
+    if (board->building) return;
+    board->building = true;
+    lock.unlock();
+    if (workers_->TrySubmit([this, window, board] { BuildBoard(window, board); })) return;
+    std::vector<HttpServer::Respond> waiting;
+    {
+        std::lock_guard relock(board->mutex);
+        board->building = false;
+        board->missed.clear();
+        waiting.swap(board->waiting);
+    }
+    for (auto& w : waiting) w(ErrorReply(503, "the leaderboard is busy, try again"));
 }
 
 std::shared_ptr<LeaderboardService::Board> LeaderboardService::BoardOf(const Window& window) {
@@ -331,12 +318,7 @@ void LeaderboardService::BuildBoard(const Window& window, const std::shared_ptr<
     for (auto& w : waiting) w(failure ? *failure : JsonReply(*json));
 }
 
-void LeaderboardService::ForgetBoardsIfOthersSaved() {
-    const auto mark = store_.CommitMark();
-    if (!mark) return;
-    std::lock_guard lock(markMutex_);
-    if (*mark <= storeMark_) return;
-    storeMark_ = *mark;
+void LeaderboardService::ForgetBoards() {
     // Builds under way finish on their own boards, which are no longer kept.
     std::unique_lock boards(boardsMutex_);
     boards_.clear();

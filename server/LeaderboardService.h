@@ -86,7 +86,7 @@ private:
     void AnswerBoard(const Window& window, HttpServer::Respond respond, std::optional<std::string> origin);
     std::shared_ptr<Board> BoardOf(const Window& window);
     void BuildBoard(const Window& window, const std::shared_ptr<Board>& board);
-    void ForgetBoardsIfOthersSaved();
+    void ForgetBoards();
     void AddToBoards(const std::vector<Score>& committed);
     void Answered(const HttpExchange& exchange);
     // The Origin when it is one of the listed page origins.
@@ -103,9 +103,7 @@ private:
 
     std::shared_mutex boardsMutex_;  // guards the map; each board has its own lock
     std::map<Window, std::shared_ptr<Board>> boards_;
-    DayNumber boardsDay_ = 0;             // the service's date the kept windows were checked on
-    std::mutex markMutex_;
-    std::int64_t storeMark_ = -1;  // the shared store's commit mark the boards were read after
+    DayNumber boardsDay_ = 0;  // the service's date the kept windows were checked on
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -182,8 +182,10 @@ void SqliteScoreStore::Tidy(bool savesWaiting) {
         walPages_ = 0;
 }
 
-void SqliteScoreStore::Append(const std::vector<Score>& scores) {
-    if (scores.empty()) return;
+std::vector<std::int64_t> SqliteScoreStore::Append(const std::vector<Score>& scores) {
+    if (scores.empty()) return {};
+    std::vector<std::int64_t> orders;
+    orders.reserve(scores.size());
     std::lock_guard lock(writeMutex_);
     Exec(writer_, "BEGIN IMMEDIATE", "cannot begin a save");
     for (const Score& s : scores) {
@@ -203,7 +205,8 @@ void SqliteScoreStore::Append(const std::vector<Score>& scores) {
             sqlite3_bind_int(keepBest_, 1, s.day);
             BindText(keepBest_, 2, s.playerName);
             sqlite3_bind_int(keepBest_, 3, s.point1);
-            sqlite3_bind_int64(keepBest_, 4, sqlite3_last_insert_rowid(writer_));
+            orders.push_back(sqlite3_last_insert_rowid(writer_));
+            sqlite3_bind_int64(keepBest_, 4, orders.back());
             sqlite3_bind_int(keepBest_, 5, s.playerId);
             BindText(keepBest_, 6, s.key1);
             rc = sqlite3_step(keepBest_);
@@ -221,6 +224,7 @@ void SqliteScoreStore::Append(const std::vector<Score>& scores) {
         sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw StoreError("cannot commit scores: " + msg);
     }
+    return orders;
 }
 
 // A name's best in a window is its best of one of the window's days; and a name on the board
@@ -242,7 +246,7 @@ std::vector<RankedScore> SqliteScoreStore::BestPerName(DayNumber fromDay, DayNum
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             Best b{RankedScore{sqlite3_column_int(stmt, 3), ColumnText(stmt, 0), ColumnText(stmt, 4),
-                               sqlite3_column_int(stmt, 1)},
+                               sqlite3_column_int(stmt, 1), sqlite3_column_int64(stmt, 2)},
                    sqlite3_column_int64(stmt, 2)};
             auto [it, fresh] = best.try_emplace(b.row.playerName, b);
             if (fresh) {

@@ -23,7 +23,7 @@ public:
     SqliteScoreStore(const SqliteScoreStore&) = delete;
     SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
 
-    void Append(const std::vector<Score>& scores) override;
+    std::vector<std::int64_t> Append(const std::vector<Score>& scores) override;
     void Tidy(bool savesWaiting) override;
     std::vector<RankedScore> BestPerName(DayNumber fromDay, DayNumber toDay, int limit) override;
     void Ping() override;

@@ -29,7 +29,7 @@ std::string BoardRequest(const std::string& extraHeaders = "") {
 // Stands for a store that has stopped answering.
 class SilentStore final : public ScoreStore {
 public:
-    void Append(const std::vector<Score>&) override { throw StoreUnavailable("the disk went away"); }
+    std::vector<std::int64_t> Append(const std::vector<Score>&) override { throw StoreUnavailable("the disk went away"); }
     std::vector<RankedScore> BestPerName(DayNumber, DayNumber, int) override {
         throw StoreUnavailable("the disk went away");
     }
@@ -80,6 +80,7 @@ protected:
     }
 
     TempDir dir_;
+    SilentStore silent_;
     std::unique_ptr<ScoreStore> store_;
     std::unique_ptr<LeaderboardService> service_;
     std::unique_ptr<httplib::Client> normal_;
@@ -309,8 +310,7 @@ TEST_F(HttpLimitsTest, HealthAndMetricsSayWhatHappened) {
 }
 
 TEST_F(HttpLimitsTest, HealthIs503AndErrorsAreCountedWhenTheStoreDoesNotAnswer) {
-    SilentStore silent;
-    Start(Small(), &silent);
+    Start(Small(), &silent_);
     httplib::Client c("127.0.0.1", port_);
     const auto health = c.Get("/healthz");
     ASSERT_TRUE(health);
