@@ -12,13 +12,16 @@ PACKAGES=(
   build-essential cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
-  libcpp-httplib-dev libsqlite3-dev libssl-dev openssl
+  libcpp-httplib-dev libboost-dev libsqlite3-dev libssl-dev openssl
   libpq-dev postgresql-15 haproxy
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libcurl4-openssl-dev libutf8proc-dev
   xvfb xauth xdotool strace
   python3 python3-pil
+  strace curl
 )
+# systemd-analyze scores the leaderboard's unit; a container may have no systemd of its own.
+command -v systemd-analyze >/dev/null || PACKAGES+=(systemd)
 
 if [ "${1:-}" = "--browser" ]; then
   PACKAGES+=(emscripten nodejs chromium fonttools)

@@ -20,4 +20,7 @@ std::string FormatDate(DayNumber day);
 // Today on this machine's local calendar: the date a saved score is filed under.
 DayNumber LocalToday();
 
+// Now in UTC for logs, to the millisecond: "2026-12-26T02:13:11.734Z".
+std::string UtcTimestamp();
+
 }  // namespace zel::server

@@ -1,31 +1,18 @@
 // Group commit for score saves: one committing thread, batches of whatever queued meanwhile.
 #include "GroupCommitter.h"
 
+#include <future>
+
 namespace zel::server {
 
-// A saver waits on its own lock and flag. The committer wakes only the first saver of a
-// commit, which wakes the others, so the next commit need not wait for the wake-ups.
-struct GroupCommitter::Waiter {
-    Score score;
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool done = false;
-    Outcome outcome = Outcome::Failed;
-    std::vector<Waiter*> wakeAfter;  // the first saver of a commit: the others to wake
-
-    void Answer(Outcome result, std::vector<Waiter*> others = {}) {
-        // Under the saver's own lock: it cannot leave before this is done.
-        std::lock_guard lock(mutex);
-        outcome = result;
-        wakeAfter = std::move(others);
-        done = true;
-        answered.notify_one();
-    }
-};
-
 GroupCommitter::GroupCommitter(ScoreStore& store, std::function<void(const std::vector<Score>&)> afterCommit,
-                               std::function<void(const std::string&)> log)
-    : store_(store), afterCommit_(std::move(afterCommit)), log_(std::move(log)), thread_([this] { Run(); }) {}
+                               std::function<void(const std::string&)> log,
+                               std::function<void(std::size_t, Outcome)> committed)
+    : store_(store),
+      afterCommit_(std::move(afterCommit)),
+      log_(std::move(log)),
+      committed_(std::move(committed)),
+      thread_([this] { Run(); }) {}
 
 GroupCommitter::~GroupCommitter() {
     {
@@ -36,27 +23,32 @@ GroupCommitter::~GroupCommitter() {
     thread_.join();
 }
 
-GroupCommitter::Outcome GroupCommitter::Save(Score score) {
-    Waiter waiter;
-    waiter.score = std::move(score);
+void GroupCommitter::Save(Score score, std::function<void(Outcome)> done) {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return Outcome::Failed;
-        queue_.push_back(&waiter);
+        if (!stopping_) {
+            queue_.push_back({std::move(score), std::move(done)});
+            queued_.notify_one();
+            return;
+        }
     }
-    queued_.notify_one();
-    std::vector<Waiter*> others;
-    {
-        std::unique_lock lock(waiter.mutex);
-        waiter.answered.wait(lock, [&] { return waiter.done; });
-        others.swap(waiter.wakeAfter);
-    }
-    for (Waiter* w : others) w->Answer(waiter.outcome);
-    return waiter.outcome;
+    if (done) done(Outcome::Failed);
+}
+
+GroupCommitter::Outcome GroupCommitter::Save(Score score) {
+    std::promise<Outcome> outcome;
+    auto answer = outcome.get_future();
+    Save(std::move(score), [&outcome](Outcome o) { outcome.set_value(o); });
+    return answer.get();
+}
+
+std::size_t GroupCommitter::Queued() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + inCommit_;
 }
 
 void GroupCommitter::Run() {
-    std::vector<Waiter*> batch;
+    std::vector<Pending> batch;
     std::vector<Score> scores;
     for (;;) {
         // Whatever queued while the last commit waited for the disk goes into this one.
@@ -65,12 +57,14 @@ void GroupCommitter::Run() {
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;
             batch.swap(queue_);
+            inCommit_ = batch.size();
         }
         scores.clear();
-        for (Waiter* w : batch) scores.push_back(std::move(w->score));
+        for (Pending& p : batch) scores.push_back(std::move(p.score));
         Outcome outcome = Outcome::Saved;
         try {
-            store_.Append(scores);
+            const auto orders = store_.Append(scores);
+            for (std::size_t i = 0; i < scores.size() && i < orders.size(); ++i) scores[i].order = orders[i];
         } catch (const StoreUnavailable& e) {
             if (log_) log_(std::string("save failed: ") + e.what());
             outcome = Outcome::Unavailable;
@@ -79,12 +73,14 @@ void GroupCommitter::Run() {
             outcome = Outcome::Failed;
         }
         if (outcome == Outcome::Saved && afterCommit_) afterCommit_(scores);
-        Waiter* first = batch.front();
-        first->Answer(outcome, std::vector<Waiter*>(batch.begin() + 1, batch.end()));
+        if (committed_) committed_(batch.size(), outcome);
+        for (Pending& p : batch)
+            if (p.done) p.done(outcome);
         batch.clear();
         bool waiting;
         {
             std::lock_guard lock(mutex_);
+            inCommit_ = 0;
             waiting = !queue_.empty();
         }
         store_.Tidy(waiting);

@@ -1,19 +1,19 @@
-// The leaderboard service's HTTP side: routing, checks of the game's forms and signatures,
-// the board cache, group-committed saves and the request log.
+// The leaderboard service's request side: routes, checks of the game's forms, signatures and
+// windows, the boards kept per window, group-committed saves, health, metrics and the access log.
 #include "LeaderboardService.h"
 
+#include "DailyService.h"
+
 #include <arpa/inet.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <thread>
 
-#include "DailyService.h"
 #include "FormBody.h"
 
 namespace zel::server {
@@ -21,17 +21,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// When the request being served on this thread reached routing; httplib's own early
-// rejections (a broken request line) never get there.
-thread_local std::optional<Clock::time_point> tRequestStart;
-
-constexpr std::size_t kMaxCachedBoards = 256;
 // How long a browser may keep a preflight's answer, in seconds.
 constexpr const char* kPreflightMaxAge = "600";
 
-void SendError(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");
+HttpResponse ErrorReply(int status, const std::string& message) {
+    HttpResponse r;
+    r.status = status;
+    r.contentType = "application/json";
+    r.body = nlohmann::json{{"error", message}}.dump();
+    if (status == 503) r.SetHeader("Retry-After", "1");
+    return r;
+}
+
+HttpResponse JsonReply(std::string body) {
+    HttpResponse r;
+    r.contentType = "application/json";
+    r.body = std::move(body);
+    return r;
 }
 
 // The path as a log may show it: printable ASCII only, bounded.
@@ -62,25 +68,25 @@ bool IsFormContentType(const std::string& value) {
     return media == "application/x-www-form-urlencoded";
 }
 
-// The form of a post, with every field in `required` present; otherwise the 400 is sent.
-std::optional<FormFields> ReadForm(const httplib::Request& req, httplib::Response& res,
-                                   std::initializer_list<const char*> required) {
-    if (!IsFormContentType(req.get_header_value("Content-Type"))) {
-        SendError(res, 400, "the body must be application/x-www-form-urlencoded");
+// The form of a post, with every field in `required` present; otherwise the refusal to send.
+std::optional<FormFields> ReadForm(const HttpRequest& req, std::initializer_list<const char*> required,
+                                   HttpResponse& refusal) {
+    if (req.HeaderCount("Content-Encoding") > 0) {
+        refusal = ErrorReply(400, "compressed bodies are not accepted");
         return std::nullopt;
     }
-    if (req.body.size() > kMaxBodyBytes) {
-        SendError(res, 400, "the body is over " + std::to_string(kMaxBodyBytes) + " bytes");
+    if (!IsFormContentType(req.Header("Content-Type"))) {
+        refusal = ErrorReply(400, "the body must be application/x-www-form-urlencoded");
         return std::nullopt;
     }
     FormFields form = ParseForm(req.body);
     if (!form.error.empty()) {
-        SendError(res, 400, form.error);
+        refusal = ErrorReply(400, form.error);
         return std::nullopt;
     }
     for (const char* name : required) {
         if (!form.values.count(name)) {
-            SendError(res, 400, std::string("missing field ") + name);
+            refusal = ErrorReply(400, std::string("missing field ") + name);
             return std::nullopt;
         }
     }
@@ -94,6 +100,38 @@ std::string BoardJson(const std::vector<RankedScore>& rows) {
     return nlohmann::json{{"point_top", std::move(top)}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Rows rank by points, then by the order of the save that reached them. A name's row moves
+// only for a score that ranks ahead of it, and a full board takes in only what ranks ahead of
+// its last row. A score the board already counts changes nothing, and scores may come in any
+// order (another instance's commits arrive beside this one's): the board is the same.
+bool RanksAhead(std::int32_t points, std::int64_t order, const RankedScore& row) {
+    return points != row.point1 ? points > row.point1 : order < row.order;
+}
+
+bool AddToRows(std::vector<RankedScore>& rows, const Score& s) {
+    const auto own =
+        std::find_if(rows.begin(), rows.end(), [&](const RankedScore& r) { return r.playerName == s.playerName; });
+    if (own != rows.end()) {
+        if (!RanksAhead(s.point1, s.order, *own)) return false;
+        rows.erase(own);
+    } else if (rows.size() >= static_cast<std::size_t>(kBoardRows)) {
+        if (!RanksAhead(s.point1, s.order, rows.back())) return false;
+        rows.pop_back();
+    }
+    const auto place = std::find_if(rows.begin(), rows.end(),
+                                    [&](const RankedScore& r) { return RanksAhead(s.point1, s.order, r); });
+    rows.insert(place, RankedScore{s.playerId, s.playerName, s.key1, s.point1, s.order});
+    return true;
+}
+
+void AddCrossOrigin(HttpResponse& r, const std::optional<std::string>& origin) {
+    if (!origin) return;
+    r.SetHeader("Access-Control-Allow-Origin", *origin);
+    r.SetHeader("Vary", "Origin");
+}
+
+bool IsLoopbackAddress(const std::string& address) { return address != "localhost" && IsLoopbackHost(address); }
+
 }  // namespace
 
 bool IsLoopbackHost(const std::string& host) {
@@ -105,152 +143,228 @@ bool IsLoopbackHost(const std::string& host) {
     return false;
 }
 
-LeaderboardService::LeaderboardService(ServiceOptions options, ScoreStore& store)
-    : options_(std::move(options)), store_(store) {
-    committer_ = std::make_unique<GroupCommitter>(
-        store_, [this](const std::vector<Score>& committed) { AddToBoards(committed); }, options_.log);
+bool IsGameWindow(DayNumber start, DayNumber end, DayNumber serviceToday) {
+    const DayNumber clientToday = end - 1;
+    if (clientToday < serviceToday - 1 || clientToday > serviceToday + 1) return false;
+    return std::any_of(std::begin(kWindowDays), std::end(kWindowDays),
+                       [&](int days) { return start == clientToday - days; });
 }
 
-LeaderboardService::~LeaderboardService() { Stop(); }
+LeaderboardService::LeaderboardService(ServiceOptions options, ScoreStore& store)
+    : options_(std::move(options)), store_(store) {
+    workers_ = std::make_unique<WorkerPool>(options_.workerThreads, options_.maxQueuedWork);
+    committer_ = std::make_unique<GroupCommitter>(
+        store_, [this](const std::vector<Score>& committed) { AddToBoards(committed); }, options_.log,
+        [this](std::size_t batch, GroupCommitter::Outcome outcome) { metrics_.Committed(batch, outcome); });
+    store_.FollowOthers([this](const std::vector<Score>& committed) { AddToBoards(committed); },
+                        [this] { ForgetBoards(); });
+}
+
+LeaderboardService::~LeaderboardService() {
+    Stop();
+    store_.FollowOthers(nullptr, nullptr);
+}
 
 int LeaderboardService::Start(const std::string& host, int port, const std::optional<TlsFiles>& tls) {
     if (server_) throw std::logic_error("the leaderboard service is already started");
-    if (tls) {
-        auto ssl = std::make_unique<httplib::SSLServer>(tls->certFile.c_str(), tls->keyFile.c_str());
-        if (!ssl->is_valid())
-            throw std::runtime_error("cannot load the certificate " + tls->certFile + " with the key " + tls->keyFile);
-        server_ = std::move(ssl);
-    } else {
-        if (!IsLoopbackHost(host))
-            throw std::runtime_error("plain HTTP is served on loopback addresses only; give --cert and --key to listen on " +
-                                     host);
-        server_ = std::make_unique<httplib::Server>();
+    if (!tls && !IsLoopbackHost(host))
+        throw std::runtime_error("plain HTTP is served on loopback addresses only; give --cert and --key to listen on " +
+                                 host);
+    server_ = std::make_unique<HttpServer>(
+        options_.http, HttpServer::Observers{[this](const HttpExchange& e) { Answered(e); }, options_.log});
+    using namespace std::placeholders;
+    server_->Route("POST", "/point/get2", std::bind(&LeaderboardService::HandleGet, this, _1, _2));
+    server_->Route("POST", "/point/save2", std::bind(&LeaderboardService::HandleSave, this, _1, _2));
+    server_->Route("OPTIONS", "/point/get2", std::bind(&LeaderboardService::HandlePreflight, this, _1, _2));
+    server_->Route("OPTIONS", "/point/save2", std::bind(&LeaderboardService::HandlePreflight, this, _1, _2));
+    server_->Route("GET", "/healthz", std::bind(&LeaderboardService::HandleHealth, this, _1, _2));
+    server_->Route("GET", "/metrics", std::bind(&LeaderboardService::HandleMetrics, this, _1, _2));
+    if (options_.daily) {
+        for (const char* path : {"/daily/seed", "/daily/board"})
+            server_->Route("GET", path, std::bind(&LeaderboardService::HandleDaily, this, _1, _2));
+        // A daily game's replay is the largest body the service takes.
+        server_->Route("POST", "/daily/save", std::bind(&LeaderboardService::HandleDaily, this, _1, _2),
+                       kMaxDailyBodyBytes);
     }
-    httplib::Server& s = *server_;
-    const int threads = std::max(1, options_.threads);
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    s.set_tcp_nodelay(true);
-    s.set_keep_alive_max_count(100);
-    // A daily game's replay is the largest body; the game's own posts are held to their
-    // limit where they are read.
-    s.set_payload_max_length(options_.daily ? kMaxDailyBodyBytes : kMaxBodyBytes);
-
-    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        tRequestStart = Clock::now();
-        if (AnswerCrossOrigin(req, res)) return httplib::Server::HandlerResponse::Handled;
-        // Bodies are read whole and small: no chunked or compressed ones, so the size limit
-        // holds for what is actually parsed.
-        if (req.has_header("Transfer-Encoding") || req.has_header("Content-Encoding")) {
-            res.set_header("Connection", "close");
-            SendError(res, 400, "chunked or compressed bodies are not accepted");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    s.Post("/point/get2", [this](const httplib::Request& req, httplib::Response& res) { HandleGet(req, res); });
-    s.Post("/point/save2", [this](const httplib::Request& req, httplib::Response& res) { HandleSave(req, res); });
-    for (const char* path : {"/daily/seed", "/daily/board"})
-        s.Get(path, [this](const httplib::Request& req, httplib::Response& res) { HandleDaily(req, res); });
-    s.Post("/daily/save", [this](const httplib::Request& req, httplib::Response& res) { HandleDaily(req, res); });
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-        if (res.status == 413 && req.path.rfind("/daily/", 0) == 0) {
-            SendError(res, 413, "a daily save is at most " + std::to_string(kMaxDailyBodyBytes) + " bytes");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (res.status == 413) {
-            SendError(res, 400, "the body is over " + std::to_string(kMaxBodyBytes) + " bytes");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        SendError(res, res.status, res.status == 404 ? "no such path" : "bad request");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    s.set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(ep);
-        } catch (const StoreUnavailable& e) {
-            if (options_.log) options_.log(std::string("request failed: ") + e.what());
-            res.set_header("Retry-After", "1");
-            return SendError(res, 503, "the leaderboard is unavailable for a moment, try again");
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        if (options_.log) options_.log("request failed: " + what);
-        SendError(res, 500, "the leaderboard could not answer");
-    });
-    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { LogRequest(req, res); });
-
-    const int bound = port == 0 ? s.bind_to_any_port(host) : (s.bind_to_port(host, port) ? port : -1);
-    if (bound < 0) {
+    try {
+        return server_->Start(host, port, tls);
+    } catch (...) {
         server_.reset();
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+        throw;
     }
-    listener_ = std::thread([&s] { s.listen_after_bind(); });
-    // A stop before the listener runs would be lost and the stop would wait for ever.
-    while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return bound;
 }
 
 void LeaderboardService::Stop() {
-    if (!server_) return;
-    server_->stop();
-    if (listener_.joinable()) listener_.join();
+    if (server_) server_->Stop();
 }
 
-bool LeaderboardService::AnswerCrossOrigin(const httplib::Request& req, httplib::Response& res) const {
-    if (options_.allowOrigins.empty() || (req.path != "/point/get2" && req.path != "/point/save2")) return false;
-    if (req.get_header_value_count("Origin") != 1) return false;
-    const std::string origin = req.get_header_value("Origin");
+std::optional<std::string> LeaderboardService::AllowedOrigin(const HttpRequest& req) const {
+    if (options_.allowOrigins.empty() || req.HeaderCount("Origin") != 1) return std::nullopt;
+    std::string origin = req.Header("Origin");
     if (std::find(options_.allowOrigins.begin(), options_.allowOrigins.end(), origin) == options_.allowOrigins.end())
-        return false;
-    res.set_header("Access-Control-Allow-Origin", origin);
-    res.set_header("Vary", "Origin");
-    if (req.method != "OPTIONS") return false;
-    res.status = 204;
-    res.set_header("Access-Control-Allow-Methods", "POST");
-    res.set_header("Access-Control-Allow-Headers", "Content-Type");
-    res.set_header("Access-Control-Max-Age", kPreflightMaxAge);
-    return true;
+        return std::nullopt;
+    return origin;
 }
 
-void LeaderboardService::HandleDaily(const httplib::Request& req, httplib::Response& res) {
-    if (!options_.daily) return SendError(res, 404, "no daily challenge here");
-    DailyAnswer a;
-    if (req.path == "/daily/seed") {
-        a = options_.daily->Seed(req.get_param_value("day"));
-    } else if (req.path == "/daily/board") {
-        a = options_.daily->Board(req.get_param_value("day"), req.get_param_value("name"));
-    } else {
-        if (!IsFormContentType(req.get_header_value("Content-Type"))) return SendError(res, 400, "a form body is expected");
-        a = options_.daily->SaveAndWait(req.body);
+void LeaderboardService::HandlePreflight(HttpRequest& req, HttpServer::Respond respond) {
+    const auto origin = AllowedOrigin(req);
+    if (!origin) return respond(ErrorReply(404, "no such path"));
+    HttpResponse r;
+    r.status = 204;
+    AddCrossOrigin(r, origin);
+    r.SetHeader("Access-Control-Allow-Methods", "POST");
+    r.SetHeader("Access-Control-Allow-Headers", "Content-Type");
+    r.SetHeader("Access-Control-Max-Age", kPreflightMaxAge);
+    respond(std::move(r));
+}
+
+void LeaderboardService::HandleGet(HttpRequest& req, HttpServer::Respond respond) {
+    const auto origin = AllowedOrigin(req);
+    auto refuse = [&](int status, const std::string& message) {
+        HttpResponse r = ErrorReply(status, message);
+        AddCrossOrigin(r, origin);
+        respond(std::move(r));
+    };
+    HttpResponse refusal;
+    const auto form = ReadForm(req, {"start_time", "end_time", "game_id", "signature"}, refusal);
+    if (!form) {
+        AddCrossOrigin(refusal, origin);
+        return respond(std::move(refusal));
     }
-    res.status = a.status;
-    if (a.retryAfter > 0) res.set_header("Retry-After", std::to_string(a.retryAfter));
-    res.set_content(a.body, "application/json");
-}
-
-void LeaderboardService::HandleGet(const httplib::Request& req, httplib::Response& res) {
-    const auto form = ReadForm(req, res, {"start_time", "end_time", "game_id", "signature"});
-    if (!form) return;
     const auto& f = form->values;
     const std::string& startText = f.find("start_time")->second;
     const std::string& endText = f.find("end_time")->second;
     const auto start = ParseDate(startText);
     const auto end = ParseDate(endText);
-    if (!start) return SendError(res, 400, "start_time is not a date");
-    if (!end) return SendError(res, 400, "end_time is not a date");
-    if (f.find("game_id")->second != options_.keys.gameId) return SendError(res, 403, "unknown game_id");
+    if (!start) return refuse(400, "start_time is not a date");
+    if (!end) return refuse(400, "end_time is not a date");
+    if (f.find("game_id")->second != options_.keys.gameId) return refuse(403, "unknown game_id");
     const std::string expected = SignFields(options_.keys, {startText, endText});
-    if (!SignatureMatches(expected, f.find("signature")->second)) return SendError(res, 403, "bad signature");
-    res.set_content(*Board(*start, *end), "application/json");
+    if (!SignatureMatches(expected, f.find("signature")->second)) return refuse(403, "bad signature");
+    if (!IsGameWindow(*start, *end, options_.today()))
+        return refuse(400, "start_time and end_time are not one of the game's windows");
+    AnswerBoard({*start, *end}, std::move(respond), origin);
 }
 
-void LeaderboardService::HandleSave(const httplib::Request& req, httplib::Response& res) {
-    const auto form = ReadForm(req, res, {"game_id", "player_id", "player_name", "key1", "key2", "key3", "point1",
-                                          "point2", "point3", "signature"});
-    if (!form) return;
+void LeaderboardService::AnswerBoard(const Window& window, HttpServer::Respond respond,
+                                     std::optional<std::string> origin) {
+    HttpServer::Respond answer = [respond = std::move(respond), origin](HttpResponse r) {
+        AddCrossOrigin(r, origin);
+        respond(std::move(r));
+    };
+    const auto board = BoardOf(window);
+    std::unique_lock lock(board->mutex);
+    if (board->ready) {
+        const auto json = board->json;
+        lock.unlock();
+        return answer(JsonReply(*json));
+    }
+    board->waiting.push_back(std::move(answer));
+    if (board->building) return;
+    board->building = true;
+    lock.unlock();
+    if (workers_->TrySubmit([this, window, board] { BuildBoard(window, board); })) return;
+    std::vector<HttpServer::Respond> waiting;
+    {
+        std::lock_guard relock(board->mutex);
+        board->building = false;
+        board->missed.clear();
+        waiting.swap(board->waiting);
+    }
+    for (auto& w : waiting) w(ErrorReply(503, "the leaderboard is busy, try again"));
+}
+
+std::shared_ptr<LeaderboardService::Board> LeaderboardService::BoardOf(const Window& window) {
+    {
+        std::shared_lock lock(boardsMutex_);
+        const auto it = boards_.find(window);
+        if (it != boards_.end()) return it->second;
+    }
+    std::unique_lock lock(boardsMutex_);
+    // Only the game's windows get here, a dozen at a time: those of past days are let go.
+    const DayNumber today = options_.today();
+    if (today != boardsDay_) {
+        boardsDay_ = today;
+        for (auto it = boards_.begin(); it != boards_.end();)
+            it = IsGameWindow(it->first.first, it->first.second, today) ? std::next(it) : boards_.erase(it);
+    }
+    auto& board = boards_[window];
+    if (!board) board = std::make_shared<Board>();
+    return board;
+}
+
+void LeaderboardService::BuildBoard(const Window& window, const std::shared_ptr<Board>& board) {
+    std::vector<RankedScore> rows;
+    std::optional<HttpResponse> failure;
+    const auto began = Clock::now();
+    try {
+        rows = store_.BestPerName(window.first, window.second, kBoardRows);
+        metrics_.BoardRead(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+    } catch (const StoreUnavailable& e) {
+        metrics_.StoreFailed();
+        if (options_.log) options_.log(std::string("board failed: ") + e.what());
+        failure = ErrorReply(503, "the leaderboard is unavailable for a moment, try again");
+    } catch (const std::exception& e) {
+        metrics_.StoreFailed();
+        if (options_.log) options_.log(std::string("board failed: ") + e.what());
+        failure = ErrorReply(500, "the leaderboard could not answer");
+    }
+    std::vector<HttpServer::Respond> waiting;
+    std::shared_ptr<const std::string> json;
+    {
+        std::lock_guard lock(board->mutex);
+        board->building = false;
+        waiting.swap(board->waiting);
+        if (!failure) {
+            for (const Score& s : board->missed) AddToRows(rows, s);
+            board->rows = std::move(rows);
+            board->json = std::make_shared<const std::string>(BoardJson(board->rows));
+            board->ready = true;
+            json = board->json;
+        }
+        board->missed.clear();
+    }
+    for (auto& w : waiting) w(failure ? *failure : JsonReply(*json));
+}
+
+void LeaderboardService::ForgetBoards() {
+    // Builds under way finish on their own boards, which are no longer kept.
+    std::unique_lock boards(boardsMutex_);
+    boards_.clear();
+}
+
+void LeaderboardService::AddToBoards(const std::vector<Score>& committed) {
+    std::shared_lock lock(boardsMutex_);
+    for (const auto& [window, board] : boards_) {
+        std::lock_guard boardLock(board->mutex);
+        bool changed = false;
+        for (const Score& s : committed) {
+            if (s.day < window.first || s.day >= window.second) continue;
+            if (board->ready)
+                changed |= AddToRows(board->rows, s);
+            else if (board->building)
+                board->missed.push_back(s);
+        }
+        if (changed) board->json = std::make_shared<const std::string>(BoardJson(board->rows));
+    }
+}
+
+void LeaderboardService::HandleSave(HttpRequest& req, HttpServer::Respond respond) {
+    const auto origin = AllowedOrigin(req);
+    auto refuse = [&](int status, const std::string& message) {
+        HttpResponse r = ErrorReply(status, message);
+        AddCrossOrigin(r, origin);
+        respond(std::move(r));
+    };
+    HttpResponse refusal;
+    const auto form = ReadForm(req,
+                               {"game_id", "player_id", "player_name", "key1", "key2", "key3", "point1", "point2",
+                                "point3", "signature"},
+                               refusal);
+    if (!form) {
+        AddCrossOrigin(refusal, origin);
+        return respond(std::move(refusal));
+    }
     const auto& f = form->values;
     auto text = [&](const char* name) -> const std::string& { return f.find(name)->second; };
 
@@ -258,113 +372,116 @@ void LeaderboardService::HandleSave(const httplib::Request& req, httplib::Respon
     for (const auto& [name, out] : {std::pair{"player_id", &score.playerId}, std::pair{"point1", &score.point1},
                                     std::pair{"point2", &score.point2}, std::pair{"point3", &score.point3}}) {
         const auto value = ParseInt32(text(name));
-        if (!value) return SendError(res, 400, std::string(name) + " is not a 32-bit integer");
+        if (!value) return refuse(400, std::string(name) + " is not a 32-bit integer");
         *out = *value;
     }
     const auto nameLength = Utf8Length(text("player_name"));
-    if (!nameLength) return SendError(res, 400, "player_name is not UTF-8 text");
+    if (!nameLength) return refuse(400, "player_name is not UTF-8 text");
     if (*nameLength > kMaxNameChars)
-        return SendError(res, 400, "player_name is over " + std::to_string(kMaxNameChars) + " characters");
+        return refuse(400, "player_name is over " + std::to_string(kMaxNameChars) + " characters");
     for (const char* key : {"key1", "key2", "key3"})
-        if (!Utf8Length(text(key))) return SendError(res, 400, std::string(key) + " is not UTF-8 text");
+        if (!Utf8Length(text(key))) return refuse(400, std::string(key) + " is not UTF-8 text");
 
-    if (text("game_id") != options_.keys.gameId) return SendError(res, 403, "unknown game_id");
+    if (text("game_id") != options_.keys.gameId) return refuse(403, "unknown game_id");
     const std::string expected =
         SignFields(options_.keys, {text("player_id"), text("player_name"), text("key1"), text("key2"),
                                    text("key3"), text("point1"), text("point2"), text("point3")});
-    if (!SignatureMatches(expected, text("signature"))) return SendError(res, 403, "bad signature");
+    if (!SignatureMatches(expected, text("signature"))) return refuse(403, "bad signature");
 
     score.playerName = text("player_name");
     score.key1 = text("key1");
     score.key2 = text("key2");
     score.key3 = text("key3");
     score.day = options_.today();
-    switch (committer_->Save(std::move(score))) {
-        case GroupCommitter::Outcome::Saved: break;
-        case GroupCommitter::Outcome::Unavailable:
-            res.set_header("Retry-After", "1");
-            return SendError(res, 503, "the leaderboard is unavailable for a moment, try again");
-        case GroupCommitter::Outcome::Failed: return SendError(res, 500, "the score could not be stored");
-    }
-    res.set_content(R"({"saved":true})", "application/json");
+    committer_->Save(std::move(score), [respond = std::move(respond), origin](GroupCommitter::Outcome outcome) {
+        HttpResponse r;
+        switch (outcome) {
+            case GroupCommitter::Outcome::Saved: r = JsonReply(R"({"saved":true})"); break;
+            case GroupCommitter::Outcome::Unavailable:
+                r = ErrorReply(503, "the leaderboard is unavailable for a moment, try again");
+                break;
+            case GroupCommitter::Outcome::Failed: r = ErrorReply(500, "the score could not be stored"); break;
+        }
+        AddCrossOrigin(r, origin);
+        respond(std::move(r));
+    });
 }
 
-std::shared_ptr<const std::string> LeaderboardService::Board(DayNumber from, DayNumber to) {
-    const auto key = std::pair{from, to};
-    // Another instance may have saved into a shared store: its commits move the store's mark.
-    if (const auto mark = store_.CommitMark()) {
-        std::lock_guard lock(cacheMutex_);
-        if (*mark > storeMark_) {
-            storeMark_ = *mark;
-            ++generation_;
-            boards_.clear();
-        }
+namespace {
+
+HttpResponse DailyReply(const DailyAnswer& a) {
+    HttpResponse r;
+    r.status = a.status;
+    r.contentType = "application/json";
+    r.body = a.body;
+    if (a.retryAfter > 0) r.SetHeader("Retry-After", std::to_string(a.retryAfter));
+    return r;
+}
+
+}  // namespace
+
+// The daily challenge: a save is checked on the challenge's own pool of workers; a table may
+// read the store, so it is read on the service's workers, never on an I/O thread.
+void LeaderboardService::HandleDaily(HttpRequest& req, HttpServer::Respond respond) {
+    DailyService& daily = *options_.daily;
+    if (req.path == "/daily/save") {
+        if (!IsFormContentType(req.Header("Content-Type")))
+            return respond(ErrorReply(400, "the body must be application/x-www-form-urlencoded"));
+        return daily.Save(std::move(req.body), [respond](DailyAnswer a) { respond(DailyReply(a)); });
     }
-    auto cached = [&]() -> std::shared_ptr<const std::string> {
-        std::lock_guard lock(cacheMutex_);
-        const auto it = boards_.find(key);
-        return it != boards_.end() ? it->second.json : nullptr;
-    };
-    if (auto board = cached()) return board;
-    // One board is built at a time: requests that missed together wait for the first one's
-    // board instead of each running the same query.
-    std::lock_guard building(buildMutex_);
-    if (auto board = cached()) return board;
-    std::uint64_t generation;
+    if (req.path == "/daily/seed") return respond(DailyReply(daily.Seed(req.Param("day"))));
+    auto shared = std::make_shared<HttpServer::Respond>(std::move(respond));
+    const bool queued = workers_->TrySubmit([&daily, shared, day = req.Param("day"), name = req.Param("name")] {
+        (*shared)(DailyReply(daily.Board(day, name)));
+    });
+    if (!queued) (*shared)(ErrorReply(503, "the leaderboard is busy, try again"));
+}
+
+void LeaderboardService::HandleHealth(HttpRequest&, HttpServer::Respond respond) {
+    auto shared = std::make_shared<HttpServer::Respond>(std::move(respond));
+    const bool queued = workers_->TrySubmit([this, shared] {
+        try {
+            store_.Ping();
+            (*shared)(JsonReply(R"({"status":"ok"})"));
+        } catch (const std::exception& e) {
+            metrics_.StoreFailed();
+            if (options_.log) options_.log(std::string("health check failed: ") + e.what());
+            (*shared)(ErrorReply(503, "the score store does not answer"));
+        }
+    });
+    if (!queued) (*shared)(ErrorReply(503, "the leaderboard is busy, try again"));
+}
+
+// The counters say how the service is used and refused: for the operators on this machine (or
+// behind its proxy's own rules), not for every client on the internet.
+void LeaderboardService::HandleMetrics(HttpRequest& req, HttpServer::Respond respond) {
+    if (!IsLoopbackAddress(req.clientAddress)) return respond(ErrorReply(404, "no such path"));
+    Metrics::Gauges g;
+    g.openConnections = server_ ? server_->OpenConnections() : 0;
+    g.queuedSaves = committer_->Queued();
+    g.queuedWork = workers_->Queued();
     {
-        std::lock_guard lock(cacheMutex_);
-        generation = generation_;
+        std::shared_lock lock(boardsMutex_);
+        g.cachedBoards = boards_.size();
     }
-    auto rows = store_.BestPerName(from, to, kBoardRows);
-    auto board = std::make_shared<const std::string>(BoardJson(rows));
-    std::lock_guard lock(cacheMutex_);
-    if (generation == generation_) {
-        if (boards_.size() >= kMaxCachedBoards) boards_.clear();
-        boards_.emplace(key, CachedBoard{std::move(rows), board});
-    }
-    return board;
+    HttpResponse r;
+    r.contentType = "text/plain; version=0.0.4; charset=utf-8";
+    r.body = metrics_.Text(g);
+    respond(std::move(r));
 }
 
-// Scores are only ever added, and a new one is later than every score on a board, so a
-// board can follow its window exactly: a name's row moves only for higher points, it goes
-// after the rows with as many points, and a full board takes in only what beats its last row.
-void LeaderboardService::AddToBoards(const std::vector<Score>& committed) {
-    std::lock_guard lock(cacheMutex_);
-    ++generation_;
-    for (auto& [window, board] : boards_) {
-        bool changed = false;
-        for (const Score& s : committed) {
-            if (s.day < window.first || s.day >= window.second) continue;
-            auto& rows = board.rows;
-            const auto own = std::find_if(rows.begin(), rows.end(),
-                                          [&](const RankedScore& r) { return r.playerName == s.playerName; });
-            if (own != rows.end()) {
-                if (s.point1 <= own->point1) continue;
-                rows.erase(own);
-            } else if (rows.size() >= static_cast<std::size_t>(kBoardRows)) {
-                if (s.point1 <= rows.back().point1) continue;
-                rows.pop_back();
-            }
-            const auto place = std::find_if(rows.begin(), rows.end(),
-                                            [&](const RankedScore& r) { return r.point1 < s.point1; });
-            rows.insert(place, RankedScore{s.playerId, s.playerName, s.key1, s.point1});
-            changed = true;
-        }
-        if (changed) board.json = std::make_shared<const std::string>(BoardJson(board.rows));
-    }
-}
-
-void LeaderboardService::LogRequest(const httplib::Request& req, const httplib::Response& res) {
-    std::string took = "-";
-    if (tRequestStart) {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - *tRequestStart).count();
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.3fms", ms);
-        took = buf;
-        tRequestStart.reset();
-    }
-    if (options_.log)
-        options_.log(LogSafe(req.method) + " " + LogSafe(req.path) + " " + std::to_string(res.status) + " " + took);
+void LeaderboardService::Answered(const HttpExchange& e) {
+    metrics_.Answered(e);
+    if (!options_.accessLog) return;
+    nlohmann::ordered_json line{{"time", UtcTimestamp()},
+                                {"client", e.clientAddress},
+                                {"method", LogSafe(e.method)},
+                                {"path", LogSafe(e.path)},
+                                {"status", e.status},
+                                {"ms", std::round(e.milliseconds * 1000) / 1000},
+                                {"bytes", e.bodyBytes}};
+    if (e.refusal) line["refused"] = RefusalName(*e.refusal);
+    options_.accessLog(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace zel::server

@@ -1,7 +1,8 @@
 // The leaderboard service: answers the game's two signed form posts, "/point/get2" (the best
-// score of each name in a date window) and "/point/save2" (store a score), over HTTPS, or
-// plain HTTP on a loopback address. Boards are kept in memory and brought up to date by
-// each commit; saves are answered only once durable, several at a time sharing one commit.
+// score of each name in one of the game's date windows) and "/point/save2" (store a score),
+// over HTTPS, or plain HTTP on a loopback address, plus "/healthz" and "/metrics" for its
+// operators. Boards are kept in memory per window and brought up to date by each commit;
+// saves are answered only once durable, several at a time sharing one commit.
 #pragma once
 
 #include <cstdint>
@@ -10,46 +11,45 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "Dates.h"
 #include "GroupCommitter.h"
+#include "HttpServer.h"
+#include "Metrics.h"
 #include "ScoreStore.h"
 #include "Signature.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "WorkerPool.h"
 
 namespace zel::server {
 
-struct TlsFiles {
-    std::string certFile;  // PEM certificate chain of the server
-    std::string keyFile;   // PEM private key
-};
-
 struct ServiceOptions {
     SigningKeys keys;
-    std::function<DayNumber()> today = LocalToday;      // the date a score is saved under
-    std::function<void(const std::string&)> log;        // one line per request, and failures
-    int threads = 16;                                   // connections served at once
+    std::function<DayNumber()> today = LocalToday;  // the date a score is saved under
+    std::function<void(const std::string&)> log;        // failures and notices
+    std::function<void(const std::string&)> accessLog;  // one JSON line per request, no form value
+    HttpLimits http;
+    int workerThreads = 4;             // board reads from the store and health checks at once
+    std::size_t maxQueuedWork = 1024;  // more waiting than this: 503
     // Web origins ("http://127.0.0.1:8080") whose pages may call get2/save2 from a browser;
     // requests from any other origin get no cross-origin headers, so the browser keeps the
     // answer from the page.
     std::vector<std::string> allowOrigins;
-    // The daily challenge's endpoints (DailyService.h); none: they answer 404.
+    // The daily challenge's endpoints (DailyService.h); none: they are not served.
     class DailyService* daily = nullptr;
 };
 
-// The largest request body accepted, and the most rows a board holds.
-inline constexpr std::size_t kMaxBodyBytes = 8192;
+// The most rows a board holds, and the longest name kept.
 inline constexpr int kBoardRows = 100;
 inline constexpr std::size_t kMaxNameChars = 40;
+
+// The windows the game asks for: its local date minus 0, 7, 30 or 1000 days up to its next
+// date, where the game's date is at most a day off the service's (time zones).
+inline constexpr int kWindowDays[] = {0, 7, 30, 1000};
+bool IsGameWindow(DayNumber start, DayNumber end, DayNumber serviceToday);
 
 class LeaderboardService {
 public:
@@ -58,42 +58,55 @@ public:
     LeaderboardService(const LeaderboardService&) = delete;
     LeaderboardService& operator=(const LeaderboardService&) = delete;
 
-    // Binds host:port (port 0: any free one) and serves on a background thread; returns the
-    // port. Without TLS files the host must be a loopback address. Throws std::runtime_error
-    // when the files do not load or the address cannot be bound.
+    // Binds host:port (port 0: any free one) and serves; returns the port. Without TLS files
+    // the host must be a loopback address. Throws std::runtime_error when the files do not
+    // load or the address cannot be bound.
     int Start(const std::string& host, int port, const std::optional<TlsFiles>& tls);
     // Stops accepting, finishes the requests in progress. Called by the destructor too.
     void Stop();
 
 private:
-    void HandleGet(const httplib::Request& req, httplib::Response& res);
-    void HandleSave(const httplib::Request& req, httplib::Response& res);
-    void HandleDaily(const httplib::Request& req, httplib::Response& res);
-    struct CachedBoard {
+    // One window's board. `building` while it is read from the store; the commits that land
+    // meanwhile are kept in `missed` and applied to what was read, and the requests that
+    // arrive meanwhile wait in `waiting` for that one read.
+    struct Board {
+        std::mutex mutex;
+        bool ready = false;
+        bool building = false;
         std::vector<RankedScore> rows;
         std::shared_ptr<const std::string> json;
+        std::vector<Score> missed;
+        std::vector<HttpServer::Respond> waiting;
     };
-    std::shared_ptr<const std::string> Board(DayNumber from, DayNumber to);
+    using Window = std::pair<DayNumber, DayNumber>;
+
+    void HandleGet(HttpRequest& req, HttpServer::Respond respond);
+    void HandleSave(HttpRequest& req, HttpServer::Respond respond);
+    void HandlePreflight(HttpRequest& req, HttpServer::Respond respond);
+    void HandleHealth(HttpRequest& req, HttpServer::Respond respond);
+    void HandleDaily(HttpRequest& req, HttpServer::Respond respond);
+    void HandleMetrics(HttpRequest& req, HttpServer::Respond respond);
+    void AnswerBoard(const Window& window, HttpServer::Respond respond, std::optional<std::string> origin);
+    std::shared_ptr<Board> BoardOf(const Window& window);
+    void BuildBoard(const Window& window, const std::shared_ptr<Board>& board);
+    void ForgetBoards();
     void AddToBoards(const std::vector<Score>& committed);
-    void LogRequest(const httplib::Request& req, const httplib::Response& res);
-    // Adds the cross-origin headers for a listed Origin; true when the request was a preflight
-    // and is answered with that.
-    bool AnswerCrossOrigin(const httplib::Request& req, httplib::Response& res) const;
+    void Answered(const HttpExchange& exchange);
+    // The Origin when it is one of the listed page origins.
+    std::optional<std::string> AllowedOrigin(const HttpRequest& req) const;
 
     ServiceOptions options_;
     ScoreStore& store_;
+    Metrics metrics_;
+    // Destroyed in the reverse order: the committer and the workers answer their last
+    // requests while the HTTP server still exists to send them.
+    std::unique_ptr<HttpServer> server_;
+    std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<GroupCommitter> committer_;
 
-    // Boards by window; `generation_` counts commits so that a board read from the store
-    // while a commit went on is never kept.
-    std::mutex cacheMutex_;
-    std::map<std::pair<DayNumber, DayNumber>, CachedBoard> boards_;
-    std::uint64_t generation_ = 0;
-    std::int64_t storeMark_ = -1;  // the shared store's commit mark the boards were read after
-    std::mutex buildMutex_;
-
-    std::unique_ptr<httplib::Server> server_;
-    std::thread listener_;
+    std::shared_mutex boardsMutex_;  // guards the map; each board has its own lock
+    std::map<Window, std::shared_ptr<Board>> boards_;
+    DayNumber boardsDay_ = 0;  // the service's date the kept windows were checked on
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -1,10 +1,14 @@
 // The networked score store on PostgreSQL: schema versions, prepared statements, a pool of
-// connections that heals itself after the database goes away and comes back.
+// connections that heals itself after the database goes away and comes back, and the feed of
+// the other instances' commits.
 #include "PostgresScoreStore.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string_view>
 #include <utility>
 
@@ -35,21 +39,32 @@ CREATE TABLE commit_mark (
 );
 INSERT INTO commit_mark (mark) VALUES (0);
 )sql",
+    // Commits no longer take turns on one row: each instance learns of the others' commits
+    // from their notifications.
+    R"sql(
+DROP TABLE commit_mark;
+)sql",
 };
 static_assert(std::size(kUpgrades) == PostgresScoreStore::kSchemaVersion);
 
 // Taken while the tables are created or upgraded, so instances starting together take turns.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7424517041)";
 
-constexpr const char* kInsert =
-    "INSERT INTO scores (day, player_id, player_name, key1, key2, key3, point1, point2, point3) "
-    "VALUES ($1::integer, $2::integer, $3, $4, $5, $6, $7::integer, $8::integer, $9::integer)";
-// First in each save's transaction: it also makes saves from different instances take turns,
-// so the order of ids is the order of commits.
-constexpr const char* kBump = "UPDATE commit_mark SET mark = mark + 1";
-constexpr const char* kMark = "SELECT mark FROM commit_mark";
+// A whole commit in one statement, so one round trip: the batch's rows go in from arrays, and
+// the notification to the other instances ("TOKEN FIRST LAST": who saved, and the ids) is sent
+// when it commits. Ids come from one sequence, so within the batch they rise in saving order.
+constexpr const char* kSave =
+    "WITH saved AS (INSERT INTO scores (day, player_id, player_name, key1, key2, key3, point1, point2, point3) "
+    "SELECT * FROM unnest($1::integer[], $2::integer[], $3::text[], $4::text[], $5::text[], $6::text[], "
+    "$7::integer[], $8::integer[], $9::integer[]) RETURNING id) "
+    "SELECT array_agg(id ORDER BY id)::text, pg_notify('zellora_scores', $10 || ' ' || min(id) || ' ' || max(id)) "
+    "FROM saved";
+// The rows a notification names (and maybe others' committed beside them: taken in alike).
+constexpr const char* kFetch =
+    "SELECT id, day, player_id, player_name, key1, point1 FROM scores WHERE id BETWEEN $1::bigint AND $2::bigint";
+constexpr const char* kChannel = "LISTEN zellora_scores";
 constexpr const char* kBoard =
-    "SELECT player_id, player_name, key1, point1 FROM ("
+    "SELECT player_id, player_name, key1, point1, id FROM ("
     "  SELECT DISTINCT ON (player_name) player_id, player_name, key1, point1, id FROM scores"
     "  WHERE day >= $1::integer AND day < $2::integer"
     "  ORDER BY player_name, point1 DESC, id) best "
@@ -94,6 +109,54 @@ public:
 private:
     PGresult* r_;
 };
+
+// PostgreSQL array literals, for a batch's columns.
+std::string IntArray(const std::vector<Score>& scores, std::int64_t (*field)(const Score&)) {
+    std::string out = "{";
+    for (const Score& s : scores) {
+        if (out.size() > 1) out += ',';
+        out += std::to_string(field(s));
+    }
+    return out + "}";
+}
+
+std::string TextArray(const std::vector<Score>& scores, const std::string Score::*field) {
+    std::string out = "{";
+    for (const Score& s : scores) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (const char c : s.*field) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+// "{5,6,7}"
+std::vector<std::int64_t> ParseIds(const std::string& text) {
+    std::vector<std::int64_t> ids;
+    const char* p = text.c_str();
+    while (*p) {
+        if (*p >= '0' && *p <= '9') {
+            char* end = nullptr;
+            ids.push_back(std::strtoll(p, &end, 10));
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return ids;
+}
+
+std::string RandomToken() {
+    std::random_device device;
+    std::mt19937_64 rng((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(rng()));
+    return buf;
+}
 
 }  // namespace
 
@@ -142,9 +205,8 @@ std::unique_ptr<PostgresScoreStore::Connection> Connect(const std::string& url, 
     PQsetNoticeProcessor(c->conn, [](void*, const char*) {}, nullptr);
     c->Exec("SET synchronous_commit = on", "cannot make commits durable");
     if (!prepare) return c;
-    c->Check(PQprepare(c->conn, "insert", kInsert, 0, nullptr), "cannot prepare a score statement");
-    c->Check(PQprepare(c->conn, "bump", kBump, 0, nullptr), "cannot prepare a score statement");
-    c->Check(PQprepare(c->conn, "mark", kMark, 0, nullptr), "cannot prepare a score statement");
+    c->Check(PQprepare(c->conn, "save", kSave, 0, nullptr), "cannot prepare a score statement");
+    c->Check(PQprepare(c->conn, "fetch", kFetch, 0, nullptr), "cannot prepare a score statement");
     c->Check(PQprepare(c->conn, "board", kBoard, 0, nullptr), "cannot prepare a score statement");
     return c;
 }
@@ -171,7 +233,8 @@ std::string PostgresScoreStore::Describe(const std::string& url) {
     return "postgresql://" + (user.empty() ? "" : user + "@") + host + (port.empty() ? "" : ":" + port) + "/" + db;
 }
 
-PostgresScoreStore::PostgresScoreStore(const std::string& url) : url_(url), described_(Describe(url)) {
+PostgresScoreStore::PostgresScoreStore(const std::string& url)
+    : url_(url), described_(Describe(url)), token_(RandomToken()) {
     char* error = nullptr;
     PQconninfoOption* parsed = PQconninfoParse(url.c_str(), &error);
     if (!parsed) {
@@ -211,14 +274,17 @@ PostgresScoreStore::PostgresScoreStore(const std::string& url) : url_(url), desc
     }
 }
 
-PostgresScoreStore::~PostgresScoreStore() = default;
+PostgresScoreStore::~PostgresScoreStore() { StopFollowing(); }
 
 std::unique_ptr<PostgresScoreStore::Connection> PostgresScoreStore::Take() {
     {
         std::lock_guard lock(poolMutex_);
-        if (!idle_.empty()) {
+        while (!idle_.empty()) {
             auto c = std::move(idle_.back());
             idle_.pop_back();
+            // A connection the database closed while it sat here (a restart) has heard of it
+            // by now: dropped before anything is sent on it.
+            if (!PQconsumeInput(c->conn) || PQstatus(c->conn) != CONNECTION_OK) continue;
             c->reused = true;
             return c;
         }
@@ -264,27 +330,50 @@ auto PostgresScoreStore::WithConnection(bool retryIfStale, Work&& work) {
     }
 }
 
-void PostgresScoreStore::Append(const std::vector<Score>& scores) {
-    if (scores.empty()) return;
-    WithConnection(true, [&](Connection& c) {
-        c.Exec("BEGIN", "cannot begin a save");
-        c.Prepared("bump", {}, "cannot save a score");
-        for (const Score& s : scores)
-            c.Prepared("insert",
-                       {std::to_string(s.day), std::to_string(s.playerId), s.playerName, s.key1, s.key2, s.key3,
-                        std::to_string(s.point1), std::to_string(s.point2), std::to_string(s.point3)},
-                       "cannot save a score");
-        try {
-            c.Exec("COMMIT", "cannot commit scores");
-        } catch (const Lost& lost) {
-            throw Lost{lost.what, true};  // never tried again: it may be kept already
+std::vector<std::int64_t> PostgresScoreStore::Append(const std::vector<Score>& scores) {
+    if (scores.empty()) return {};
+    const std::vector<std::string> params = {
+        IntArray(scores, [](const Score& s) -> std::int64_t { return s.day; }),
+        IntArray(scores, [](const Score& s) -> std::int64_t { return s.playerId; }),
+        TextArray(scores, &Score::playerName),
+        TextArray(scores, &Score::key1),
+        TextArray(scores, &Score::key2),
+        TextArray(scores, &Score::key3),
+        IntArray(scores, [](const Score& s) -> std::int64_t { return s.point1; }),
+        IntArray(scores, [](const Score& s) -> std::int64_t { return s.point2; }),
+        IntArray(scores, [](const Score& s) -> std::int64_t { return s.point3; }),
+        token_};
+    return WithConnection(true, [&](Connection& c) {
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        for (const std::string& p : params) {
+            values.push_back(p.c_str());
+            lengths.push_back(static_cast<int>(p.size()));
+            formats.push_back(0);
         }
-        return 0;
+        // Not sent at all: nothing can be kept, and the save may be tried on another connection.
+        if (!PQsendQueryPrepared(c.conn, "save", static_cast<int>(params.size()), values.data(), lengths.data(),
+                                 formats.data(), 0))
+            throw Lost{"cannot save scores: " + Message(c.conn)};
+        PGresult* last = nullptr;
+        while (PGresult* r = PQgetResult(c.conn)) {
+            PQclear(last);
+            last = r;
+        }
+        try {
+            const auto result = c.Check(last, "cannot save scores");
+            auto ids = ParseIds(result->text(0, 0));
+            if (ids.size() != scores.size()) throw StoreError("cannot save scores: the database returned other ids");
+            return ids;
+        } catch (const Lost& lost) {
+            throw Lost{lost.what, true};  // sent: it may be kept already, so never tried again
+        }
     });
 }
 
 std::vector<RankedScore> PostgresScoreStore::BestPerName(DayNumber fromDay, DayNumber toDay, int limit) {
     if (limit <= 0) return {};
+    ++boardReads_;
     return WithConnection(true, [&](Connection& c) {
         const auto r = c.Prepared("board", {std::to_string(fromDay), std::to_string(toDay), std::to_string(limit)},
                                   "cannot read the board");
@@ -292,15 +381,106 @@ std::vector<RankedScore> PostgresScoreStore::BestPerName(DayNumber fromDay, DayN
         rows.reserve(static_cast<std::size_t>(r->rows()));
         for (int i = 0; i < r->rows(); ++i)
             rows.push_back(RankedScore{static_cast<std::int32_t>(r->number(i, 0)), r->text(i, 1), r->text(i, 2),
-                                       static_cast<std::int32_t>(r->number(i, 3))});
+                                       static_cast<std::int32_t>(r->number(i, 3)), r->number(i, 4)});
         return rows;
     });
 }
 
-std::optional<std::int64_t> PostgresScoreStore::CommitMark() {
-    return WithConnection(true, [&](Connection& c) {
-        const auto r = c.Prepared("mark", {}, "cannot read the commit mark");
-        return std::optional<std::int64_t>(r->number(0, 0));
+bool PostgresScoreStore::Listen(std::unique_ptr<Connection>& c) {
+    try {
+        c = Connect(url_, described_, false);
+        c->Exec(kChannel, "cannot follow the other instances' saves");
+        c->Check(PQprepare(c->conn, "fetch", kFetch, 0, nullptr), "cannot prepare a score statement");
+        return true;
+    } catch (const Lost&) {
+    } catch (const StoreError&) {
+    }
+    c.reset();
+    return false;
+}
+
+void PostgresScoreStore::FollowOthers(std::function<void(const std::vector<Score>&)> committed,
+                                      std::function<void()> lost) {
+    StopFollowing();
+    if (!committed) return;
+    committed_ = std::move(committed);
+    lost_ = std::move(lost);
+    stopFollowing_ = false;
+    // Listening before this returns: no board is read before the feed is on, so none misses a
+    // commit; when it cannot start yet, the thread keeps trying and says `lost` once it does.
+    std::unique_ptr<Connection> listening;
+    Listen(listening);
+    follower_ = std::thread([this, c = std::move(listening)]() mutable { Follow(std::move(c)); });
+}
+
+void PostgresScoreStore::StopFollowing() {
+    if (!follower_.joinable()) return;
+    {
+        std::lock_guard lock(followMutex_);
+        stopFollowing_ = true;
+    }
+    followWake_.notify_all();
+    follower_.join();
+    committed_ = nullptr;
+    lost_ = nullptr;
+}
+
+void PostgresScoreStore::Follow(std::unique_ptr<Connection> c) {
+    auto stopping = [this](std::chrono::milliseconds wait) {
+        std::unique_lock lock(followMutex_);
+        return followWake_.wait_for(lock, wait, [this] { return stopFollowing_; });
+    };
+    while (!stopping(std::chrono::milliseconds(0))) {
+        if (!c) {
+            if (!Listen(c)) {
+                if (stopping(std::chrono::milliseconds(500))) return;
+                continue;
+            }
+            if (lost_) lost_();  // commits made while nobody listened are not known here
+        }
+        pollfd p{PQsocket(c->conn), POLLIN, 0};
+        poll(&p, 1, 200);
+        if (!PQconsumeInput(c->conn) || PQstatus(c->conn) != CONNECTION_OK) {
+            c.reset();
+            continue;
+        }
+        std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+        while (PGnotify* n = PQnotifies(c->conn)) {
+            char token[64] = {};
+            long long first = 0, last = 0;
+            if (std::sscanf(n->extra, "%63s %lld %lld", token, &first, &last) == 3 && token_ != token)
+                ranges.emplace_back(first, last);
+            PQfreemem(n);
+        }
+        try {
+            for (const auto& [first, last] : ranges) {
+                const auto r = c->Prepared("fetch", {std::to_string(first), std::to_string(last)},
+                                           "cannot read the other instances' saves");
+                std::vector<Score> scores(static_cast<std::size_t>(r->rows()));
+                for (int i = 0; i < r->rows(); ++i) {
+                    Score& s = scores[static_cast<std::size_t>(i)];
+                    s.order = r->number(i, 0);
+                    s.day = static_cast<DayNumber>(r->number(i, 1));
+                    s.playerId = static_cast<std::int32_t>(r->number(i, 2));
+                    s.playerName = r->text(i, 3);
+                    s.key1 = r->text(i, 4);
+                    s.point1 = static_cast<std::int32_t>(r->number(i, 5));
+                }
+                if (!scores.empty() && committed_) committed_(scores);
+            }
+        } catch (const Lost&) {
+            c.reset();
+        } catch (const StoreError&) {
+            // A commit could not be read: better read the boards again than keep them short.
+            c.reset();
+        }
+    }
+}
+
+void PostgresScoreStore::Ping() {
+    WithConnection(true, [&](Connection& c) {
+        c.Exec("SELECT 1", "the database does not answer");
+        return 0;
     });
 }
 

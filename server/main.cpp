@@ -1,13 +1,16 @@
 // zellora-leaderboard: the program that serves the game's online leaderboard.
 //   zellora-leaderboard --config FILE (--db FILE | --store postgresql://USER@HOST:PORT/DB)
 //                       --listen HOST:PORT [--cert FILE --key FILE] [--allow-origin ORIGIN]...
-//                       [--daily-secret-file FILE [--catalogue FILE]]
+//                       [--trust-proxy ADDRESS]... [--LIMIT N]...
 // Prints "listening on URL" on standard output once it accepts connections; logs one line per
 // request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP.
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -21,6 +24,7 @@
 #include <iterator>
 
 #include "DailyService.h"
+#include "Dates.h"
 #include "LeaderboardService.h"
 #include "PostgresDailyStore.h"
 #include "SqliteDailyStore.h"
@@ -44,29 +48,71 @@ constexpr const char* kUsage =
     "  --cert/--key FILE  PEM certificate and key for HTTPS; without them only loopback addresses are served\n"
     "  --allow-origin ORIGIN  a web page's origin (http://127.0.0.1:8080) allowed to call the service from a\n"
     "                     browser, besides the settings' \"leaderboard.allowOrigins\"; may be repeated\n"
+    "  --trust-proxy ADDRESS  a proxy in front (HAProxy with option forwardfor): its connections are not\n"
+    "                     limited per address, its requests count for their X-Forwarded-For client; repeatable\n"
     "  --daily-secret-file FILE  serve the daily challenge (/daily/seed, /daily/save, /daily/board): FILE\n"
     "                     holds the secret each day's seed is derived from (16 characters or more; keep it\n"
     "                     readable by the service only). Its scores go to FILE.daily beside --db, or to the\n"
     "                     daily_scores table of --store\n"
-    "  --catalogue FILE   the game's shape catalogue the daily replays are checked with\n";
+    "  --catalogue FILE   the game's shape catalogue the daily replays are checked with\n"
+    "  limits (each --NAME N; see docs/leaderboard-service.md for the defaults):\n"
+    "    --max-connections --max-connections-per-address --requests-per-minute --max-header-bytes\n"
+    "    --max-header-lines --header-timeout --body-timeout --idle-timeout --io-threads --workers\n";
 
 std::mutex gLogMutex;
 
+// Standard error carries JSON lines only: the access log's, and these notices beside them.
 void Log(const std::string& line) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char stamp[40];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
+    const std::string text = nlohmann::ordered_json{{"time", UtcTimestamp()}, {"message", line}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard lock(gLogMutex);
-    std::fprintf(stderr, "%s.%03dZ %s\n", stamp, static_cast<int>(ms), line.c_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void AccessLog(const std::string& line) {
+    std::lock_guard lock(gLogMutex);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The limits that may be set on the command line, each "--NAME VALUE".
+struct LimitOption {
+    const char* name;
+    const char* help;
+    std::function<void(ServiceOptions&, long long)> set;
+};
+
+std::chrono::milliseconds Seconds(long long s) { return std::chrono::milliseconds(s * 1000); }
+
+const std::vector<LimitOption>& LimitOptions() {
+    static const std::vector<LimitOption> options = {
+        {"--max-connections", "connections open at once (503 past it)",
+         [](ServiceOptions& o, long long v) { o.http.maxConnections = static_cast<std::size_t>(v); }},
+        {"--max-connections-per-address", "connections open at once from one address (503)",
+         [](ServiceOptions& o, long long v) { o.http.maxConnectionsPerAddress = static_cast<std::size_t>(v); }},
+        {"--requests-per-minute", "requests a minute from one address (429 with Retry-After; 0: no limit)",
+         [](ServiceOptions& o, long long v) { o.http.requestsPerAddressPerMinute = static_cast<int>(v); }},
+        {"--max-header-bytes", "request line and header bytes (431)",
+         [](ServiceOptions& o, long long v) { o.http.maxHeaderBytes = static_cast<std::size_t>(v); }},
+        {"--max-header-lines", "header lines (431)",
+         [](ServiceOptions& o, long long v) { o.http.maxHeaderCount = static_cast<std::size_t>(v); }},
+        {"--header-timeout", "seconds for a TLS handshake or a request's header (408)",
+         [](ServiceOptions& o, long long v) { o.http.headerTimeout = Seconds(v); }},
+        {"--body-timeout", "seconds for a request's body after its header (408)",
+         [](ServiceOptions& o, long long v) { o.http.bodyTimeout = Seconds(v); }},
+        {"--idle-timeout", "seconds a kept-alive connection may sit without a request",
+         [](ServiceOptions& o, long long v) { o.http.idleTimeout = Seconds(v); }},
+        {"--io-threads", "threads serving the connections",
+         [](ServiceOptions& o, long long v) { o.http.ioThreads = static_cast<int>(v); }},
+        {"--workers", "threads reading boards from the store",
+         [](ServiceOptions& o, long long v) { o.workerThreads = static_cast<int>(v); }},
+    };
+    return options;
 }
 
 struct Options {
     std::string config, db, store, host, cert, key, dailySecretFile, catalogue = ZELLORA_CATALOGUE;
-    std::vector<std::string> allowOrigins;
+    std::vector<std::string> allowOrigins, trustedProxies;
+    std::vector<std::pair<const LimitOption*, long long>> limits;
     int port = -1;
 };
 
@@ -102,6 +148,25 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
                 return std::nullopt;
             }
             o.allowOrigins.push_back(origin);
+            continue;
+        }
+        if (a == "--trust-proxy") {
+            if (i + 1 >= argc) {
+                std::fputs("zellora-leaderboard: missing a value after --trust-proxy\n", stderr);
+                return std::nullopt;
+            }
+            o.trustedProxies.push_back(argv[++i]);
+            continue;
+        }
+        const auto limit = std::find_if(LimitOptions().begin(), LimitOptions().end(),
+                                        [&](const LimitOption& l) { return a == l.name; });
+        if (limit != LimitOptions().end()) {
+            const std::string value = i + 1 < argc ? argv[++i] : "";
+            if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
+                std::fprintf(stderr, "zellora-leaderboard: %s wants a whole number\n", limit->name);
+                return std::nullopt;
+            }
+            o.limits.emplace_back(&*limit, std::stoll(value));
             continue;
         }
         std::string* target = a == "--config" ? &o.config
@@ -160,6 +225,9 @@ int main(int argc, char** argv) {
         ServiceOptions service;
         service.keys = LoadSigningKeys(opts->config);
         service.log = Log;
+        service.accessLog = AccessLog;
+        for (const auto& [limit, value] : opts->limits) limit->set(service, value);
+        service.http.trustedProxies = opts->trustedProxies;
         service.allowOrigins = LoadAllowedOrigins(opts->config);
         service.allowOrigins.insert(service.allowOrigins.end(), opts->allowOrigins.begin(), opts->allowOrigins.end());
         std::unique_ptr<ScoreStore> store;
@@ -185,9 +253,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<DailyService> daily;
         if (!opts->dailySecretFile.empty()) {
             std::ifstream in(opts->dailySecretFile, std::ios::binary);
+            if (!in) throw std::runtime_error("cannot read the daily secret file " + opts->dailySecretFile);
             std::string secret{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
-            if (!in && secret.empty()) throw std::runtime_error("cannot read the daily secret file " + opts->dailySecretFile);
             DailyOptions d;
             d.secret = std::move(secret);
             d.keys = service.keys;

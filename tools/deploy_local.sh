@@ -71,10 +71,12 @@ backends=""
 i=0
 for port in "${service_ports[@]}"; do
   i=$((i + 1))
+  # HAProxy is the only client the instances see: its connections are not limited per
+  # address, and each request counts for the player's address it forwards.
   ./build/server/zellora-leaderboard --config "$config" --store "$psql_url/zellora" \
-    --listen "127.0.0.1:$port" >/dev/null 2>>"$dir/service$i.log" &
+    --listen "127.0.0.1:$port" --trust-proxy 127.0.0.1 >/dev/null 2>>"$dir/service$i.log" &
   pids+=("$!")
-  backends+="  server service$i 127.0.0.1:$port check inter 1s fall 2 rise 1"$'\n'
+  backends+="  server service$i 127.0.0.1:$port check inter 1s fall 2 rise 1 maxconn 1000"$'\n'
 done
 
 # HAProxy serves the dev certificate; it wants certificate and key in one file.
@@ -83,13 +85,21 @@ chmod 600 "$dir/haproxy.pem"
 cat >"$dir/haproxy.cfg" <<CFG
 global
   log stderr format short local0 info
+  maxconn 20000
 defaults
   mode http
   log global
   option httplog
+  # The player's address for the instances' limits per address.
+  option forwardfor
   timeout connect 2s
   timeout client 30s
   timeout server 30s
+  # Slow clients are the proxy's to drop first, as the instances would.
+  timeout http-request 10s
+  timeout http-keep-alive 30s
+  # Connections to the instances are kept and shared between players' requests.
+  http-reuse safe
   # Only failed connections are tried on another instance: a save is never sent twice.
   retries 2
   option redispatch
@@ -98,6 +108,8 @@ frontend leaderboard
   default_backend services
 backend services
   balance roundrobin
+  # An instance whose store stops answering says so at /healthz and is taken out.
+  option httpchk GET /healthz
 $backends
 CFG
 haproxy -W -db -f "$dir/haproxy.cfg" 2>>"$dir/haproxy.log" &

@@ -17,12 +17,13 @@ namespace {
 // Holds its first commit until released; fails the commits whose first name is "fail".
 class GatedStore final : public ScoreStore {
 public:
-    void Append(const std::vector<Score>& scores) override {
+    std::vector<std::int64_t> Append(const std::vector<Score>& scores) override {
         std::unique_lock lock(mutex_);
         batches_.push_back(scores.size());
         changed_.notify_all();
         if (batches_.size() == 1) changed_.wait(lock, [&] { return open_; });
         if (scores.front().playerName.rfind("fail", 0) == 0) throw StoreError("the disk is full");
+        return std::vector<std::int64_t>(scores.size());
     }
     std::vector<RankedScore> BestPerName(DayNumber, DayNumber, int) override { return {}; }
 

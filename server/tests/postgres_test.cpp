@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "LeaderboardService.h"
 #include "LeaderboardTestKit.h"
@@ -75,8 +77,11 @@ TEST_F(PostgresStore, DescriptionForLogsHasNoPassword) {
     for (const auto& c : cases) EXPECT_EQ(PostgresScoreStore::Describe(c.url), c.described) << c.url;
 }
 
-// Two service instances, each with its own store object and board cache, on one database.
-TEST_F(PostgresStore, EverySaveThroughOneInstanceIsInTheNextBoardOfTheOther) {
+// Two service instances, each with its own store object and boards in memory, on one database:
+// a save through either is on its own boards at once and reaches the other's through the
+// database's notification, without the window being read again; when the other's feed
+// breaks, it reads its boards again once it is back.
+TEST_F(PostgresStore, TwoInstancesAgreeAfterSavesThroughBothWithoutReadingTheWindowAgain) {
     const std::string url = SharedPostgres().FreshDatabase();
     PostgresScoreStore storeA(url), storeB(url);
     const DayNumber today = *ParseDate("2025-3-7");
@@ -88,34 +93,58 @@ TEST_F(PostgresStore, EverySaveThroughOneInstanceIsInTheNextBoardOfTheOther) {
     };
     LeaderboardService a(options(), storeA), b(options(), storeB);
     const int ports[] = {a.Start("127.0.0.1", 0, std::nullopt), b.Start("127.0.0.1", 0, std::nullopt)};
+    using Board = std::multiset<std::pair<int, std::string>>;
     auto board = [&](int instance) {
         httplib::Client client("127.0.0.1", ports[instance]);
         const auto res = PostForm(client, "/point/get2", BoardForm("2025-3-7", "2025-3-8"));
         EXPECT_TRUE(res && res->status == 200);
-        return res ? NamesAndPoints(res->body) : std::vector<std::pair<std::string, int>>{};
+        Board seen;
+        if (res) for (const auto& [n, p] : NamesAndPoints(res->body)) seen.emplace(p, n);
+        return seen;
+    };
+    // The other instance hears of a commit a moment after it: asked until it agrees.
+    auto eventually = [&](int instance, const Board& expected) {
+        Board seen;
+        for (int i = 0; i < 500; ++i) {
+            if ((seen = board(instance)) == expected) return seen;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return seen;
     };
 
-    // Random saves through either instance; after each, both instances' boards (cached ones
-    // included) must equal a recount.
     std::mt19937 random(17);
     std::map<std::string, int> best;
-    for (int i = 0; i < 40; ++i) {
-        const int through = static_cast<int>(random() % 2);
-        const std::string name = "p" + std::to_string(random() % 8);
-        const int points = static_cast<int>(random() % 50);
+    auto expectedBoard = [&] {
+        Board expected;
+        for (const auto& [n, p] : best) expected.emplace(p, n);
+        return expected;
+    };
+    auto saveThrough = [&](int through, const std::string& name, int points) {
         httplib::Client client("127.0.0.1", ports[through]);
         const auto res = PostForm(client, "/point/save2", SaveForm({.name = name, .point1 = points}));
         ASSERT_TRUE(res && res->status == 200);
         best[name] = std::max(best.count(name) ? best[name] : INT_MIN, points);
-
-        std::multiset<std::pair<int, std::string>> expected;
-        for (const auto& [n, p] : best) expected.emplace(p, n);
-        for (int instance : {1 - through, through, 1 - through}) {
-            std::multiset<std::pair<int, std::string>> seen;
-            for (const auto& [n, p] : board(instance)) seen.emplace(p, n);
-            ASSERT_EQ(seen, expected) << "save " << i << " through " << through << ", board from " << instance;
-        }
+    };
+    for (int i = 0; i < 40; ++i) {
+        const int through = static_cast<int>(random() % 2);
+        saveThrough(through, "p" + std::to_string(random() % 8), static_cast<int>(random() % 50));
+        ASSERT_EQ(board(through), expectedBoard()) << "save " << i << " through " << through << ", its own board";
+        ASSERT_EQ(eventually(1 - through, expectedBoard()), expectedBoard())
+            << "save " << i << " through " << through << ", the other's board";
     }
+    // Each instance read the window once, when it was first asked for.
+    EXPECT_EQ(storeA.BoardReads(), 1u);
+    EXPECT_EQ(storeB.BoardReads(), 1u);
+
+    // A's feed breaks (its listening session is ended): what B saves meanwhile may pass it
+    // by, so once A listens again it reads its boards again.
+    PostgresTestServer::Sql(url,
+                            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query = 'LISTEN zellora_scores' "
+                            "AND pid <> pg_backend_pid()");
+    saveThrough(1, "late", 99);
+    EXPECT_EQ(eventually(0, expectedBoard()), expectedBoard());
+    EXPECT_EQ(eventually(1, expectedBoard()), expectedBoard());
+    EXPECT_GE(storeA.BoardReads(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Dates.h"
 #include "LeaderboardTestKit.h"
 #include "SqliteScoreStore.h"
 
@@ -38,6 +39,12 @@ void WriteSettings(const std::string& path, const nlohmann::json& allowOrigins =
                          {"privateKey", kKeys.privateKey}};
     if (!allowOrigins.is_null()) board["allowOrigins"] = allowOrigins;
     std::ofstream(path) << nlohmann::json{{"leaderboard", board}}.dump();
+}
+
+// The all-time board as the game asks for it today.
+Form AllTimeForm() {
+    const DayNumber today = LocalToday();
+    return BoardForm(FormatDate(today - 1000), FormatDate(today + 1));
 }
 
 // The program run with `args`; standard error goes to `errPath`.
@@ -144,7 +151,7 @@ TEST(ServiceProcess, EveryAcknowledgedScoreSurvivesSigkillDuringSaves) {
     const int port = restarted.Port();
     ASSERT_GT(port, 0) << ReadFile(dir / "service.log");
     httplib::Client client("127.0.0.1", port);
-    const auto board = PostForm(client, "/point/get2", BoardForm("1-1-1", "9999-12-31"));
+    const auto board = PostForm(client, "/point/get2", AllTimeForm());
     ASSERT_TRUE(board);
     EXPECT_EQ(board->status, 200);
     EXPECT_EQ(NamesAndPoints(board->body).size(), 100u);
@@ -160,7 +167,7 @@ TEST(ServiceProcess, EveryAcknowledgedScoreSurvivesSigkillDuringSaves) {
     restarted.Signal(SIGTERM);
     EXPECT_EQ(restarted.Wait(), 0);
     const std::string log = ReadFile(dir / "service.log");
-    EXPECT_NE(log.find("POST /point/save2 200 "), std::string::npos);
+    EXPECT_NE(log.find(R"("method":"POST","path":"/point/save2","status":200,)"), std::string::npos);
     for (const std::string& secret : {kKeys.secretKey, kKeys.privateKey, std::string("s0-1")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
@@ -279,7 +286,7 @@ TEST(ServiceProcess, PostgresRestartMidLoadGives503sOnlyAndLosesNoAcknowledgedSc
                     acknowledged.insert(name);
                 }
                 // A board read right after an acknowledged save must hold it (or be a 503).
-                const auto board = PostForm(client, "/point/get2", BoardForm("1-1-1", "9999-12-31"));
+                const auto board = PostForm(client, "/point/get2", AllTimeForm());
                 count(board ? board->status : -1);
                 if (board && board->status == 200 && res && res->status == 200) {
                     bool found = false;
@@ -335,7 +342,7 @@ TEST(ServiceProcess, PostgresRestartMidLoadGives503sOnlyAndLosesNoAcknowledgedSc
     service.Signal(SIGTERM);
     EXPECT_EQ(service.Wait(), 0);
     const std::string log = ReadFile(dir / "service.log");
-    EXPECT_NE(log.find(" 503 "), std::string::npos) << log.substr(0, 2000);
+    EXPECT_NE(log.find(R"("status":503,)"), std::string::npos) << log.substr(0, 2000);
     EXPECT_NE(log.find("postgresql://zellora@127.0.0.1:"), std::string::npos) << log.substr(0, 2000);
     EXPECT_EQ(log.find("Hunter2Secret"), std::string::npos);
 }

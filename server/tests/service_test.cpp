@@ -32,7 +32,7 @@ protected:
         ServiceOptions options;
         options.keys = kKeys;
         options.today = [this] { return today_.load(); };
-        options.log = [this](const std::string& line) {
+        options.accessLog = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
             log_.push_back(line);
         };
@@ -69,7 +69,17 @@ protected:
         return NamesAndPoints(res->body);
     }
 
-    Rows AllTime() { return Board("1-1-1", "9999-12-31"); }
+    // The board the game asks for `days` back (0, 7, 30 or 1000) on a device whose date is
+    // `offset` days from the service's.
+    static Form GameBoardForm(DayNumber today, int days, int offset = 0) {
+        const DayNumber device = today + offset;
+        return BoardForm(FormatDate(device - days), FormatDate(device + 1));
+    }
+    Rows GameBoard(int days, int offset = 0) {
+        const Form form = GameBoardForm(today_, days, offset);
+        return Board(Get(form, "start_time"), Get(form, "end_time"));
+    }
+    Rows AllTime() { return GameBoard(1000); }
 
     // The log once it has `count` lines: a line is written just after its reply goes out.
     std::vector<std::string> LogLines(std::size_t count) {
@@ -94,7 +104,7 @@ protected:
 };
 
 TEST_P(ServiceTest, SavedScoreIsInTheWindowsThatHoldItsDay) {
-    EXPECT_EQ(Board("2025-3-7", "2025-3-8"), Rows{});  // a board cached before the save
+    EXPECT_EQ(GameBoard(0), Rows{});  // a board kept before the save
     ASSERT_EQ(Save({.name = "Ann", .point1 = 120}), 200);
     SetToday("2025-3-8");
     ASSERT_EQ(Save({.name = "Bob", .point1 = 50}), 200);
@@ -104,13 +114,13 @@ TEST_P(ServiceTest, SavedScoreIsInTheWindowsThatHoldItsDay) {
         const char* end;
         Rows rows;
     } cases[] = {
-        {"2025-3-7", "2025-3-8", {{"Ann", 120}}},                // the save's day
-        {"2025-3-8", "2025-3-9", {{"Bob", 50}}},                 // the next day
-        {"2025-3-6", "2025-3-7", {}},                            // ends before the day: end is exclusive
-        {"2025-2-28", "2025-3-9", {{"Ann", 120}, {"Bob", 50}}},  // a week
-        {"2022-6-11", "2025-3-8", {{"Ann", 120}}},               // all time up to the first day
-        {"2025-03-07", "2025-03-08", {{"Ann", 120}}},            // leading zeros read the same
-        {"2025-3-9", "2025-3-7", {}},                            // an empty window
+        {"2025-3-8", "2025-3-9", {{"Bob", 50}}},                 // today
+        {"2025-3-7", "2025-3-8", {{"Ann", 120}}},                // today on a device a day behind
+        {"2025-3-9", "2025-3-10", {}},                           // today on a device a day ahead
+        {"2025-3-1", "2025-3-9", {{"Ann", 120}, {"Bob", 50}}},   // the week
+        {"2025-2-6", "2025-3-9", {{"Ann", 120}, {"Bob", 50}}},   // the month
+        {"2022-6-11", "2025-3-8", {{"Ann", 120}}},               // all time up to the day behind
+        {"2025-03-08", "2025-03-09", {{"Bob", 50}}},             // leading zeros read the same
     };
     for (const auto& c : cases) EXPECT_EQ(Board(c.start, c.end), c.rows) << c.start << " .. " << c.end;
 }
@@ -161,17 +171,17 @@ TEST_P(ServiceTest, EqualPointsAtTheLastRowGoToTheEarlierSaves) {
     for (int i = 0; i < 101; ++i) ASSERT_EQ(Save({.name = "n" + std::to_string(i), .point1 = 5}), 200);
     ASSERT_EQ(Save({.name = "late", .point1 = 6}), 200);  // its best now comes from its last save
 
-    for (const Rows& rows : {AllTime(), Board("2000-1-1", "2100-1-1") /* read from the store */}) {
+    for (const Rows& rows : {AllTime(), GameBoard(30) /* read from the store */}) {
         ASSERT_EQ(rows.size(), 100u);
         EXPECT_EQ(rows[0], (std::pair<std::string, int>{"late", 6}));
         for (int i = 1; i < 100; ++i) EXPECT_EQ(rows[i], (std::pair{"n" + std::to_string(i - 1), 5}));
     }
 }
 
-// Many saves over a few days with few distinct points, so that names tie everywhere and
-// the 100-row cut falls inside a tie. Boards are asked for all along, so most answers are
-// boards kept in memory and brought up to date by the saves; each is checked against a
-// plain recount of what was saved.
+// Many saves over the days around today with few distinct points, so that names tie
+// everywhere and the 100-row cut falls inside a tie. Every window the game may ask for is asked
+// for all along, so most answers are boards kept in memory and brought up to date by the saves;
+// each is checked against a plain recount of what was saved.
 TEST_P(ServiceTest, BoardsAgreeWithARecountOfRandomSaves) {
     struct Saved {
         std::string name;
@@ -179,7 +189,7 @@ TEST_P(ServiceTest, BoardsAgreeWithARecountOfRandomSaves) {
         DayNumber day;
     };
     std::vector<Saved> saved;
-    const DayNumber first = *ParseDate("2025-3-1");
+    const DayNumber now = *ParseDate("2025-3-9");
     auto recount = [&](DayNumber from, DayNumber to) {
         std::map<std::string, std::pair<int, std::size_t>> best;  // points, first save reaching them
         for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -195,27 +205,30 @@ TEST_P(ServiceTest, BoardsAgreeWithARecountOfRandomSaves) {
             rows.emplace_back(std::get<2>(order[i]), -std::get<0>(order[i]));
         return rows;
     };
-    const std::vector<std::pair<int, int>> windows = {{0, 8}, {0, 1}, {3, 4}, {2, 6}, {7, 8}, {5, 30}};
     auto checkAll = [&](int round) {
-        for (const auto& [from, to] : windows)
-            EXPECT_EQ(Board(FormatDate(first + from), FormatDate(first + to)), recount(first + from, first + to))
-                << "window " << from << ".." << to << " after " << saved.size() << " saves, round " << round;
+        today_ = now;
+        for (const int offset : {-1, 0, 1})
+            for (const int days : kWindowDays) {
+                const Form form = GameBoardForm(now, days, offset);
+                EXPECT_EQ(Board(Get(form, "start_time"), Get(form, "end_time")),
+                          recount(*ParseDate(Get(form, "start_time")), *ParseDate(Get(form, "end_time"))))
+                    << days << " days back on a device " << offset << " days off, after " << saved.size()
+                    << " saves, round " << round;
+            }
     };
 
     std::mt19937 rng(2024);
     checkAll(0);
     for (int i = 1; i <= 300; ++i) {
-        // Any day of the eight, in any order: a clock set back must not confuse the boards.
+        // Any of the days around today, in any order: a clock set back must not confuse the
+        // boards, nor one that moves on and lets the windows of the day before go.
         const Saved s{"p" + std::to_string(rng() % 130), static_cast<int>(rng() % 10),
-                      first + static_cast<DayNumber>(rng() % 8)};
+                      now - 9 + static_cast<DayNumber>(rng() % 11)};
         today_ = s.day;
         ASSERT_EQ(Save({.name = s.name, .point1 = s.points}), 200);
         saved.push_back(s);
         if (i % 25 == 0) checkAll(i / 25);
     }
-    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{-1, 8}, {-1, 1}, {2, 7}})  // not asked before
-        EXPECT_EQ(Board(FormatDate(first + from), FormatDate(first + to)), recount(first + from, first + to))
-            << "window " << from << ".." << to << " read from the store";
 }
 
 TEST_P(ServiceTest, RefusedPostsAnswer4xxAndStoreNothing) {
@@ -280,13 +293,19 @@ TEST_P(ServiceTest, RefusedPostsAnswer4xxAndStoreNothing) {
         {"a field twice", "/point/save2", UrlEncode(save) + "&point1=5", "", 400},
         {"a broken escape", "/point/save2", UrlEncode(save) + "&x=%G1", "", 400},
         {"a body over 8 KiB", "/point/save2", UrlEncode(resigned([](Form& f) { Set(f, "key2", std::string(9000, 'k')); })),
-         "", 400},
+         "", 413},
         {"JSON instead of a form", "/point/save2", R"({"player_name":"Ann"})", "application/json", 400},
         {"a form called text", "/point/save2", UrlEncode(save), "text/plain", 400},
         {"board with a month 13", "/point/get2", UrlEncode(BoardForm("2025-13-1", "2025-13-2")), "", 400},
         {"board with 30 February", "/point/get2", UrlEncode(BoardForm("2025-2-30", "2025-3-1")), "", 400},
         {"board with a word for a date", "/point/get2", UrlEncode(BoardForm("yesterday", "2025-3-8")), "", 400},
         {"board with no start", "/point/get2", UrlEncode(BoardForm("", "2025-3-8")), "", 400},
+        {"board of two days ago", "/point/get2", UrlEncode(BoardForm("2025-3-5", "2025-3-6")), "", 400},
+        {"board of two days ahead", "/point/get2", UrlEncode(BoardForm("2025-3-9", "2025-3-10")), "", 400},
+        {"board of an empty window", "/point/get2", UrlEncode(BoardForm("2025-3-9", "2025-3-8")), "", 400},
+        {"board of two days", "/point/get2", UrlEncode(BoardForm("2025-3-6", "2025-3-8")), "", 400},
+        {"board of all time and one day", "/point/get2", UrlEncode(BoardForm("2022-6-10", "2025-3-8")), "", 400},
+        {"board of a day of 1970", "/point/get2", UrlEncode(BoardForm("1970-1-1", "1970-1-2")), "", 400},
         {"board of another game", "/point/get2", UrlEncode(BoardForm("2025-3-7", "2025-3-8", otherGame)), "", 403},
         {"board with a wrong signature", "/point/get2", UrlEncode(BoardForm("2025-3-7", "2025-3-8", otherSecret)), "",
          403},
@@ -333,7 +352,7 @@ TEST_P(ServiceTest, NamesAreStoredAndReturnedExactlyAsSent) {
     EXPECT_EQ(AllTime().size(), names.size() + 1);
 }
 
-TEST_P(ServiceTest, LogHasMethodPathStatusAndTimeOfEachRequestButNoFormValue) {
+TEST_P(ServiceTest, AccessLogIsJsonLinesOfEachRequestButNoFormValue) {
     ASSERT_EQ(Save({.name = "VerySecretPlayerName", .point1 = 4242, .key1 = "hiddenkey"}), 200);
     AllTime();
     Post("/point/save2", {{"player_name", "AnotherHiddenName"}});
@@ -345,14 +364,14 @@ TEST_P(ServiceTest, LogHasMethodPathStatusAndTimeOfEachRequestButNoFormValue) {
     const std::string signature =
         Get(SaveForm({.name = "VerySecretPlayerName", .point1 = 4242, .key1 = "hiddenkey"}), "signature");
     for (const auto& line : lines) {
-        // "METHOD PATH STATUS 1.234ms"
-        const auto lastSpace = line.rfind(' ');
-        const std::string took = line.substr(lastSpace + 1);
-        const auto dot = took.find('.');
-        EXPECT_TRUE(dot != std::string::npos && dot > 0 && took.size() == dot + 6 && took.ends_with("ms") &&
-                    took.find_first_not_of("0123456789.ms") == std::string::npos)
-            << line;
-        starts.push_back(line.substr(0, lastSpace));
+        const auto entry = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(entry.is_object()) << line;
+        EXPECT_TRUE(entry.value("time", "").ends_with("Z")) << line;
+        EXPECT_EQ(entry.value("client", ""), "127.0.0.1") << line;
+        ASSERT_TRUE(entry.contains("ms") && entry["ms"].is_number()) << line;
+        EXPECT_GE(entry["ms"].get<double>(), 0) << line;
+        starts.push_back(entry.value("method", "") + " " + entry.value("path", "") + " " +
+                         std::to_string(entry.value("status", 0)));
         for (const std::string& secret : {std::string("VerySecretPlayerName"), std::string("4242"),
                                           std::string("hiddenkey"), std::string("AnotherHiddenName"), kKeys.secretKey,
                                           kKeys.privateKey, signature})
@@ -368,7 +387,7 @@ TEST_P(ServiceTest, ListedPageOriginsMayCallFromABrowserOthersGetNoCrossOriginHe
     const httplib::Headers preflight{{"Access-Control-Request-Method", "POST"},
                                      {"Access-Control-Request-Headers", "content-type"}};
     const std::string saveBody = UrlEncode(SaveForm({.name = "web", .point1 = 77}));
-    const std::string boardBody = UrlEncode(BoardForm("2025-3-7", "2025-3-8"));
+    const std::string boardBody = UrlEncode(GameBoardForm(today_, 0));
     Form badSignature = SaveForm({.name = "web", .point1 = 99999});
     Set(badSignature, "point1", "99998");
     const struct {
@@ -418,12 +437,14 @@ TEST_P(ServiceTest, ListedPageOriginsMayCallFromABrowserOthersGetNoCrossOriginHe
     // like every other request.
     EXPECT_EQ(AllTime(), (Rows{{"web", 77}}));
     const auto lines = LogLines(std::size(cases) + 1);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.rfind("OPTIONS /point/save2 204 ", 0) == 0; }),
-              1);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.rfind("OPTIONS /point/save2 404 ", 0) == 0; }),
-              2);
+    auto logged = [&](const char* method, const char* path, int status) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            const auto e = nlohmann::json::parse(l);
+            return e.value("method", "") == method && e.value("path", "") == path && e.value("status", 0) == status;
+        });
+    };
+    EXPECT_EQ(logged("OPTIONS", "/point/save2", 204), 1);
+    EXPECT_EQ(logged("OPTIONS", "/point/save2", 404), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest, testing::ValuesIn(AllStoreKinds()),

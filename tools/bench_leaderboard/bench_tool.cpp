@@ -1,12 +1,13 @@
 // Helpers for tools/bench_leaderboard.sh: seeds a score database, writes the signed request
 // bodies wrk sends, and measures the two floors the service is compared with (a bare
-// cpp-httplib server with a constant answer; one-row-per-transaction durable SQLite commits).
+// server on the service's own HTTP layer with a constant answer; one-row-per-transaction
+// durable SQLite commits), and what reading a window the service has not seen yet costs.
 //   leaderboard_bench_tool seed DB SCORES NAMES DAYS
 //   leaderboard_bench_tool bodies SETTINGS get|save COUNT     (one URL-encoded body a line)
 //   leaderboard_bench_tool count DB                           (rows in the score table)
 //   leaderboard_bench_tool constant-server PORT BODYFILE      (until SIGTERM)
 //   leaderboard_bench_tool commit-floor DB SECONDS            (prints commits per second)
-#include <httplib.h>
+//   leaderboard_bench_tool window-cost DB                     (ms to read each of the game's windows)
 #include <signal.h>
 #include <sqlite3.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "Dates.h"
+#include "HttpServer.h"
 #include "Settings.h"
 #include "Signature.h"
 #include "SqliteScoreStore.h"
@@ -116,28 +118,44 @@ int Count(const std::string& db) {
     return 0;
 }
 
-// The same server settings as the service (threads, keep-alive, TCP_NODELAY), no work.
+// The service's HTTP layer with its default limits but none per address (wrk comes from one),
+// answering every request with the same body: no form, no signature, no board.
 int ConstantServer(int port, const std::string& bodyFile) {
     std::ifstream in(bodyFile, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string body = ss.str();
-    httplib::Server server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(16); };
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(100);
-    server.Post(".*", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
     sigaddset(&stop, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-    if (!server.bind_to_port("127.0.0.1", port)) return 1;
-    std::thread t([&] { server.listen_after_bind(); });
+    HttpLimits limits;
+    limits.requestsPerAddressPerMinute = 0;
+    limits.maxConnectionsPerAddress = 0;
+    HttpServer server(limits, {});
+    server.Otherwise([&](HttpRequest&, HttpServer::Respond respond) {
+        HttpResponse r;
+        r.contentType = "application/json";
+        r.body = body;
+        respond(std::move(r));
+    });
+    server.Start("127.0.0.1", port, std::nullopt);
     int sig = 0;
     sigwait(&stop, &sig);
-    server.stop();
-    t.join();
+    server.Stop();
+    return 0;
+}
+
+int WindowCost(const std::string& db) {
+    SqliteScoreStore store(db);
+    const DayNumber today = LocalToday();
+    for (const int back : {0, 7, 30, 1000}) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto rows = store.BestPerName(today - back, today + 1, 100);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%d %.2f %zu\n", back, ms, rows.size());
+    }
     return 0;
 }
 
@@ -178,6 +196,7 @@ int main(int argc, char** argv) {
         if (a.size() == 2 && a[0] == "count") return Count(a[1]);
         if (a.size() == 3 && a[0] == "constant-server") return ConstantServer(std::stoi(a[1]), a[2]);
         if (a.size() == 3 && a[0] == "commit-floor") return CommitFloor(a[1], std::stod(a[2]));
+        if (a.size() == 2 && a[0] == "window-cost") return WindowCost(a[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "leaderboard_bench_tool: %s\n", e.what());
         return 1;
