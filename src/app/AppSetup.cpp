@@ -64,6 +64,11 @@ std::string FindAssetDir() {
     if (const fs::path here = ProgramFolder(); !here.empty()) {
         candidates.push_back(here / "assets");
         candidates.push_back(here.parent_path() / "assets");
+#ifdef ZELLORA_INSTALLED_DATA
+        // An installed game (/usr/games/zellora) keeps its data where the package put it
+        // (/usr/share/games/zellora), found from the program so any prefix works.
+        candidates.push_back((here / ZELLORA_INSTALLED_DATA).lexically_normal());
+#endif
     }
     candidates.push_back(ZELLORA_ASSET_DIR);
     std::string tried;
@@ -81,7 +86,13 @@ DeploymentSettings LoadDeployment(const std::string& given, Log& log) {
         return LoadDeploymentSettings(given, log);
     }
     const fs::path here = ProgramFolder();
-    for (const fs::path& p : {here.empty() ? fs::path() : here / "zellora.config.json", fs::path("zellora.config.json")})
+    std::vector<fs::path> candidates{here.empty() ? fs::path() : here / "zellora.config.json",
+                                     fs::path("zellora.config.json")};
+#ifdef ZELLORA_INSTALLED_DATA
+    // The installed game's settings (store link, ad units) sit with its data.
+    if (!here.empty()) candidates.push_back((here / ZELLORA_INSTALLED_DATA / "zellora.config.json").lexically_normal());
+#endif
+    for (const fs::path& p : candidates)
         if (!p.empty() && IsThere(p)) return LoadDeploymentSettings(p.string(), log);
     return DeploymentSettings{};
 }
