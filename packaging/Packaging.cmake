@@ -10,7 +10,8 @@ include(GNUInstallDirs)
 set(ZELLORA_GAME_BINDIR games)
 set(ZELLORA_GAME_DATADIR ${CMAKE_INSTALL_DATADIR}/games/zellora)
 file(RELATIVE_PATH zel_data_from_program /x/${ZELLORA_GAME_BINDIR} /x/${ZELLORA_GAME_DATADIR})
-target_compile_definitions(zellora_app PRIVATE ZELLORA_INSTALLED_DATA="${zel_data_from_program}")
+target_compile_definitions(zellora_app PRIVATE ZELLORA_INSTALLED_DATA="${zel_data_from_program}"
+  ZELLORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
 
 set(ZELLORA_HOMEPAGE "https://play.google.com/store/apps/details?id=com.zellora.blocks" CACHE STRING
   "The game's home page, named by the packages and the AppStream metainfo")

@@ -70,7 +70,15 @@ std::string FindAssetDir() {
         candidates.push_back((here / ZELLORA_INSTALLED_DATA).lexically_normal());
 #endif
     }
+#ifdef ZELLORA_BUILD_DIR
+    // The source tree only serves the programs of its own build tree: an installed game
+    // never reads the checkout it was built from.
+    const fs::path build = fs::path(ZELLORA_BUILD_DIR).lexically_normal();
+    const fs::path from = ProgramFolder().lexically_normal();
+    if (from.empty() || from.string().rfind(build.string(), 0) == 0) candidates.push_back(ZELLORA_ASSET_DIR);
+#else
     candidates.push_back(ZELLORA_ASSET_DIR);
+#endif
     std::string tried;
     for (const fs::path& c : candidates) {
         if (HoldsGameData(c)) return c.string();

@@ -53,8 +53,8 @@ struct SetupError {
 };
 
 // ZELLORA_ASSETS when set, else the first of ./assets, the program's folder's assets (or
-// ../assets), the installed data folder (../share/games/zellora from /usr/games) and the
-// source tree's that holds the shape catalogue. Throws SetupError
+// ../assets), the installed data folder (../share/games/zellora from /usr/games) and, for
+// a program of the build tree, the source tree's, that holds the shape catalogue. Throws SetupError
 // naming the folder(s) when none holds the game's data.
 std::string FindAssetDir();
 // The file given, else zellora.config.json beside the program, in the working folder or in
