@@ -55,6 +55,9 @@ EM_JS(void, js_console, (int error, const char* text), {
 });
 EM_JS(void, js_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 EM_JS(double, js_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+// The canvas' top-left corner on the page, in CSS pixels (it sits inside the safe area).
+EM_JS(double, js_canvas_left, (), { return Module.zelLeft || 0; });
+EM_JS(double, js_canvas_top, (), { return Module.zelTop || 0; });
 // The settings file's text as the page fetched it, or null when there was none.
 EM_JS(char*, js_settings_text, (), {
     const text = Module.zelloraSettings;
@@ -167,10 +170,11 @@ public:
         return buf;
     }
 
-    // Pointer positions arrive in CSS pixels of the canvas.
+    // Pointer positions arrive in CSS pixels of the page.
     void PagePointer(PointerPhase phase, double cssX, double cssY) {
         const double dpr = js_device_pixel_ratio();
-        scene_->PushPointer(phase, {static_cast<float>(cssX * dpr), static_cast<float>(cssY * dpr)});
+        const double x = (cssX - js_canvas_left()) * dpr, y = (cssY - js_canvas_top()) * dpr;
+        scene_->PushPointer(phase, {static_cast<float>(x), static_cast<float>(y)});
         pending_ = true;
     }
     void Focus(bool focused) {
@@ -265,7 +269,6 @@ void Frame() { g_game->Tick(); }
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     PageGame& g = *g_game;
-    // The canvas fills the page from its top-left corner, so client positions are the canvas'.
     const double x = e->clientX, y = e->clientY;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (g.primaryTouch >= 0) return EM_TRUE;

@@ -223,7 +223,7 @@ test('a first visit fetches the fonts\' subsets only; a name outside them brings
   const context = await browser.newContext(phone);
   await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
   const fonts = [];
-  context.on('request', (r) => { if (r.url().includes('/fonts/')) fonts.push(new URL(r.url()).pathname); });
+  context.on('request', (r) => { if (r.url().includes('/fonts/')) fonts.push(new URL(r.url()).pathname.replace(/^\/v-[0-9a-f]+/, '')); });
   const { page, problems } = await openPhone(context);
   await loseGame(page);
   assert.ok(!(await page.evaluate(() => window.zelloraRun('type Zoë Łódź'))).startsWith('error'));

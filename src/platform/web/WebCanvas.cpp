@@ -39,6 +39,9 @@ EM_JS(void, js_fit, (), {
     const w = Math.max(1, Math.round(c.clientWidth * dpr)), h = Math.max(1, Math.round(c.clientHeight * dpr));
     if (c.width !== w) c.width = w;
     if (c.height !== h) c.height = h;
+    // Where the canvas starts on the page (it keeps out of a notch's safe-area inset).
+    const r = c.getBoundingClientRect();
+    Module.zelLeft = r.left, Module.zelTop = r.top;
     if (w <= 1 || h <= 1) Module.zelResized = true;  // not laid out yet
 });
 EM_JS(int, js_width, (), { return Module.canvas.width; });
