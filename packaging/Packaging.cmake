@@ -27,11 +27,10 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/zellora.6 ${zel_pkg}/zellora.6 @ONL
 configure_file(${CMAKE_SOURCE_DIR}/packaging/zellora-leaderboard.8 ${zel_pkg}/zellora-leaderboard.8 @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${zel_pkg}/changelog @ONLY)
 
-# The installed game's settings: the repository's store link and ad units, without its local
+# The installed game's settings: the repository's store link and house ads, without its local
 # leaderboard (the development service and certificates are not installed).
 file(READ ${CMAKE_SOURCE_DIR}/zellora.config.json zel_settings)
 string(JSON zel_settings ERROR_VARIABLE zel_no_board REMOVE "${zel_settings}" leaderboard)
-string(JSON zel_settings ERROR_VARIABLE zel_no_fill REMOVE "${zel_settings}" adFill)
 file(WRITE ${zel_pkg}/zellora.config.json "${zel_settings}\n")
 
 # Icons drawn by tools/web_icons.py, man pages and changelogs compressed as Debian keeps them.

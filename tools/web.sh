@@ -115,7 +115,8 @@ dist() {
 import ipaddress, json, os, sys, urllib.parse
 source, out = sys.argv[1], sys.argv[2]
 settings = json.load(open(source)) if os.path.isfile(source) else {}
-shared = ("storeBaseUrl", "appIdentifier", "adBannerUnitId", "adInterstitialUnitId", "adRewardedUnitId", "adTestDeviceId")
+shared = ("storeBaseUrl", "appIdentifier", "adBannerUnitId", "adInterstitialUnitId", "adRewardedUnitId", "adTestDeviceId",
+          "adFill")
 page = {k: settings[k] for k in shared if k in settings}
 board = settings.get("leaderboard")
 if isinstance(board, dict) and board.get("baseUrl"):
