@@ -48,6 +48,7 @@ constexpr float kMaxDt = 1.f / 15;
 constexpr float kScriptDt = 1.f / 60;
 constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
 constexpr double kAheadMs = 3;  // a frame away from a drag paints ahead until this long after its start
+constexpr double kFirstPaintSliceMs = 8;  // the start paints the first screen's pictures this long a frame
 
 // clang-format off
 EM_JS(void, js_console, (int error, const char* text), {
@@ -223,6 +224,11 @@ private:
     void Step(float dt) {
         scene_->Frame(dt);
         BuildDrawList(*scene_, canvas_.width(), canvas_.height(), next_);
+        // The first screen's pictures are painted a few milliseconds a frame, then drawn at once.
+        if (!drawn_ && !canvas_.Prepare(next_, emscripten_get_now() + kFirstPaintSliceMs)) {
+            pending_ = true;
+            return;
+        }
         const bool caretOn = static_cast<long long>(emscripten_get_now() / 530) % 2 == 0;
         if (SameDrawList(next_, shown_) && !(canvas_.hadCaret() && caretOn != caretOn_) && drawn_ && !redraw_) return;
         redraw_ = false;

@@ -434,6 +434,7 @@ test('after one visit the page opens and plays with no network, and says when it
   own.offline();
   await load(page, true, own.url);
   assert.equal(await page.locator('#failed').isVisible(), false);
+  assert.ok(await page.evaluate(() => document.elementFromPoint(195, 422).id === 'canvas'), 'the game is on top');
   assert.equal(await page.locator('#notice').isVisible(), false, 'the same build says nothing');
   assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
   await settle(page, 300);
@@ -454,12 +455,11 @@ test('a file that fails to load says so, and Try again starts the game', async (
     await page.goto(site.url);
     await page.locator('#failed').waitFor({ state: 'visible', timeout: 20000 });
     assert.match(await page.locator('#why').textContent(), says, file);
-    assert.equal(await page.locator('#loading').isVisible(), false);
     await page.unroute(file);
     await page.getByRole('button', { name: 'Try again' }).click();
     await page.waitForFunction(() => window.zelloraFirstFrame !== undefined, null, { timeout: 30000 });
     assert.equal(await page.locator('#failed').isVisible(), false, `${file}: playing after the retry`);
-    assert.equal(await page.locator('#loading').isVisible(), false);
+    assert.ok(await page.evaluate(() => document.elementFromPoint(195, 422).id === 'canvas'), 'the game is on top');
     await context.close();
   }
 });

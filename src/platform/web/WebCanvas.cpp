@@ -212,33 +212,60 @@ void WebCanvas::PaintAhead(double deadline) {
     }
 }
 
-void WebCanvas::DrawQuad(const DrawItem& in) {
-    if (in.size.x < 0.05f || in.size.y < 0.05f) return;
-    DrawItem item = in;
-    std::string art = item.sprite ? item.sprite->art : "flat";
+bool WebCanvas::Resolve(const DrawItem& in, Quad& q) const {
+    if (in.size.x < 0.05f || in.size.y < 0.05f) return false;
+    q.item = in;
+    DrawItem& item = q.item;
+    q.art = item.sprite ? item.sprite->art : "flat";
     ArtSpec spec;
-    if (!painter_.FindSpec(art, spec)) art = "flat", painter_.FindSpec(art, spec);
+    if (!painter_.FindSpec(q.art, spec)) q.art = "flat", painter_.FindSpec(q.art, spec);
     if (spec.keepAspect) item.size.x = item.size.y = std::min(item.size.x, item.size.y);
-    Color tint = item.color;
+    q.tint = item.color;
     if (item.sprite && !IsParticle(item)) {
         const Color& c = item.sprite->color;
-        tint = Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        q.tint = Color{c.r * q.tint.r, c.g * q.tint.g, c.b * q.tint.b, c.a * q.tint.a};
     }
-    if (tint.a <= 0) return;
+    if (q.tint.a <= 0) return false;
+    const float w = item.size.x, h = item.size.y;
+    q.radius = 0;
+    if (q.art == "flat") {
+        q.size = 0;
+    } else if (spec.fit == ArtFit::NineSlice) {
+        const float half = std::min(w, h) / 2;
+        q.radius = spec.cornerDesign < 0 ? half : std::min(half, spec.cornerDesign * designScale_);
+        q.size = std::min(256, std::max(2, static_cast<int>(std::lround(q.radius))));
+    } else {
+        q.size = std::min(1024, std::max(4, static_cast<int>(std::lround(std::max(w, h)))));
+    }
+    return true;
+}
+
+bool WebCanvas::Prepare(const DrawList& list, double deadline) {
+    Quad q;
+    for (const DrawItem& item : list.items) {
+        if (item.kind != DrawItem::Quad || !Resolve(item, q) || q.art == "flat") continue;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", Byte(q.tint.r), Byte(q.tint.g), Byte(q.tint.b));
+        if (pictures_.count({q.art + "|" + hex, q.size})) continue;
+        if (emscripten_get_now() >= deadline) return false;
+        Get(q.art, q.tint, q.size);
+    }
+    return true;
+}
+
+void WebCanvas::DrawQuad(const DrawItem& in) {
+    Quad q;
+    if (!Resolve(in, q)) return;
+    const DrawItem& item = q.item;
+    const std::string& art = q.art;
+    const Color tint = q.tint;
+    const float radius = q.radius;
+    const int size = q.size;
     Place(item.center.x, item.center.y, item.rotation, std::min(1.f, tint.a));
     const float w = item.size.x, h = item.size.y;
     if (art == "flat") {
         Put({kRect, -w / 2, -h / 2, w, h, Rgb(tint.r, tint.g, tint.b)});
         return;
-    }
-    float radius = 0;
-    int size;
-    if (spec.fit == ArtFit::NineSlice) {
-        const float half = std::min(w, h) / 2;
-        radius = spec.cornerDesign < 0 ? half : std::min(half, spec.cornerDesign * designScale_);
-        size = std::min(256, std::max(2, static_cast<int>(std::lround(radius))));
-    } else {
-        size = std::min(1024, std::max(4, static_cast<int>(std::lround(std::max(w, h)))));
     }
     const Picture* p = Get(art, tint, size);
     if (!p) return;

@@ -31,6 +31,10 @@ public:
     // that shows in a new colour is painted ahead at the other sizes its kind is held at
     // (a piece that comes to the tray, at the board's size it is dragged at).
     void PaintAhead(double deadline);
+    // Paints the pictures `list` shows that are not painted yet, until `deadline`; true when
+    // all are ready. The first screen is painted over a few frames this way, so no single
+    // task of the page's start holds the page for long.
+    bool Prepare(const DrawList& list, double deadline);
     bool hadCaret() const { return hadCaret_; }
     // The page's fonts changed: text widths are measured again.
     void FontsChanged() { widths_.clear(); }
@@ -48,6 +52,16 @@ private:
         int size;
     };
     using Key = std::pair<std::string, int>;  // "art|rrggbb", painted size
+    // A quad as it is drawn: its picture (art, tint, painted size; "flat" for a plain
+    // rectangle) and its corner radius for a nine-piece panel.
+    struct Quad {
+        DrawItem item;
+        std::string art;
+        Color tint;
+        float radius = 0;
+        int size = 0;
+    };
+    bool Resolve(const DrawItem& in, Quad& q) const;
     const Picture* Get(const std::string& art, Color tint, int size);
     void AheadOfNewColour(const std::string& art, Color tint, int size);
     void DrawQuad(const DrawItem& item);
