@@ -494,3 +494,49 @@ test('the music stops while the page is hidden or left and comes back on return;
   assert.deepEqual(await sound(), { state: 'running', music: true });
   await context.close();
 });
+
+test('redrawing only what changed leaves the canvas as a whole redraw paints it', async () => {
+  const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+  await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+  const { page, problems, touch } = await openPhone(context);
+  const keep = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    window.kept = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  });
+  // The colour values (red, green, blue) of the canvas that differ from the kept ones by more than 2.
+  const differing = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < now.length; ++i) if (i % 4 !== 3 && Math.abs(now[i] - window.kept[i]) > 2) ++n;
+    return n;
+  });
+  // Frames that change a little after the pause panel closes (which redraws all): a piece
+  // dragged about and put back, one placed (hover, preview, score label).
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
+  await settle(page, 500);
+  for (const line of ['key P', 'wait 0.6', 'key P', 'wait 0.6']) await page.evaluate((l) => window.zelloraRun(l), line);
+  await settle(page, 500);
+  const s = await state(page);
+  const from = await toCss(page, s.geometry.slots[1]);
+  await finger(touch, 'touchStart', from);
+  for (let k = 1; k <= 20; ++k) {
+    await finger(touch, 'touchMove', { x: from.x + 60 * Math.sin(k / 3), y: from.y - 12 * k });
+    await page.waitForTimeout(16);
+  }
+  await finger(touch, 'touchMove', from);
+  await finger(touch, 'touchEnd', from);
+  await settle(page, 500);
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('shape 1 1 2'))).startsWith('error'));
+  await settle(page, 200);
+  await dragPiece(page, touch, 0, [36]);
+  await settle(page, 1500);
+  await keep();
+  // A whole redraw of the same frame.
+  await page.evaluate(() => Module._zel_fonts_changed());
+  await settle(page, 300);
+  const differ = await differing();
+  assert.equal(differ, 0, `${differ} colour values differ between the partly redrawn canvas and a whole redraw`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
