@@ -108,6 +108,11 @@ versioned_files() {
 dist() {
     local out=${1:-build/web/dist} version
     version=$(cat "$site/VERSION")
+    # The folder is written afresh: only an empty one or an earlier dist is replaced.
+    if [ -d "$out" ] && [ -n "$(ls -A "$out")" ] && [ ! -f "$out/sw.js" ]; then
+        echo "web.sh: $out holds other files; give an empty folder or an earlier dist" >&2
+        exit 2
+    fi
     rm -rf "$out" && mkdir -p "$out"
     cp -r "$site/index.html" "$site/index.html.gz" "$site/sw.js" "$site/sw.js.gz" "$site/manifest.webmanifest" \
         "$site/manifest.webmanifest.gz" "$site"/icon-*.png "$site/apple-touch-icon.png" "$site/$version" "$out/"
