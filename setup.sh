@@ -6,6 +6,8 @@
 #                         tools/check_browser.sh, chromium and npm for the page tests,
 #                         fonttools (pyftsubset) for the page's font subsets
 #   ./setup.sh --fuzz     also clang with libFuzzer for tools/fuzz.sh
+#   ./setup.sh --package  also the Debian packaging tools and checks for tools/package.sh and
+#                         tools/check_packages.sh (lintian, desktop-file-validate, appstreamcli)
 set -euo pipefail
 
 PACKAGES=(
@@ -29,6 +31,9 @@ if [ "${1:-}" = "--browser" ]; then
   command -v npm >/dev/null || PACKAGES+=(npm)
 fi
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
+if [ "${1:-}" = "--package" ]; then
+  PACKAGES+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream fonts-dejavu-core curl systemd)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

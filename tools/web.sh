@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game as a web page with Debian's emscripten into build/web/site (index.html,
 # zellora.js, zellora.wasm, the fonts, the sounds, the manifest and icons), and serves it on loopback.
-# Usage: tools/web.sh build | serve [PORT] (serve builds first; default port 8016)
+# Usage: tools/web.sh build | serve [PORT] | dist [DIR]
+#   serve builds first (default port 8016); dist builds, then writes a folder for any static
+#   host (default build/web/dist; its cache headers are in docs/web-page.md).
 # Needs: ./setup.sh --browser
 # The page reads its settings from the zellora.config.json beside it, written from the
 # repository's settings file (ZELLORA_CONFIG, default zellora.config.json): build copies the
@@ -63,7 +65,94 @@ build() {
     mkdir -p "$site/assets/sounds" && cp assets/sounds/*.ogg "$site/assets/sounds/"
     cp assets/fonts/DejaVuSans.ttf assets/fonts/DejaVuSans-Bold.ttf "$site/fonts/"
     page_settings "${ZELLORA_CONFIG:-zellora.config.json}" "" >/dev/null
-    echo "web.sh: built $site"
+    versioned_files
+    echo "web.sh: built $site (files of this build in $site/$(cat "$site/VERSION"))"
+}
+
+# The files that only change with a build (the game's code, fonts and sounds) go into a folder
+# named after their content, v-HASH, which hosts may cache for good; index.html names that
+# folder, and the service worker (sw.js) keeps it and the page for playing offline. Text files
+# get a gzip -9 copy beside them (FILE.gz) for servers that send precompressed files.
+versioned_files() {
+    local files=(zellora.js zellora.wasm fonts assets/sounds) version old
+    version=v-$( (cd "$site" && find "${files[@]}" -type f ! -name '*.gz' | LC_ALL=C sort | xargs sha256sum) | sha256sum | cut -c1-12)
+    for old in "$site"/v-*; do [ "$old" = "$site/$version" ] || rm -rf "$old"; done
+    if [ ! -d "$site/$version" ]; then
+        mkdir -p "$site/$version.tmp/assets"
+        cp -r "$site/zellora.js" "$site/zellora.wasm" "$site/fonts" "$site/$version.tmp/"
+        cp -r "$site/assets/sounds" "$site/$version.tmp/assets/"
+        find "$site/$version.tmp" -name '*.gz' -delete
+        mv "$site/$version.tmp" "$site/$version"
+    fi
+    echo "$version" > "$site/VERSION"
+    sed -i "s/@VERSION@/$version/g" "$site/index.html"
+    # Kept for offline play: everything but the full fonts, which a page fetches only for a
+    # character outside the subsets (the service worker keeps one once it came).
+    local precache
+    precache=$(cd "$site" && { printf '%s\n' ./ manifest.webmanifest zellora.config.json icon-192.png icon-512.png \
+        apple-touch-icon.png; find "$version" -type f ! -name '*.gz' ! -name DejaVuSans.ttf ! -name DejaVuSans-Bold.ttf |
+        LC_ALL=C sort; } | python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().split()))')
+    sed -e "s/@VERSION@/$version/g" -e "s|@PRECACHE@|$precache|" web/sw.js > "$site/sw.js"
+    local f
+    for f in "$site/index.html" "$site/sw.js" "$site/manifest.webmanifest" "$site/$version/zellora.js" \
+        "$site/$version/zellora.wasm" "$site/$version"/fonts/*.ttf; do
+        [ -f "$f.gz" ] && [ "$f.gz" -nt "$f" ] || gzip -9 -n -k -f "$f"
+    done
+}
+
+# A folder any static host serves: the page, its service worker and manifest, this build's
+# versioned files with their .gz copies, and the page's settings from the repository's
+# settings file (its leaderboard kept only when it names a service on another machine, as
+# a browser elsewhere cannot reach this one's). _headers has the cache headers (the format
+# Netlify and Cloudflare Pages read; docs/web-page.md gives them for nginx and others).
+dist() {
+    local out=${1:-build/web/dist} version
+    version=$(cat "$site/VERSION")
+    # The folder is written afresh: only an empty one or an earlier dist is replaced.
+    if [ -d "$out" ] && [ -n "$(ls -A "$out")" ] && [ ! -f "$out/sw.js" ]; then
+        echo "web.sh: $out holds other files; give an empty folder or an earlier dist" >&2
+        exit 2
+    fi
+    rm -rf "$out" && mkdir -p "$out"
+    cp -r "$site/index.html" "$site/index.html.gz" "$site/sw.js" "$site/sw.js.gz" "$site/manifest.webmanifest" \
+        "$site/manifest.webmanifest.gz" "$site"/icon-*.png "$site/apple-touch-icon.png" "$site/$version" "$out/"
+    python3 - "${ZELLORA_CONFIG:-zellora.config.json}" "$out/zellora.config.json" <<'PY'
+import ipaddress, json, os, sys, urllib.parse
+source, out = sys.argv[1], sys.argv[2]
+settings = json.load(open(source)) if os.path.isfile(source) else {}
+shared = ("storeBaseUrl", "appIdentifier", "adBannerUnitId", "adInterstitialUnitId", "adRewardedUnitId", "adTestDeviceId",
+          "adFill")
+page = {k: settings[k] for k in shared if k in settings}
+board = settings.get("leaderboard")
+if isinstance(board, dict) and board.get("baseUrl"):
+    host = urllib.parse.urlsplit(board["baseUrl"]).hostname or ""
+    try:
+        local = host == "localhost" or ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        local = False
+    if not local:
+        page["leaderboard"] = {k: v for k, v in board.items() if k not in ("caFile", "allowOrigins")}
+with open(out, "w") as f:
+    json.dump(page, f, indent=2)
+    f.write("\n")
+PY
+    cat > "$out/_headers" <<H
+/$version/*
+  Cache-Control: public, max-age=31536000, immutable
+/
+  Cache-Control: no-cache
+/index.html
+  Cache-Control: no-cache
+/sw.js
+  Cache-Control: no-cache
+/manifest.webmanifest
+  Cache-Control: no-cache
+/zellora.config.json
+  Cache-Control: no-cache
+/*.png
+  Cache-Control: public, max-age=86400
+H
+    echo "web.sh: wrote $out (serve it as static files; cache headers in $out/_headers and docs/web-page.md)"
 }
 
 # Writes the page's settings from the repository's settings file "$1": the store link and
@@ -142,5 +231,6 @@ serve() {
 case "${1:-}" in
     build) build ;;
     serve) build && serve "${2:-}" ;;
-    *) echo "usage: tools/web.sh build | serve [PORT]" >&2; exit 2 ;;
+    dist) build && dist "${2:-}" ;;
+    *) echo "usage: tools/web.sh build | serve [PORT] | dist [DIR]" >&2; exit 2 ;;
 esac

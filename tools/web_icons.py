@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the page's home-screen icons: Zellora's seven coloured blocks (the home screen's
-logo) on the game's night-blue tile. Usage: tools/web_icons.py OUT_DIR (writes
-icon-192.png, icon-512.png and apple-touch-icon.png, 180 px)."""
+"""Draws Zellora's icons: its seven coloured blocks (the home screen's logo) on the game's
+night-blue tile.
+  tools/web_icons.py OUT_DIR            the page's: icon-192.png, icon-512.png and
+                                        apple-touch-icon.png (180 px)
+  tools/web_icons.py --hicolor OUT_DIR  the desktop's, in the hicolor theme's layout:
+                                        OUT_DIR/NxN/apps/zellora.png for the usual sizes"""
 import sys
 from pathlib import Path
 
@@ -40,7 +43,16 @@ def icon(size):
     return img.resize((size, size), Image.LANCZOS)
 
 
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+
+
 def main():
+    if sys.argv[1] == "--hicolor":
+        for size in HICOLOR_SIZES:
+            folder = Path(sys.argv[2]) / f"{size}x{size}" / "apps"
+            folder.mkdir(parents=True, exist_ok=True)
+            icon(size).save(folder / "zellora.png", optimize=True)
+        return
     out = Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
     for size, name in ((192, "icon-192.png"), (512, "icon-512.png"), (180, "apple-touch-icon.png")):

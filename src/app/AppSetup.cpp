@@ -66,8 +66,21 @@ std::string FindAssetDir() {
     if (const fs::path here = ProgramFolder(); !here.empty()) {
         candidates.push_back(here / "assets");
         candidates.push_back(here.parent_path() / "assets");
+#ifdef ZELLORA_INSTALLED_DATA
+        // An installed game (/usr/games/zellora) keeps its data where the package put it
+        // (/usr/share/games/zellora), found from the program so any prefix works.
+        candidates.push_back((here / ZELLORA_INSTALLED_DATA).lexically_normal());
+#endif
     }
+#ifdef ZELLORA_BUILD_DIR
+    // The source tree only serves the programs of its own build tree: an installed game
+    // never reads the checkout it was built from.
+    const fs::path build = fs::path(ZELLORA_BUILD_DIR).lexically_normal();
+    const fs::path from = ProgramFolder().lexically_normal();
+    if (from.empty() || from.string().rfind(build.string(), 0) == 0) candidates.push_back(ZELLORA_ASSET_DIR);
+#else
     candidates.push_back(ZELLORA_ASSET_DIR);
+#endif
     std::string tried;
     for (const fs::path& c : candidates) {
         if (HoldsGameData(c)) return c.string();
@@ -89,7 +102,13 @@ DeploymentSettings LoadDeployment(const std::string& given, Log& log) {
         return load(given);
     }
     const fs::path here = ProgramFolder();
-    for (const fs::path& p : {here.empty() ? fs::path() : here / "zellora.config.json", fs::path("zellora.config.json")})
+    std::vector<fs::path> candidates{here.empty() ? fs::path() : here / "zellora.config.json",
+                                     fs::path("zellora.config.json")};
+#ifdef ZELLORA_INSTALLED_DATA
+    // The installed game's settings (store link, ad units) sit with its data.
+    if (!here.empty()) candidates.push_back((here / ZELLORA_INSTALLED_DATA / "zellora.config.json").lexically_normal());
+#endif
+    for (const fs::path& p : candidates)
         if (!p.empty() && IsThere(p)) return load(p.string());
     return DeploymentSettings{};
 }

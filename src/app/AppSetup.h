@@ -54,11 +54,12 @@ struct SetupError {
 };
 
 // ZELLORA_ASSETS when set, else the first of ./assets, the program's folder's assets (or
-// ../assets) and the source tree's that holds the shape catalogue. Throws SetupError
+// ../assets), the installed data folder (../share/games/zellora from /usr/games) and, for
+// a program of the build tree, the source tree's, that holds the shape catalogue. Throws SetupError
 // naming the folder(s) when none holds the game's data.
 std::string FindAssetDir();
-// The file given, else zellora.config.json beside the program or in the working folder,
-// else the built-in defaults.
+// The file given, else zellora.config.json beside the program, in the working folder or in
+// the installed data folder, else the built-in defaults.
 DeploymentSettings LoadDeployment(const std::string& given, Log& log);
 // The local date and time now (the window's clock when none is given).
 LocalDateTime LocalNow();

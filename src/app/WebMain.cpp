@@ -48,6 +48,7 @@ constexpr float kMaxDt = 1.f / 15;
 constexpr float kScriptDt = 1.f / 60;
 constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
 constexpr double kAheadMs = 3;  // a frame away from a drag paints ahead until this long after its start
+constexpr double kFirstPaintSliceMs = 8;  // the start paints the first screen's pictures this long a frame
 
 // clang-format off
 EM_JS(void, js_console, (int error, const char* text), {
@@ -55,6 +56,9 @@ EM_JS(void, js_console, (int error, const char* text), {
 });
 EM_JS(void, js_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 EM_JS(double, js_device_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+// The canvas' top-left corner on the page, in CSS pixels (it sits inside the safe area).
+EM_JS(double, js_canvas_left, (), { return Module.zelLeft || 0; });
+EM_JS(double, js_canvas_top, (), { return Module.zelTop || 0; });
 // The settings file's text as the page fetched it, or null when there was none.
 EM_JS(char*, js_settings_text, (), {
     const text = Module.zelloraSettings;
@@ -167,10 +171,11 @@ public:
         return buf;
     }
 
-    // Pointer positions arrive in CSS pixels of the canvas.
+    // Pointer positions arrive in CSS pixels of the page.
     void PagePointer(PointerPhase phase, double cssX, double cssY) {
         const double dpr = js_device_pixel_ratio();
-        scene_->PushPointer(phase, {static_cast<float>(cssX * dpr), static_cast<float>(cssY * dpr)});
+        const double x = (cssX - js_canvas_left()) * dpr, y = (cssY - js_canvas_top()) * dpr;
+        scene_->PushPointer(phase, {static_cast<float>(x), static_cast<float>(y)});
         pending_ = true;
     }
     void Focus(bool focused) {
@@ -219,6 +224,11 @@ private:
     void Step(float dt) {
         scene_->Frame(dt);
         BuildDrawList(*scene_, canvas_.width(), canvas_.height(), next_);
+        // The first screen's pictures are painted a few milliseconds a frame, then drawn at once.
+        if (!drawn_ && !canvas_.Prepare(next_, emscripten_get_now() + kFirstPaintSliceMs)) {
+            pending_ = true;
+            return;
+        }
         const bool caretOn = static_cast<long long>(emscripten_get_now() / 530) % 2 == 0;
         if (SameDrawList(next_, shown_) && !(canvas_.hadCaret() && caretOn != caretOn_) && drawn_ && !redraw_) return;
         redraw_ = false;
@@ -265,7 +275,6 @@ void Frame() { g_game->Tick(); }
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     PageGame& g = *g_game;
-    // The canvas fills the page from its top-left corner, so client positions are the canvas'.
     const double x = e->clientX, y = e->clientY;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (g.primaryTouch >= 0) return EM_TRUE;

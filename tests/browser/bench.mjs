@@ -94,8 +94,8 @@ for (let i = 0; i < loads; ++i) {
   await context.close();
 }
 // What playing on downloads later (the sounds, fetched when first played).
-const sounds = readFileSync(siteDir + '/assets/sounds/backGround.ogg') && await import('node:fs').then((fs) =>
-  fs.readdirSync(siteDir + '/assets/sounds').map((f) => readFileSync(`${siteDir}/assets/sounds/${f}`)));
+const soundDir = `${siteDir}/${readFileSync(siteDir + '/VERSION', 'utf8').trim()}/assets/sounds`;
+const sounds = await import('node:fs').then((fs) => fs.readdirSync(soundDir).map((f) => readFileSync(`${soundDir}/${f}`)));
 const soundsGzip = sounds.reduce((a, b) => a + gzipSync(b, { level: 9 }).length, 0);
 let raw = 0, gzip = 0;
 for (const [path, size] of [...downloaded].sort()) {

@@ -3,7 +3,9 @@
 // main-game piece are placed with real touch drags, the cells drawn under a placed piece
 // have the piece's colour, the music starts with the first touch, and the best score
 // survives a reload. With a leaderboard service of ours on loopback, the page sends a lost
-// game's score over fetch and shows it in the ranking table.
+// game's score over fetch and shows it in the ranking table. After one visit the page plays
+// with the server gone (its service worker); a file that fails to load says so with a retry;
+// the music stops while the page is hidden or left, and a clip that failed is fetched again.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -223,7 +225,7 @@ test('a first visit fetches the fonts\' subsets only; a name outside them brings
   const context = await browser.newContext(phone);
   await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
   const fonts = [];
-  context.on('request', (r) => { if (r.url().includes('/fonts/')) fonts.push(new URL(r.url()).pathname); });
+  context.on('request', (r) => { if (r.url().includes('/fonts/')) fonts.push(new URL(r.url()).pathname.replace(/^\/v-[0-9a-f]+/, '')); });
   const { page, problems } = await openPhone(context);
   await loseGame(page);
   assert.ok(!(await page.evaluate(() => window.zelloraRun('type Zoë Łódź'))).startsWith('error'));
@@ -413,4 +415,128 @@ test('a leaderboard the page may not read, or one that never answers, leaves the
     await page2.close();
     await rm(dir, { recursive: true, force: true });
   }
+});
+
+// Resolves once the page's service worker is active and answers the page's requests.
+const controlled = (page) => page.evaluate(() => navigator.serviceWorker.ready.then(() =>
+  navigator.serviceWorker.controller || new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok)))
+  .then(() => true));
+
+test('after one visit the page opens and plays with no network, and says when it was updated', async () => {
+  const own = await serveSite(siteDir);
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => { if (!sessionStorage.getItem('seen')) localStorage.setItem('zellora.version', 'v-0ld'); sessionStorage.setItem('seen', 1); });
+  const { page, touch } = await openPhone(context, own.url);
+  assert.match(await page.locator('#notice').textContent(), /updated/, 'a new build says so once');
+  assert.equal(await page.locator('#notice').isVisible(), true);
+  assert.ok(await controlled(page));
+
+  own.offline();
+  await load(page, true, own.url);
+  assert.equal(await page.locator('#failed').isVisible(), false);
+  assert.ok(await page.evaluate(() => document.elementFromPoint(195, 422).id === 'canvas'), 'the game is on top');
+  assert.equal(await page.locator('#notice').isVisible(), false, 'the same build says nothing');
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
+  await settle(page, 300);
+  assert.equal((await state(page)).area, 'tutorial');
+  await dragPiece(page, touch, 0, [27, 28, 29]);
+  assert.equal((await state(page)).score, 63, 'the first tutorial step is played offline');
+  // The touch opened the sound; the music comes from the kept copy.
+  await page.waitForFunction(() => Object.values(Module.zelAudio.voices).some((v) => v.loop && v.src), null, { timeout: 5000 });
+  await context.close();
+  await own.close();
+});
+
+test('a file that fails to load says so, and Try again starts the game', async () => {
+  for (const [file, says] of [['**/zellora.wasm', /could not load the game/], ['**/DejaVuSans-Bold-subset.ttf', /could not load its letters/]]) {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.route(file, (r) => r.abort());
+    await page.goto(site.url);
+    await page.locator('#failed').waitFor({ state: 'visible', timeout: 20000 });
+    assert.match(await page.locator('#why').textContent(), says, file);
+    await page.unroute(file);
+    await page.getByRole('button', { name: 'Try again' }).click();
+    await page.waitForFunction(() => window.zelloraFirstFrame !== undefined, null, { timeout: 30000 });
+    assert.equal(await page.locator('#failed').isVisible(), false, `${file}: playing after the retry`);
+    assert.ok(await page.evaluate(() => document.elementFromPoint(195, 422).id === 'canvas'), 'the game is on top');
+    await context.close();
+  }
+});
+
+test('the music stops while the page is hidden or left and comes back on return; a clip that failed is fetched again', async () => {
+  // Without the service worker, whose keeping of the files would fetch the music first.
+  const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+  let refused = 0;
+  await context.route('**/backGround.ogg', (r) => (refused++ === 0 ? r.abort() : r.continue()));
+  const { page, touch } = await openPhone(context);
+  const sound = () => page.evaluate(() => ({
+    state: Module.zelAudio.ctx.state,
+    music: Object.values(Module.zelAudio.voices).some((v) => v.loop && v.src),
+  }));
+  await finger(touch, 'touchStart', { x: 20, y: 420 });
+  await finger(touch, 'touchEnd', { x: 20, y: 420 });
+  await page.waitForFunction(() => Object.values(Module.zelAudio.voices).some((v) => v.loop && v.src), null, { timeout: 8000 });
+  assert.ok(refused >= 2, 'the music was asked for again after it failed');
+  assert.deepEqual(await sound(), { state: 'running', music: true });
+  const hidden = (on) => page.evaluate((on) => {
+    Object.defineProperty(document, 'hidden', { value: on, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: on ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, on);
+  for (const [leave, back] of [[() => hidden(true), () => hidden(false)],
+    [() => page.evaluate(() => window.dispatchEvent(new Event('blur'))), () => page.evaluate(() => window.dispatchEvent(new Event('focus')))]]) {
+    await leave();
+    await page.waitForFunction(() => Module.zelAudio.ctx.state === 'suspended', null, { timeout: 3000 });
+    await back();
+    await page.waitForFunction(() => Module.zelAudio.ctx.state === 'running', null, { timeout: 3000 });
+  }
+  assert.deepEqual(await sound(), { state: 'running', music: true });
+  await context.close();
+});
+
+test('redrawing only what changed leaves the canvas as a whole redraw paints it', async () => {
+  const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+  await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+  const { page, problems, touch } = await openPhone(context);
+  const keep = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    window.kept = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  });
+  // The colour values (red, green, blue) of the canvas that differ from the kept ones by more than 2.
+  const differing = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < now.length; ++i) if (i % 4 !== 3 && Math.abs(now[i] - window.kept[i]) > 2) ++n;
+    return n;
+  });
+  // Frames that change a little after the pause panel closes (which redraws all): a piece
+  // dragged about and put back, one placed (hover, preview, score label).
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
+  await settle(page, 500);
+  for (const line of ['key P', 'wait 0.6', 'key P', 'wait 0.6']) await page.evaluate((l) => window.zelloraRun(l), line);
+  await settle(page, 500);
+  const s = await state(page);
+  const from = await toCss(page, s.geometry.slots[1]);
+  await finger(touch, 'touchStart', from);
+  for (let k = 1; k <= 20; ++k) {
+    await finger(touch, 'touchMove', { x: from.x + 60 * Math.sin(k / 3), y: from.y - 12 * k });
+    await page.waitForTimeout(16);
+  }
+  await finger(touch, 'touchMove', from);
+  await finger(touch, 'touchEnd', from);
+  await settle(page, 500);
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('shape 1 1 2'))).startsWith('error'));
+  await settle(page, 200);
+  await dragPiece(page, touch, 0, [36]);
+  await settle(page, 1500);
+  await keep();
+  // A whole redraw of the same frame.
+  await page.evaluate(() => Module._zel_fonts_changed());
+  await settle(page, 300);
+  const differ = await differing();
+  assert.equal(differ, 0, `${differ} colour values differ between the partly redrawn canvas and a whole redraw`);
+  assert.deepEqual(problems, []);
+  await context.close();
 });

@@ -11,16 +11,26 @@ namespace {
 // clang-format off
 EM_JS(void, js_audio_init, (), {
     const A = Module.zelAudio = { ctx: null, open: false, buffers: {}, voices: {} };
+    // The page's versioned folder of files (index.html names it); the clips' paths are the game's.
+    const base = Module.zelAssetBase || "";
+    // A clip that failed to load (a dropped connection) is forgotten, so its next play fetches
+    // it again; the music, which plays once and loops, tries again by itself a few times.
     A.buffer = function (path) {
         if (!A.buffers[path])
-            A.buffers[path] = fetch(path)
+            A.buffers[path] = fetch(base + path)
                 .then(function (r) { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
                 .then(function (bytes) { return A.ctx.decodeAudioData(bytes); })
-                .catch(function (e) { console.error('zellora: sound ' + path + ': ' + e.message); return null; });
+                .catch(function (e) {
+                    console.warn('zellora: sound ' + path + ': ' + e.message + '; tried again at its next play');
+                    delete A.buffers[path];
+                    return null;
+                });
         return A.buffers[path];
     };
     A.start = function (v) {
         A.buffer(v.path).then(function (buf) {
+            if (!buf && v.loop && !v.stopped && (v.tries = (v.tries || 0) + 1) < 6)
+                setTimeout(function () { if (A.voices[v.id] === v) A.start(v); }, 1000 * v.tries);
             if (!buf || v.stopped || v.src) return;
             v.gain = A.ctx.createGain();
             v.gain.gain.value = v.volume;
@@ -47,6 +57,19 @@ EM_JS(void, js_audio_init, (), {
         setTimeout(function () { for (const id in A.voices) if (A.voices[id].loop) A.start(A.voices[id]); }, 0);
     };
     ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { window.addEventListener(t, unlock, true); });
+    // A hidden or left page gets no frames, so the game cannot stop its music itself: the page
+    // suspends the whole context as it goes and resumes it on return (once the player opened it).
+    const away = function () { return document.hidden || !document.hasFocus(); };
+    const follow = function () {
+        if (!A.ctx) return;
+        if (away()) { if (A.ctx.state === 'running') A.ctx.suspend(); }
+        else if (A.open && A.ctx.state !== 'running') A.ctx.resume();
+    };
+    document.addEventListener('visibilitychange', follow);
+    window.addEventListener('pagehide', follow);
+    window.addEventListener('blur', function () { if (A.ctx && A.ctx.state === 'running') A.ctx.suspend(); });
+    window.addEventListener('focus', follow);
+    window.addEventListener('pageshow', follow);
 });
 EM_JS(void, js_audio_play, (int id, const char* path, float volume, int loop), {
     const A = Module.zelAudio;

@@ -1,6 +1,8 @@
 // The browser's sound: clips played through Web Audio. Browsers let a page make sound only
 // after a gesture, so the audio starts at the first touch, click or key; music asked for
-// before that starts then, one-shots asked for before it are not played.
+// before that starts then, one-shots asked for before it are not played. The page's own hide
+// and blur handlers suspend the sound and resume it on return; a clip that failed to load is
+// fetched again.
 #pragma once
 
 #include "engine/services.h"

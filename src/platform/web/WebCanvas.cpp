@@ -39,6 +39,9 @@ EM_JS(void, js_fit, (), {
     const w = Math.max(1, Math.round(c.clientWidth * dpr)), h = Math.max(1, Math.round(c.clientHeight * dpr));
     if (c.width !== w) c.width = w;
     if (c.height !== h) c.height = h;
+    // Where the canvas starts on the page (it keeps out of a notch's safe-area inset).
+    const r = c.getBoundingClientRect();
+    Module.zelLeft = r.left, Module.zelTop = r.top;
     if (w <= 1 || h <= 1) Module.zelResized = true;  // not laid out yet
 });
 EM_JS(int, js_width, (), { return Module.canvas.width; });
@@ -69,7 +72,7 @@ EM_JS(void, js_run, (const float* commands, int count), {
         if (s === undefined) s = colors[v] = '#' + (0x1000000 + v).toString(16).slice(1);
         return s;
     };
-    let fill = -1, font = Module.zelFont || "";
+    let fill = -1, font = Module.zelFont || "", clipped = false;
     x.textBaseline = 'middle';
     x.textAlign = 'left';
     for (let i = commands >> 2, end = i + count; i < end;) {
@@ -103,9 +106,19 @@ EM_JS(void, js_run, (const float* commands, int count), {
                 x.fillText(texts[f[i + 1]], f[i + 2], f[i + 3]);
                 i += 7; break;
             }
-            default: return;
+            case 5: {  // clip: count, then count rectangles x, y, w, h in canvas pixels
+                x.save();
+                clipped = true;
+                x.setTransform(1, 0, 0, 1, 0, 0);
+                x.beginPath();
+                for (let k = 0; k < f[i + 1]; ++k) x.rect(f[i + 2 + 4 * k], f[i + 3 + 4 * k], f[i + 4 + 4 * k], f[i + 5 + 4 * k]);
+                x.clip();
+                i += 2 + 4 * f[i + 1]; break;
+            }
+            default: i = end; break;
         }
     }
+    if (clipped) { x.restore(); font = ""; }
     Module.zelFont = font;
 });
 // clang-format on
@@ -115,7 +128,14 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::m
 // A colour as the page's command takes it: 0xrrggbb (exact in a float).
 float Rgb(float r, float g, float b) { return static_cast<float>(Byte(r) << 16 | Byte(g) << 8 | Byte(b)); }
 
-enum Op { kClear = 0, kPlace = 1, kRect = 2, kImage = 3, kText = 4 };
+enum Op { kClear = 0, kPlace = 1, kRect = 2, kImage = 3, kText = 4, kClip = 5 };
+
+// At most this many separate rectangles are redrawn; more become their bounding box.
+constexpr std::size_t kMaxDirty = 8;
+
+bool Overlaps(const WebCanvas::Box& a, const WebCanvas::Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
 
 bool IsParticle(const DrawItem& item) {
     if (!item.source) return false;
@@ -209,33 +229,60 @@ void WebCanvas::PaintAhead(double deadline) {
     }
 }
 
-void WebCanvas::DrawQuad(const DrawItem& in) {
-    if (in.size.x < 0.05f || in.size.y < 0.05f) return;
-    DrawItem item = in;
-    std::string art = item.sprite ? item.sprite->art : "flat";
+bool WebCanvas::Resolve(const DrawItem& in, Quad& q) const {
+    if (in.size.x < 0.05f || in.size.y < 0.05f) return false;
+    q.item = in;
+    DrawItem& item = q.item;
+    q.art = item.sprite ? item.sprite->art : "flat";
     ArtSpec spec;
-    if (!painter_.FindSpec(art, spec)) art = "flat", painter_.FindSpec(art, spec);
+    if (!painter_.FindSpec(q.art, spec)) q.art = "flat", painter_.FindSpec(q.art, spec);
     if (spec.keepAspect) item.size.x = item.size.y = std::min(item.size.x, item.size.y);
-    Color tint = item.color;
+    q.tint = item.color;
     if (item.sprite && !IsParticle(item)) {
         const Color& c = item.sprite->color;
-        tint = Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        q.tint = Color{c.r * q.tint.r, c.g * q.tint.g, c.b * q.tint.b, c.a * q.tint.a};
     }
-    if (tint.a <= 0) return;
+    if (q.tint.a <= 0) return false;
+    const float w = item.size.x, h = item.size.y;
+    q.radius = 0;
+    if (q.art == "flat") {
+        q.size = 0;
+    } else if (spec.fit == ArtFit::NineSlice) {
+        const float half = std::min(w, h) / 2;
+        q.radius = spec.cornerDesign < 0 ? half : std::min(half, spec.cornerDesign * designScale_);
+        q.size = std::min(256, std::max(2, static_cast<int>(std::lround(q.radius))));
+    } else {
+        q.size = std::min(1024, std::max(4, static_cast<int>(std::lround(std::max(w, h)))));
+    }
+    return true;
+}
+
+bool WebCanvas::Prepare(const DrawList& list, double deadline) {
+    Quad q;
+    for (const DrawItem& item : list.items) {
+        if (item.kind != DrawItem::Quad || !Resolve(item, q) || q.art == "flat") continue;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", Byte(q.tint.r), Byte(q.tint.g), Byte(q.tint.b));
+        if (pictures_.count({q.art + "|" + hex, q.size})) continue;
+        if (emscripten_get_now() >= deadline) return false;
+        Get(q.art, q.tint, q.size);
+    }
+    return true;
+}
+
+void WebCanvas::DrawQuad(const DrawItem& in) {
+    Quad q;
+    if (!Resolve(in, q)) return;
+    const DrawItem& item = q.item;
+    const std::string& art = q.art;
+    const Color tint = q.tint;
+    const float radius = q.radius;
+    const int size = q.size;
     Place(item.center.x, item.center.y, item.rotation, std::min(1.f, tint.a));
     const float w = item.size.x, h = item.size.y;
     if (art == "flat") {
         Put({kRect, -w / 2, -h / 2, w, h, Rgb(tint.r, tint.g, tint.b)});
         return;
-    }
-    float radius = 0;
-    int size;
-    if (spec.fit == ArtFit::NineSlice) {
-        const float half = std::min(w, h) / 2;
-        radius = spec.cornerDesign < 0 ? half : std::min(half, spec.cornerDesign * designScale_);
-        size = std::min(256, std::max(2, static_cast<int>(std::lround(radius))));
-    } else {
-        size = std::min(1024, std::max(4, static_cast<int>(std::lround(std::max(w, h)))));
     }
     const Picture* p = Get(art, tint, size);
     if (!p) return;
@@ -341,24 +388,115 @@ void WebCanvas::Evict() {
         }
 }
 
+WebCanvas::Box WebCanvas::Bounds(const DrawItem& item) {
+    float hw = item.size.x / 2, hh = item.size.y / 2;
+    if (item.kind != DrawItem::Quad) {
+        // A label's text may run past its box (left or right aligned from its edge).
+        const float px = item.fontPixels > 0 ? item.fontPixels : item.size.y * 0.6f;
+        float widest = 0;
+        std::size_t lines = 1;
+        if (item.kind == DrawItem::Label && px >= 1) {
+            const std::vector<TextLine>& parsed = Lines(item.text, item.bold);
+            lines = std::max<std::size_t>(1, parsed.size());
+            for (const TextLine& line : parsed) {
+                float w = 0;
+                for (const TextRun& run : line) w += Measure(run.text, px, run.bold);
+                widest = std::max(widest, w);
+            }
+        } else {
+            widest = Measure(item.text, px, true) + px * 0.2f;
+        }
+        hw += widest;
+        hh = std::max(hh, px * 1.164f * lines / 2) + px * 0.35f;
+    }
+    if (item.rotation != 0) hw = hh = std::hypot(hw, hh);
+    constexpr float kEdge = 3;  // smoothed edges reach a pixel or two past the box
+    return {std::floor(item.center.x - hw - kEdge), std::floor(item.center.y - hh - kEdge),
+            std::ceil(item.center.x + hw + kEdge), std::ceil(item.center.y + hh + kEdge)};
+}
+
+// The parts of the canvas where `list` differs from the frame on it: the places of the
+// items that changed, were added or went, before and after. False when it is simpler to
+// draw all of it.
+bool WebCanvas::ChangedParts(const DrawList& list, bool caretVisible, std::vector<Box>& dirty) {
+    dirty.clear();
+    if (full_ || shownW_ != width_ || shownH_ != height_ || !(shown_.clear == list.clear)) return false;
+    const std::vector<DrawItem>& a = shown_.items;
+    const std::vector<DrawItem>& b = list.items;
+    // Items are matched from both ends, so one added or taken away in the middle leaves the rest matched.
+    std::size_t head = 0, tail = 0;
+    const auto same = [&](const DrawItem& x, const DrawItem& y) {
+        return SameDrawItem(x, y) && !(x.kind == DrawItem::Caret && caretVisible != shownCaret_);
+    };
+    while (head < a.size() && head < b.size() && same(a[head], b[head])) ++head;
+    while (tail + head < a.size() && tail + head < b.size() && same(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
+        ++tail;
+    std::vector<Box> boxes;
+    for (std::size_t i = head; i + tail < a.size(); ++i) boxes.push_back(Bounds(a[i]));
+    for (std::size_t i = head; i + tail < b.size(); ++i) boxes.push_back(Bounds(b[i]));
+    // Within the matched ends an item may still differ from its match.
+    if (a.size() == b.size())
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((i < head || i + tail >= a.size()) && !same(a[i], b[i])) boxes.push_back(Bounds(a[i])), boxes.push_back(Bounds(b[i]));
+    const Box screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    double area = 0;
+    for (Box& box : boxes) {
+        box = {std::max(box.x0, screen.x0), std::max(box.y0, screen.y0), std::min(box.x1, screen.x1), std::min(box.y1, screen.y1)};
+        if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;
+        bool merged = false;
+        for (Box& d : dirty)
+            if (Overlaps(d, box)) {
+                d = {std::min(d.x0, box.x0), std::min(d.y0, box.y0), std::max(d.x1, box.x1), std::max(d.y1, box.y1)};
+                merged = true;
+                break;
+            }
+        if (!merged) dirty.push_back(box);
+    }
+    if (dirty.size() > kMaxDirty) {
+        Box all = dirty.front();
+        for (const Box& d : dirty) all = {std::min(all.x0, d.x0), std::min(all.y0, d.y0), std::max(all.x1, d.x1), std::max(all.y1, d.y1)};
+        dirty.assign(1, all);
+    }
+    for (const Box& d : dirty) area += (d.x1 - d.x0) * (d.y1 - d.y0);
+    // Past half of the screen a clipped redraw saves little.
+    return area <= 0.5 * width_ * height_;
+}
+
 void WebCanvas::Draw(const DrawList& list, bool caretVisible) {
     ++frame_;
     commands_.clear();
     // A long game shows many scores: the kept texts start over now and then.
     if (textIds_.size() > 2000) textIds_.clear(), js_texts_forget();
+    // Only the parts that changed are drawn again (a dragged piece moves over a still board):
+    // the canvas keeps the rest of the last frame.
+    const bool parts = ChangedParts(list, caretVisible, dirty_);
+    if (parts) {
+        Put({kClip, static_cast<float>(dirty_.size())});
+        for (const Box& d : dirty_) Put({d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0});
+    }
     Put({kClear, Rgb(list.clear.r, list.clear.g, list.clear.b)});
     hadCaret_ = false;
     for (const DrawItem& item : list.items) {
+        if (item.kind == DrawItem::Caret) hadCaret_ = true;
+        if (parts) {
+            const Box box = Bounds(item);
+            bool seen = false;
+            for (const Box& d : dirty_) seen = seen || Overlaps(d, box);
+            if (!seen) continue;
+        }
         switch (item.kind) {
             case DrawItem::Quad: DrawQuad(item); break;
             case DrawItem::Label: DrawLabel(item); break;
             case DrawItem::Caret:
-                hadCaret_ = true;
                 if (caretVisible) DrawCaret(item);
                 break;
         }
     }
     js_run(commands_.data(), static_cast<int>(commands_.size()));
+    shown_.clear = list.clear;
+    shown_.items = list.items;
+    shownW_ = width_, shownH_ = height_, shownCaret_ = caretVisible;
+    full_ = false;
     Evict();
 }
 

@@ -1,6 +1,8 @@
 // The browser's drawing: a frame's draw list painted on the page's canvas with the canvas
 // 2D API. The game's pictures are painted by ArtPainter at the size they are drawn, in
 // their colour, and kept as small canvases; labels are drawn with the page's DejaVu fonts.
+// A frame is drawn only where it differs from the one on the canvas (clipped to the places
+// of the items that changed), so a dragged piece costs its own area, not the screen's.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +33,17 @@ public:
     // that shows in a new colour is painted ahead at the other sizes its kind is held at
     // (a piece that comes to the tray, at the board's size it is dragged at).
     void PaintAhead(double deadline);
+    // Paints the pictures `list` shows that are not painted yet, until `deadline`; true when
+    // all are ready. The first screen is painted over a few frames this way, so no single
+    // task of the page's start holds the page for long.
+    bool Prepare(const DrawList& list, double deadline);
     bool hadCaret() const { return hadCaret_; }
-    // The page's fonts changed: text widths are measured again.
-    void FontsChanged() { widths_.clear(); }
+    // The page's fonts changed: text widths are measured again, and all is drawn again.
+    void FontsChanged() { widths_.clear(), full_ = true; }
+    // A part of the canvas, in canvas pixels.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
 
 private:
     struct Picture {
@@ -48,6 +58,19 @@ private:
         int size;
     };
     using Key = std::pair<std::string, int>;  // "art|rrggbb", painted size
+    // A quad as it is drawn: its picture (art, tint, painted size; "flat" for a plain
+    // rectangle) and its corner radius for a nine-piece panel.
+    struct Quad {
+        DrawItem item;
+        std::string art;
+        Color tint;
+        float radius = 0;
+        int size = 0;
+    };
+    bool Resolve(const DrawItem& in, Quad& q) const;
+    // Where an item may paint (its box, its text, turned), a few pixels wider.
+    Box Bounds(const DrawItem& item);
+    bool ChangedParts(const DrawList& list, bool caretVisible, std::vector<Box>& dirty);
     const Picture* Get(const std::string& art, Color tint, int size);
     void AheadOfNewColour(const std::string& art, Color tint, int size);
     void DrawQuad(const DrawItem& item);
@@ -71,6 +94,10 @@ private:
     std::map<Key, Picture> pictures_;
     std::map<std::string, float> widths_;  // "<b>px|text" -> width at that size
     std::vector<float> commands_;
+    DrawList shown_;  // what the canvas shows, to redraw only where the next frame differs
+    int shownW_ = 0, shownH_ = 0;
+    bool shownCaret_ = false, full_ = true;
+    std::vector<Box> dirty_;
     std::vector<Ahead> ahead_;
     std::unordered_map<std::string, int> textIds_;                 // texts kept on the page
     std::unordered_map<std::string, std::vector<TextLine>> lines_;  // "b|text" -> its parsed lines
