@@ -13,6 +13,8 @@
 
 #include "FormBody.h"
 #include "game/record/Replay.h"
+#include "protocol/Calendar.h"
+#include "protocol/LeaderboardRules.h"
 #include "game/rules/ReplayCheck.h"
 
 namespace zel::server {
@@ -20,8 +22,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int kBoardRows = 100;
-constexpr std::size_t kMaxNameChars = 40;
 // How stale a board of a shared store may be before it is read again.
 constexpr std::int64_t kSharedBoardSeconds = 1;
 
@@ -84,14 +84,7 @@ DailyService::~DailyService() {
 
 DayNumber DailyService::UtcToday() { return static_cast<DayNumber>(std::time(nullptr) / 86400); }
 
-std::string DailyService::IsoDate(DayNumber day) {
-    const std::string loose = FormatDate(day);  // "2027-1-4"
-    int y = 0, m = 0, d = 0;
-    std::sscanf(loose.c_str(), "%d-%d-%d", &y, &m, &d);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-    return text;
-}
+std::string DailyService::IsoDate(DayNumber day) { return IsoDayText(day); }
 
 DayNumber DailyService::Today() const { return options_.today ? options_.today() : UtcToday(); }
 

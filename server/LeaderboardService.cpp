@@ -143,13 +143,6 @@ bool IsLoopbackHost(const std::string& host) {
     return false;
 }
 
-bool IsGameWindow(DayNumber start, DayNumber end, DayNumber serviceToday) {
-    const DayNumber clientToday = end - 1;
-    if (clientToday < serviceToday - 1 || clientToday > serviceToday + 1) return false;
-    return std::any_of(std::begin(kWindowDays), std::end(kWindowDays),
-                       [&](int days) { return start == clientToday - days; });
-}
-
 LeaderboardService::LeaderboardService(ServiceOptions options, ScoreStore& store)
     : options_(std::move(options)), store_(store) {
     workers_ = std::make_unique<WorkerPool>(options_.workerThreads, options_.maxQueuedWork);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Dates.h"
+#include "protocol/LeaderboardRules.h"
 #include "GroupCommitter.h"
 #include "HttpServer.h"
 #include "Metrics.h"
@@ -42,14 +43,11 @@ struct ServiceOptions {
     class DailyService* daily = nullptr;
 };
 
-// The most rows a board holds, and the longest name kept.
-inline constexpr int kBoardRows = 100;
-inline constexpr std::size_t kMaxNameChars = 40;
-
-// The windows the game asks for: its local date minus 0, 7, 30 or 1000 days up to its next
-// date, where the game's date is at most a day off the service's (time zones).
-inline constexpr int kWindowDays[] = {0, 7, 30, 1000};
-bool IsGameWindow(DayNumber start, DayNumber end, DayNumber serviceToday);
+// The board's limits and the game's windows are the protocol's (protocol/LeaderboardRules.h).
+using zel::IsGameWindow;
+using zel::kBoardRows;
+using zel::kMaxNameChars;
+using zel::kWindowDays;
 
 class LeaderboardService {
 public:

@@ -35,8 +35,12 @@ nlohmann::json LeaderboardMember(const std::string& path) {
 
 SigningKeys LoadSigningKeys(const std::string& path) {
     const nlohmann::json board = LeaderboardMember(path);
-    return SigningKeys{Member(board, "gameId", path), Member(board, "secretKey", path),
-                       Member(board, "privateKey", path)};
+    SigningKeys keys;
+    for (const ConstantRule& r : kSigningConstantRules) keys.*r.field = Member(board, r.member, path);
+    // The game's own rules: a file the game would turn its leaderboard off for is refused here too.
+    if (const std::string problem = SigningConstantsProblem(keys); !problem.empty())
+        throw std::runtime_error(path + ": " + problem);
+    return keys;
 }
 
 std::vector<std::string> LoadAllowedOrigins(const std::string& path) {

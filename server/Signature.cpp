@@ -45,9 +45,7 @@ std::string Md5Hex(std::string_view bytes) {
 }
 
 std::string SignFields(const SigningKeys& keys, const std::vector<std::string_view>& fields) {
-    std::string text = keys.secretKey + keys.privateKey + keys.gameId;
-    for (const auto f : fields) text += f;
-    return Md5Hex(AsciiForSigning(text));
+    return Md5Hex(AsciiForSigning(SignedText(keys, fields)));
 }
 
 bool SignatureMatches(std::string_view expected, std::string_view given) {

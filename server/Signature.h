@@ -6,14 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/LeaderboardRules.h"
+
 namespace zel::server {
 
 // The constants shared with the game; they come from the settings file and are never logged.
-struct SigningKeys {
-    std::string gameId;
-    std::string secretKey;
-    std::string privateKey;
-};
+using SigningKeys = zel::SigningConstants;
 
 // The text as the game's digest sees it: every character outside ASCII (one UTF-8 sequence,
 // or a stray byte) becomes one "?".

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "game/api/MD5.h"
 #include "game/config/DeploymentSettings.h"
+#include "protocol/LeaderboardRules.h"
 
 namespace zel {
 
@@ -18,18 +19,20 @@ namespace {
 int WindowDays(DAY day, bool& known) {
     known = true;
     switch (day) {
-        case DAY::TODAY: return 0;
-        case DAY::WEEK: return 7;
-        case DAY::MONTH: return 30;
-        case DAY::ALLTIME: return 1000;
+        case DAY::TODAY: return kWindowDays[0];
+        case DAY::WEEK: return kWindowDays[1];
+        case DAY::MONTH: return kWindowDays[2];
+        case DAY::ALLTIME: return kWindowDays[3];
     }
     known = false;
     return 0;
 }
 
-std::string Sign(const LeaderBoardEnv& env, const std::string& text) {
+// The signature of the fields in their order, as the service checks it.
+std::string Sign(const LeaderBoardEnv& env, const std::vector<std::string_view>& fields) {
     if (!env.cipher || !env.unicode || !env.settings) return "";
-    return MD5::CreateMD5(*env.cipher, *env.unicode, env.settings->secretKey + env.settings->privateKey + text);
+    const SigningConstants c{env.settings->gameId, env.settings->secretKey, env.settings->privateKey};
+    return MD5::CreateMD5(*env.cipher, *env.unicode, SignedText(c, fields));
 }
 
 std::string GameId(const LeaderBoardEnv& env) { return env.settings ? env.settings->gameId : ""; }
@@ -107,7 +110,7 @@ Form APILeaderBoard::GetByDay(const LeaderBoardEnv& env, DAY day) {
     return {{"start_time", start},
             {"end_time", end},
             {"game_id", gameId},
-            {"signature", Sign(env, gameId + start + end)}};
+            {"signature", Sign(env, {start, end})}};
 }
 
 Form APILeaderBoard::Save(const LeaderBoardEnv& env, int player_id, const std::string& playerName,
@@ -125,7 +128,7 @@ Form APILeaderBoard::Save(const LeaderBoardEnv& env, int player_id, const std::s
             {"point1", p1},
             {"point2", p2},
             {"point3", p3},
-            {"signature", Sign(env, gameId + id + playerName + key1 + key2 + key3 + p1 + p2 + p3)}};
+            {"signature", Sign(env, {id, playerName, key1, key2, key3, p1, p2, p3})}};
 }
 
 Routine APILeaderBoard::GetUrl(LeaderBoardEnv env, Form form, OnFinished onFinished) {

@@ -1,6 +1,8 @@
 // Reads the deployment settings file and keeps every value that passes its check.
 #include "game/config/DeploymentSettings.h"
 
+#include "protocol/LeaderboardRules.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -111,20 +113,6 @@ bool IsServiceAddress(const std::string& url) {
     return https || IsLoopbackHost(host);
 }
 
-bool IsGameId(const std::string& id) {
-    if (id.size() != 24) return false;
-    for (char ch : id)
-        if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
-    return true;
-}
-
-bool IsAsciiOfLength(const std::string& s, std::size_t n) {
-    if (s.size() != n) return false;
-    for (char ch : s)
-        if (ch < 0x20 || ch > 0x7e) return false;
-    return true;
-}
-
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -150,13 +138,14 @@ LeaderBoardSettings ParseLeaderBoard(const nlohmann::json& value, const std::str
         bool (*check)(const std::string&);
         const char* expected;
     };
+    // The signing constants follow the protocol's rules, which the service holds its
+    // settings to as well: a file one of them refuses, the other refuses too.
+    std::string* const targets[] = {&out.gameId, &out.secretKey, &out.privateKey};
     const Text texts[] = {
         {"baseUrl", &out.baseUrl, IsServiceAddress, "an https address (http only for a loopback host)"},
-        {"gameId", &out.gameId, IsGameId, "24 lower-case hexadecimal digits"},
-        {"secretKey", &out.secretKey, [](const std::string& s) { return IsAsciiOfLength(s, 7); },
-         "7 ASCII characters"},
-        {"privateKey", &out.privateKey, [](const std::string& s) { return IsAsciiOfLength(s, 6); },
-         "6 ASCII characters"},
+        {kSigningConstantRules[0].member, targets[0], kSigningConstantRules[0].check, kSigningConstantRules[0].expected},
+        {kSigningConstantRules[1].member, targets[1], kSigningConstantRules[1].check, kSigningConstantRules[1].expected},
+        {kSigningConstantRules[2].member, targets[2], kSigningConstantRules[2].check, kSigningConstantRules[2].expected},
     };
     for (const Text& t : texts) {
         auto it = value.find(t.name);
