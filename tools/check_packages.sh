@@ -120,7 +120,12 @@ score = dict(game_id=settings["gameId"], player_id="0", player_name="Packager", 
 status, saved = post("/point/save2", score, ["player_id", "player_name", "key1", "key2", "key3",
                                              "point1", "point2", "point3"])
 assert status == 200 and saved == {"saved": True}, (status, saved)
-window = dict(start_time="2000-1-1", end_time="2100-1-1", game_id=settings["gameId"])
+# The all-time window as the game asks for it: 1000 days back to tomorrow, on this machine's date.
+import datetime
+today = datetime.date.today()
+day = lambda d: "%d-%d-%d" % (d.year, d.month, d.day)
+window = dict(start_time=day(today - datetime.timedelta(days=1000)), end_time=day(today + datetime.timedelta(days=1)),
+              game_id=settings["gameId"])
 status, table = post("/point/get2", window, ["start_time", "end_time"])
 assert status == 200 and [(r["player_name"], r["point1"]) for r in table["point_top"]] == [("Packager", 321)], table
 print("signed save2 and get2 answered:", table["point_top"])
