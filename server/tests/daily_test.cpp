@@ -257,9 +257,13 @@ TEST_P(DailyTest, TwoInstancesOnOneDatabaseGiveTheSameSeedAndTable) {
     EXPECT_EQ(Seed(Day(), otherPort)->body, Seed(Day())->body);
     const std::uint32_t seed = SeedOf(Day());
     ASSERT_EQ(Save(Day(), "Ada", PlayedGame(seed).first)->status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the other's board is read again after a second
-    EXPECT_EQ(Board(Day(), "", otherPort)["rows"], Board(Day())["rows"]);
-    EXPECT_EQ(Board(Day(), "", otherPort)["rows"].size(), 1u);
+    // The other instance reads a day's table again once it is a second old: wait for that,
+    // at most a few seconds.
+    json theirs;
+    for (int i = 0; i < 100 && (theirs = Board(Day(), "", otherPort))["rows"].empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(theirs["rows"], Board(Day())["rows"]);
+    EXPECT_EQ(theirs["rows"].size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DailyTest, testing::ValuesIn(AllDailyKinds()),
