@@ -22,8 +22,8 @@ statistics) against the file system failing under it, with strace's fault inject
   end: the game counted once in the statistics with one replay that plays back to the same
   score and board), never a mix; and no moves file that no game uses;
 - ENOSPC at each write and flush of a whole game (one call, and a run of 12 calls: a disk
-  full for a few placements that frees up), after which the game must be counted with its
-  whole replay;
+  full for a few placements that frees up): the player is shown the notice, and the game
+  must be counted with its whole replay;
 - two copies of the game playing at once on one data folder: every game counted once,
   every replay there and distinct, the best the best of both;
 - a pipe, /dev/zero and a 100 MB file as each file the game reads: refused at once (exit 2
@@ -440,10 +440,14 @@ def no_space(zellora, work, moves, dumps, points, fails):
     runs += [(c, "when=%d..%d" % (c[1], c[1] + 12)) for c in sample(calls[:len(calls) // 2], max(2, (points or len(calls)) // 10))]
     for (name, k), when in runs:
         data = bot.fresh_data(work, "full")
-        status, _, err = run(zellora, data, lines, work,
-                             strace=["-o", "/dev/null", "-e", "trace=" + name, "-e", "inject=%s:error=ENOSPC:%s" % (name, when)])
+        status, out, err = run(zellora, data, lines, work,
+                               strace=["-o", "/dev/null", "-e", "trace=" + name, "-e", "inject=%s:error=ENOSPC:%s" % (name, when)])
         why = "the game stopped (%s): %s" % (status, err.strip()[-300:]) if status != 0 else \
             check_finished(zellora, data, work, dumps[n])
+        # The player was told while the disk was full.
+        told = any(l["text"] == "notice: Could not save your progress" for d in dumps_of(out) for l in d["log"])
+        if not why and not told:
+            why = "no notice while the disk was full"
         shutil.rmtree(data)
         tried += 1
         if why:

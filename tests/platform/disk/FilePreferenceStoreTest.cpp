@@ -240,6 +240,34 @@ TEST_F(PrefsTest, TwoCopiesOnOneFolderKeepTheHigherBestAndEachOthersChanges) {
     EXPECT_EQ(c.GetString("zellora_settings"), "b");
 }
 
+// Cut at every byte, and with a byte changed after the best score: the best is read back
+// exactly whenever the comma after it was read, and never as a smaller number.
+TEST(StoreTextTest, TheBestScoreReadInFullIsKeptWhateverFollows) {
+    const std::string text =
+        "{\n \"HighScore\": 1234,\n \"zellora_game\": \"{\\\"board\\\": [1, 2]}\",\n \"zellora_stats\": \"{}\"\n}";
+    const std::size_t comma = text.find("1234,") + 4;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        const StoreText read = ReadStoreText(text.substr(0, cut));
+        auto it = read.values.find("HighScore");
+        if (cut > comma) {
+            ASSERT_NE(it, read.values.end()) << "cut at " << cut;
+            EXPECT_EQ(std::get<int>(it->second), 1234) << "cut at " << cut;
+        } else {
+            EXPECT_EQ(it, read.values.end()) << "cut at " << cut << ": a number without its comma may be cut short";
+        }
+    }
+    for (std::size_t at = comma + 1; at < text.size(); ++at) {
+        for (char bad : {'\0', '"', '{', 'x', '\\'}) {
+            std::string damaged = text;
+            damaged[at] = bad;
+            const StoreText read = ReadStoreText(damaged);
+            auto it = read.values.find("HighScore");
+            ASSERT_NE(it, read.values.end()) << "byte " << at << " damaged";
+            EXPECT_EQ(std::get<int>(it->second), 1234) << "byte " << at << " damaged";
+        }
+    }
+}
+
 // Two copies each count games in turn, each from its own stale view: every game is
 // counted once, the best is the best of both, the last scores are in the order saved.
 TEST_F(PrefsTest, TwoCopiesOnOneFolderCountEveryGameOnce) {
