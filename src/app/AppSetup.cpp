@@ -238,6 +238,10 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
 }
 
 AppSetup::~AppSetup() {
+    // The scene the notices went to is gone; what is still written says its failures in
+    // the log only.
+    if (writer) writer->onFailed = nullptr;
+    if (prefs) prefs->onSaveFailed = nullptr;
     analytics.reset();  // waits for its check before the queue goes
     notifications.reset();
     prefs.reset();

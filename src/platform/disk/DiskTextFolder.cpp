@@ -52,7 +52,10 @@ DiskTextFolder::DiskTextFolder(std::string folder, Log* log, DiskWriter* writer)
     writer_ = writer ? writer : ownWriter_.get();
 }
 
-DiskTextFolder::~DiskTextFolder() { writer_->Flush(3); }
+// A shared writer writes what waits when it goes; the jobs hold what they need.
+DiskTextFolder::~DiskTextFolder() {
+    if (ownWriter_) ownWriter_->Flush(3);
+}
 
 std::string DiskTextFolder::PathOf(const std::string& name) const {
     // Only plain names: a name with a folder in it never leaves the replays folder.

@@ -244,7 +244,8 @@ FilePreferenceStore::~FilePreferenceStore() {
     // whoever listened for failures may be gone by now, and the log says it anyway.
     onSaveFailed = nullptr;
     if (dirty_) Save();
-    writer_->Flush(3);
+    // A writer of its own goes with the store; a shared one writes what waits when it goes.
+    if (ownWriter_) ownWriter_->Flush(3);
     alive_.reset();
 }
 
