@@ -37,7 +37,11 @@ double SceneQuietSeconds(const Scene& scene) {
     for (auto& r : scene.roots())
         if (AnyParticles(*r)) return 0;
     const double due = scene.NextRoutineDue();
-    return std::isinf(due) ? due : std::max(0.0, due - scene.time().time);
+    const double quiet = std::isinf(due) ? due : std::max(0.0, due - scene.time().time);
+    // A write still on its way (or failing, tried again every second) is looked at a few
+    // times a second, so its notice shows without waiting for the player's next touch.
+    if (scene.services().prefs && scene.services().prefs->writing()) return std::min(quiet, kWritingCheckSeconds);
+    return quiet;
 }
 
 bool SameDrawList(const DrawList& a, const DrawList& b) {

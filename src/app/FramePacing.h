@@ -18,8 +18,10 @@ bool SameDrawList(const DrawList& a, const DrawList& b);
 
 // Seconds of game time in which the scene changes nothing by itself: 0 while something
 // moves every frame (tweens, particles, notifications, a routine waiting a frame, a save
-// due), the time until the first routine's wait is over, infinity when nothing runs.
+// due), the time until the first routine's wait is over, at most kWritingCheckSeconds
+// while the store's writes are on their way, infinity when nothing runs.
 double SceneQuietSeconds(const Scene& scene);
+constexpr double kWritingCheckSeconds = 0.25;
 
 // The window's frame clock: frames come at most once per display refresh, also while
 // input streams in (a fast mouse sends several events per refresh: they are queued for

@@ -31,6 +31,9 @@ public:
     // write, and writes asked for this way are at least kSaveSoonSeconds apart.
     void SaveSoon() { saveWanted_ = true; }
     bool saveWanted() const { return saveWanted_; }
+    // Writes handed to a writer on another thread that have not come back yet: how they
+    // went (a failure's notice, the other copy's values) is taken in at a frame's Tick.
+    virtual bool writing() const { return false; }
     // Called by the scene every frame with its clock; does the write SaveSoon asked for
     // once it is due.
     void Tick(double now);

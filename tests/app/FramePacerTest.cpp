@@ -6,6 +6,7 @@
 
 #include "app/FramePacing.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 
@@ -170,4 +171,27 @@ TEST(FramePacerTest, TheSceneIsQuietUntilItsFirstRoutineWakes) {
     everyFrame->SetActive(false);
     everyFrame->SetActive(true);
     EXPECT_EQ(SceneQuietSeconds(scene), 0) << "a routine waits for the next frame";
+}
+
+// A store whose writes are on their way: the window wakes a few times a second to hear how
+// they went (a failure's notice must not wait for the player's next touch).
+struct StoreWriting : PreferenceStore {
+    bool busy = false;
+    bool writing() const override { return busy; }
+};
+
+TEST(FramePacerTest, WritesOnTheirWayAreLookedAtAFewTimesASecond) {
+    Log log;
+    Random random;
+    StoreWriting prefs;
+    Services services;
+    services.log = &log;
+    services.random = &random;
+    services.prefs = &prefs;
+    Scene scene(services);
+    EXPECT_TRUE(std::isinf(SceneQuietSeconds(scene)));
+    prefs.busy = true;
+    EXPECT_EQ(SceneQuietSeconds(scene), kWritingCheckSeconds);
+    prefs.busy = false;
+    EXPECT_TRUE(std::isinf(SceneQuietSeconds(scene)));
 }

@@ -44,6 +44,7 @@ public:
     // Changes not yet handed to the writer.
     bool dirty() const { return dirty_; }
     DiskWriter& writer() { return *writer_; }
+    bool writing() const override { return writer_->waiting() > 0; }
 
 private:
     struct Saving;
