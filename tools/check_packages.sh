@@ -89,6 +89,17 @@ exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
 # an unprivileged user.
 mkdir -p "$work/credentials" "$work/state"
 $SUDO cp /etc/zellora/leaderboard.json "$work/credentials/"
+# The example's constants are placeholders the service refuses; an operator puts the game's
+# own in, as here (made up for this check).
+"$python" - "$work/credentials/leaderboard.json" <<'PY'
+import json, secrets, string, sys
+path = sys.argv[1]
+doc = json.load(open(path))
+ascii_ = string.ascii_letters + string.digits
+doc["leaderboard"].update(gameId=secrets.token_hex(12), secretKey="".join(secrets.choice(ascii_) for _ in range(7)),
+                          privateKey="".join(secrets.choice(ascii_) for _ in range(6)))
+json.dump(doc, open(path, "w"))
+PY
 $SUDO chown -R nobody "$work/credentials" "$work/state"
 chmod 755 "$work"
 command_line=${exec_start//'${CREDENTIALS_DIRECTORY}'/$work/credentials}
@@ -106,7 +117,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$url" ] || fail "the service did not say where it listens"
-"$python" - "$url" /etc/zellora/leaderboard.json <<'PY'
+"$python" - "$url" "$work/credentials/leaderboard.json" <<'PY'
 import hashlib, json, sys, urllib.parse, urllib.request
 url, settings = sys.argv[1], json.load(open(sys.argv[2]))["leaderboard"]
 keys = settings["secretKey"] + settings["privateKey"] + settings["gameId"]
