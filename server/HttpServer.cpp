@@ -175,6 +175,7 @@ struct HttpServer::Impl {
     HttpLimits limits;
     Observers observers;
     std::vector<RouteEntry> routes;
+    std::size_t largestBody = limits.maxBodyBytes;  // the limits' own, or a route's larger one
     Handler otherwise;
     AddressBook addresses;
     std::atomic<std::size_t> open{0};
@@ -320,7 +321,8 @@ private:
     void WaitForRequest() {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(limits_.maxHeaderBytes));
-        parser_->body_limit(limits_.maxBodyBytes);
+        // The largest body any route takes; a route's own limit is held to once its path is read.
+        parser_->body_limit(server_.largestBody);
         exchange_ = HttpExchange{};
         exchange_.clientAddress = address_;
         exchange_.method = "-";
@@ -356,6 +358,9 @@ private:
         for (const auto& route : server_.routes)
             if (route.maxBodyBytes && route.path == exchange_.path && route.method == exchange_.method)
                 bodyLimit_ = route.maxBodyBytes;
+        if (const auto length = parser_->content_length(); length && *length > bodyLimit_)
+            return Refuse(Refusal::BodyTooLarge,
+                          ErrorReply(413, "the body is over " + std::to_string(bodyLimit_) + " bytes"));
         parser_->body_limit(bodyLimit_);
         if (limits_.maxHeaderCount &&
             static_cast<std::size_t>(std::distance(m.begin(), m.end())) > limits_.maxHeaderCount)
@@ -616,6 +621,7 @@ HttpServer::~HttpServer() { Stop(); }
 
 void HttpServer::Route(std::string method, std::string path, Handler handler, std::size_t maxBodyBytes) {
     impl_->routes.push_back({std::move(method), std::move(path), std::move(handler), maxBodyBytes});
+    impl_->largestBody = std::max(impl_->largestBody, maxBodyBytes);
 }
 
 void HttpServer::Otherwise(Handler handler) { impl_->otherwise = std::move(handler); }

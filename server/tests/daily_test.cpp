@@ -162,6 +162,8 @@ TEST_P(DailyTest, APlayedGameIsRankedWithTheScoreTheServiceComputed) {
     auto [replay, score] = PlayedGame(SeedOf(Day()));
     // The header's claim is only a comment: the service replays the game itself.
     replay.replace(replay.find("# score "), 8, "# score 99999");
+    // A long game's replay is larger than the game's other posts may be.
+    for (int i = 0; i < 60; ++i) replay += "# " + std::string(200, 'x') + "\n";
     const auto res = Save(Day(), "Ada", replay);
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200) << res->body;
