@@ -120,23 +120,18 @@ DailyService::DayBoard& DailyService::BoardOf(DayNumber day) {
 void DailyService::Add(DayBoard& b, const DailyScore& s) {
     b.digests.insert(s.replayDigest);
     auto it = b.best.find(s.name);
-    if (it != b.best.end() && (it->second.score > s.score || (it->second.score == s.score && it->second.id <= s.id))) return;
+    if (it != b.best.end()) {
+        if (it->second.score > s.score || (it->second.score == s.score && it->second.id <= s.id)) return;
+        b.order.erase({it->second.score, it->second.id, s.name});
+    }
     b.best[s.name] = s;
-    b.sorted = false;
+    b.order.insert({s.score, s.id, s.name});
 }
 
 int DailyService::RankOf(DayBoard& b, const std::string& name) {
-    if (!b.sorted) {
-        b.ranked.clear();
-        for (const auto& [n, s] : b.best) b.ranked.push_back(&s);
-        std::sort(b.ranked.begin(), b.ranked.end(), [](const DailyScore* x, const DailyScore* y) {
-            return x->score != y->score ? x->score > y->score : x->id < y->id;
-        });
-        b.sorted = true;
-    }
-    for (std::size_t i = 0; i < b.ranked.size(); ++i)
-        if (b.ranked[i]->name == name) return static_cast<int>(i) + 1;
-    return 0;
+    const auto it = b.best.find(name);
+    if (it == b.best.end()) return 0;
+    return static_cast<int>(b.order.order_of_key({it->second.score, it->second.id, name})) + 1;
 }
 
 DailyAnswer DailyService::Board(std::string_view dayText, std::string_view name) {
@@ -148,11 +143,12 @@ DailyAnswer DailyService::Board(std::string_view dayText, std::string_view name)
         DayBoard& b = BoardOf(*day);
         const int own = RankOf(b, std::string(name));
         json rows = json::array();
-        for (std::size_t i = 0; i < b.ranked.size() && i < static_cast<std::size_t>(kBoardRows); ++i)
-            rows.push_back({{"rank", i + 1}, {"name", b.ranked[i]->name}, {"score", b.ranked[i]->score}});
+        std::size_t rank = 0;
+        for (auto p = b.order.begin(); p != b.order.end() && rank < static_cast<std::size_t>(kBoardRows); ++p)
+            rows.push_back({{"rank", ++rank}, {"name", p->name}, {"score", p->score}});
         json answer{{"day", IsoDate(*day)}, {"checked", true}, {"rows", rows}};
         if (own > 0) {
-            const DailyScore& s = *b.ranked[static_cast<std::size_t>(own - 1)];
+            const DailyScore& s = b.best.find(std::string(name))->second;
             answer["own"] = {{"rank", own}, {"name", s.name}, {"score", s.score}};
         }
         return {200, answer.dump(-1, ' ', false, json::error_handler_t::replace)};

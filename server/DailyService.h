@@ -12,6 +12,9 @@
 //                                           first, at most 100 rows, and the name's own row
 #pragma once
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -81,8 +84,21 @@ private:
     struct Pending;  // a checked score waiting for its commit
     struct DayBoard {
         std::unordered_map<std::string, DailyScore> best;  // by name
-        std::vector<const DailyScore*> ranked;             // best first; rebuilt when stale
-        bool sorted = false;
+        // Every name's best, best first (higher score, then the earlier save): a name's rank
+        // is found in log time, however many played that day.
+        struct Place {
+            std::int32_t score;
+            std::int64_t id;
+            std::string name;
+        };
+        struct Better {
+            bool operator()(const Place& a, const Place& b) const {
+                return a.score != b.score ? a.score > b.score : a.id != b.id ? a.id < b.id : a.name < b.name;
+            }
+        };
+        __gnu_pbds::tree<Place, __gnu_pbds::null_type, Better, __gnu_pbds::rb_tree_tag,
+                         __gnu_pbds::tree_order_statistics_node_update>
+            order;
         std::set<std::string> digests;
         std::map<std::string, int> savesByName;
         std::int64_t loadedAt = -1;  // steady-clock seconds of the last full read (shared stores)

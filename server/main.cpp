@@ -260,6 +260,8 @@ int main(int argc, char** argv) {
             d.secret = std::move(secret);
             d.keys = service.keys;
             d.log = Log;
+            // Checking a replay is pure computation: one worker a core.
+            d.workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
             try {
                 d.catalogue = zel::ToPieceShapes(zel::LoadShapeCatalogue(opts->catalogue));
             } catch (const std::exception& e) {

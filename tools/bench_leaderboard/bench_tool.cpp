@@ -4,6 +4,8 @@
 // durable SQLite commits), and what reading a window the service has not seen yet costs.
 //   leaderboard_bench_tool seed DB SCORES NAMES DAYS
 //   leaderboard_bench_tool bodies SETTINGS get|save COUNT     (one URL-encoded body a line)
+//   leaderboard_bench_tool daily-bodies SETTINGS DAY REPLAY COUNT  (the replay saved under COUNT names:
+//                                                                  the shared fields, then a line a name)
 //   leaderboard_bench_tool count DB                           (rows in the score table)
 //   leaderboard_bench_tool constant-server PORT BODYFILE      (until SIGTERM)
 //   leaderboard_bench_tool commit-floor DB SECONDS            (prints commits per second)
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -68,6 +71,21 @@ int Seed(const std::string& db, int scores, int names, int days) {
             store.Append(batch);
             batch.clear();
         }
+    }
+    return 0;
+}
+
+// Daily saves of one played replay under `count` names: each a new game to the service.
+int DailyBodies(const std::string& settings, const std::string& day, const std::string& replayPath, int count) {
+    const SigningKeys keys = LoadSigningKeys(settings);
+    std::ifstream in(replayPath, std::ios::binary);
+    const std::string replay{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The shared part once, then each name with its signature: wrk joins them (daily.lua).
+    std::cout << Encode({{"day", day}, {"replay", replay}}) << "\n";
+    for (int i = 0; i < count; ++i) {
+        std::string n = std::to_string(i);
+        n.insert(0, 1, 'd');
+        std::cout << Encode({{"name", n}, {"sign", SignFields(keys, {day, n, replay})}}) << "\n";
     }
     return 0;
 }
@@ -193,6 +211,7 @@ int main(int argc, char** argv) {
     try {
         if (a.size() == 5 && a[0] == "seed") return Seed(a[1], std::stoi(a[2]), std::stoi(a[3]), std::stoi(a[4]));
         if (a.size() == 4 && a[0] == "bodies") return Bodies(a[1], a[2], std::stoi(a[3]));
+        if (a.size() == 5 && a[0] == "daily-bodies") return DailyBodies(a[1], a[2], a[3], std::stoi(a[4]));
         if (a.size() == 2 && a[0] == "count") return Count(a[1]);
         if (a.size() == 3 && a[0] == "constant-server") return ConstantServer(std::stoi(a[1]), a[2]);
         if (a.size() == 3 && a[0] == "commit-floor") return CommitFloor(a[1], std::stod(a[2]));

@@ -2,7 +2,8 @@
 // checker, beside a floor that does the least a move needs (a plain loop over the 64 cells
 // for each of the 3 pieces). With --make N SEED it instead plays N long games on the model
 // (a player that keeps the board clear) and writes their replays, for the benchmark to use.
-//   bench_rules --make 4 1 OUT_DIR
+//   bench_rules CATALOGUE --make 4 1 OUT_DIR
+//   bench_rules CATALOGUE --make-one SEED PLACEMENTS FILE   (one game played well that long, then to its end)
 //   bench_rules CATALOGUE REPLAY...
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,8 @@ int Bits(CellMask m) {
     return n;
 }
 
+int g_salt = 0;  // breaks ties between equal moves differently, for another game on the same deals
+
 long Mobility(const GameModel& g, CellMask occupied) {
     long fits = 0;
     for (const PieceShape& shape : g.catalogue()) fits += shape.FitsSomewhere(occupied) ? 1 : 0;
@@ -59,7 +62,7 @@ std::vector<Move> Moves(const Tray& tray, CellMask occupied, std::size_t keep) {
                 b.occupied = occupied | cells;
                 const FullLines full = b.Full();
                 b.Clear(full);
-                out.push_back({s, r, c, full.Count() * 100L + 64 - Bits(b.occupied)});
+                out.push_back({s, r, c, full.Count() * 100L + 64 - Bits(b.occupied) + ((r * 7 + c * 3 + g_salt) % 5) / 4});
             }
         }
     }
@@ -102,6 +105,51 @@ bool BestMove(const GameModel& g, int& slot, int& row, int& col) {
         if (v > best) best = v, slot = m.slot, row = m.row, col = m.col, any = true;
     }
     return any;
+}
+
+// One game on `seed`'s deals, played well for `placements` placements and then first-fit to
+// its end: a game that ends, about that long (or the longest such game found). Written to
+// `path`; with no path only its length is answered.
+int MakeOneTry(std::uint32_t seed, int placements, const std::string& path);
+
+int MakeOne(std::uint32_t seed, int placements, const std::string& path) {
+    // The day's deals are fixed: another way of breaking ties gives another game; the first
+    // one at least `placements` long is kept.
+    int longest = -1, salt = 0;
+    for (g_salt = 0; g_salt < 40; ++g_salt) {
+        const int length = MakeOneTry(seed, placements, "");
+        if (length >= placements) return MakeOneTry(seed, placements, path) >= 0 ? 0 : 1;
+        if (length > longest) longest = length, salt = g_salt;
+    }
+    g_salt = salt;
+    return MakeOneTry(seed, placements, path) >= 0 ? 0 : 1;
+}
+
+int MakeOneTry(std::uint32_t seed, int placements, const std::string& path) {
+    Random random(seed);
+    Replay replay;
+    replay.seed = seed;
+    GameModel game(g_catalogue);
+    game.NewGame(random);
+    int slot = 0, row = 0, col = 0;
+    while (!game.over) {
+        bool moved = false;
+        if (game.placements < placements && BestMove(game, slot, row, col)) {
+            moved = game.Place(slot, row, col, random) == MoveRefusal::None;
+        } else {
+            for (int s = 0; s < 3 && !moved; ++s)
+                for (int r = 7; r >= 0 && !moved; --r)
+                    for (int c = 0; c < 8 && !moved; ++c)
+                        if (game.Place(s, r, c, random) == MoveRefusal::None) slot = s, row = r, col = c, moved = true;
+        }
+        if (!moved) return -1;
+        replay.moves.push_back({slot + 1, row, col, 1.0});
+    }
+    if (path.empty()) return game.placements;
+    std::ofstream(path) << replay.ToText("score " + std::to_string(game.fields.score) + ", " +
+                                         std::to_string(game.placements) + " placements");
+    std::printf("%s %d placements, score %d\n", path.c_str(), game.placements, game.fields.score);
+    return game.placements;
 }
 
 int Make(int games, std::uint32_t seed, const std::string& dir) {
@@ -168,6 +216,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_catalogue = ToPieceShapes(LoadShapeCatalogue(argv[1]));
+    if (std::string(argv[2]) == "--make-one" && argc == 6)
+        return MakeOne(static_cast<std::uint32_t>(std::atol(argv[3])), std::atoi(argv[4]), argv[5]);
     if (std::string(argv[2]) == "--make" && argc == 6) return Make(std::atoi(argv[3]), static_cast<std::uint32_t>(std::atol(argv[4])), argv[5]);
     std::vector<char*> rest{argv[0]};
     for (int i = 2; i < argc; ++i) {
