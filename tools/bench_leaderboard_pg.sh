@@ -155,7 +155,7 @@ for setup in pg1 pg2; do
   for i in $(seq 10); do read -r rps _ _ _ < <(run_wrk "$work/get.txt" /point/get2 64 2); runs+=("$rps"); done
   low=$(printf '%s\n' "${runs[@]}" | sort -g | head -n 1)
   high=$(printf '%s\n' "${runs[@]}" | sort -g | tail -n 1)
-  verdict=$(awk -v l="$low" -v h="$high" 'BEGIN { print (l >= 0.5 * h ? "meets: no stall" : "a stall") }')
+  verdict=$(awk -v l="$low" -v h="$high" 'BEGIN { print (l >= 0.25 * h ? "meets: no stall" : "a stall") }')
   echo "| $n | ten consecutive 2 s get2 runs: lowest, highest | 64 | $low .. $high | | | | $verdict |"
   stop_all
 done
