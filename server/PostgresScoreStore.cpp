@@ -63,6 +63,8 @@ CREATE INDEX day_best_by_points ON day_best (point1 DESC, first_id);
 INSERT INTO day_best (day, player_name, point1, first_id, player_id, key1)
   SELECT DISTINCT ON (day, player_name) day, player_name, point1, id, player_id, key1 FROM scores
   ORDER BY day, player_name, point1 DESC, id;
+-- Boards no longer read the scores by day: one index less for every commit to write.
+DROP INDEX scores_by_day_name;
 )sql",
 };
 static_assert(std::size(kUpgrades) == PostgresScoreStore::kSchemaVersion);
