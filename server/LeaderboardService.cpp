@@ -466,15 +466,23 @@ void LeaderboardService::HandleMetrics(HttpRequest& req, HttpServer::Respond res
 void LeaderboardService::Answered(const HttpExchange& e) {
     metrics_.Answered(e);
     if (!options_.accessLog) return;
-    nlohmann::ordered_json line{{"time", UtcTimestamp()},
-                                {"client", e.clientAddress},
-                                {"method", LogSafe(e.method)},
-                                {"path", LogSafe(e.path)},
-                                {"status", e.status},
-                                {"ms", std::round(e.milliseconds * 1000) / 1000},
-                                {"bytes", e.bodyBytes}};
-    if (e.refusal) line["refused"] = RefusalName(*e.refusal);
-    options_.accessLog(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // Written by hand, since it is written for every request: LogSafe leaves printable ASCII,
+    // in which only the quote and the backslash need escaping.
+    auto quoted = [](const std::string& text) {
+        std::string out = "\"";
+        for (const char c : LogSafe(text)) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    };
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, ",\"status\":%d,\"ms\":%.3f,\"bytes\":%zu", e.status, e.milliseconds,
+                  e.bodyBytes);
+    std::string line = "{\"time\":\"" + UtcTimestamp() + "\",\"client\":" + quoted(e.clientAddress) +
+                       ",\"method\":" + quoted(e.method) + ",\"path\":" + quoted(e.path) + numbers;
+    if (e.refusal) line += std::string(",\"refused\":\"") + RefusalName(*e.refusal) + "\"";
+    options_.accessLog(line + "}");
 }
 
 }  // namespace zel::server

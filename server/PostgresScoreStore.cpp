@@ -7,8 +7,10 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -44,6 +46,26 @@ INSERT INTO commit_mark (mark) VALUES (0);
     R"sql(
 DROP TABLE commit_mark;
 )sql",
+    // Each name's best of each day, kept by every save, so that a board not seen before is read
+    // through an index instead of from every score of its window.
+    R"sql(
+CREATE TABLE day_best (
+  day         integer NOT NULL,
+  player_name text COLLATE "C" NOT NULL,
+  point1      integer NOT NULL,
+  first_id    bigint  NOT NULL,  -- the first save of that day that reached point1
+  player_id   integer NOT NULL,
+  key1        text    NOT NULL,
+  PRIMARY KEY (day, player_name)
+);
+CREATE INDEX day_best_by_day ON day_best (day, point1 DESC, first_id);
+CREATE INDEX day_best_by_points ON day_best (point1 DESC, first_id);
+INSERT INTO day_best (day, player_name, point1, first_id, player_id, key1)
+  SELECT DISTINCT ON (day, player_name) day, player_name, point1, id, player_id, key1 FROM scores
+  ORDER BY day, player_name, point1 DESC, id;
+-- Boards no longer read the scores by day: one index less for every commit to write.
+DROP INDEX scores_by_day_name;
+)sql",
 };
 static_assert(std::size(kUpgrades) == PostgresScoreStore::kSchemaVersion);
 
@@ -53,22 +75,44 @@ constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7424517041)";
 // A whole commit in one statement, so one round trip: the batch's rows go in from arrays, and
 // the notification to the other instances ("TOKEN FIRST LAST": who saved, and the ids) is sent
 // when it commits. Ids come from one sequence, so within the batch they rise in saving order.
+// The same statement keeps the per-day bests: one row per day and name of the batch (its best,
+// earliest), taken in when it beats the kept one; in (day, name) order, so that instances
+// saving the same names lock their rows in the same order.
 constexpr const char* kSave =
     "WITH saved AS (INSERT INTO scores (day, player_id, player_name, key1, key2, key3, point1, point2, point3) "
     "SELECT * FROM unnest($1::integer[], $2::integer[], $3::text[], $4::text[], $5::text[], $6::text[], "
-    "$7::integer[], $8::integer[], $9::integer[]) RETURNING id) "
+    "$7::integer[], $8::integer[], $9::integer[]) RETURNING id, day, player_id, player_name, key1, point1), "
+    "kept AS (INSERT INTO day_best (day, player_name, point1, first_id, player_id, key1) "
+    "SELECT DISTINCT ON (day, player_name) day, player_name, point1, id, player_id, key1 FROM saved "
+    "ORDER BY day, player_name, point1 DESC, id "
+    "ON CONFLICT (day, player_name) DO UPDATE SET point1 = excluded.point1, first_id = excluded.first_id, "
+    "player_id = excluded.player_id, key1 = excluded.key1 "
+    "WHERE excluded.point1 > day_best.point1 "
+    "OR (excluded.point1 = day_best.point1 AND excluded.first_id < day_best.first_id)) "
     "SELECT array_agg(id ORDER BY id)::text, pg_notify('zellora_scores', $10 || ' ' || min(id) || ' ' || max(id)) "
     "FROM saved";
 // The rows a notification names (and maybe others' committed beside them: taken in alike).
 constexpr const char* kFetch =
     "SELECT id, day, player_id, player_name, key1, point1 FROM scores WHERE id BETWEEN $1::bigint AND $2::bigint";
 constexpr const char* kChannel = "LISTEN zellora_scores";
-constexpr const char* kBoard =
-    "SELECT player_id, player_name, key1, point1, id FROM ("
-    "  SELECT DISTINCT ON (player_name) player_id, player_name, key1, point1, id FROM scores"
-    "  WHERE day >= $1::integer AND day < $2::integer"
-    "  ORDER BY player_name, point1 DESC, id) best "
-    "ORDER BY point1 DESC, id LIMIT $3::integer";
+// A board from the per-day bests (as on SQLite: a name on a board is among the top of the day
+// where it reached its best). Today, week and month: the top of each of their days, merged.
+constexpr const char* kBoardByDay =
+    "SELECT player_id, player_name, key1, point1, first_id FROM ("
+    "  SELECT DISTINCT ON (b.player_name) b.player_id, b.player_name, b.key1, b.point1, b.first_id"
+    "  FROM generate_series($1::integer, $2::integer - 1) AS d(day), LATERAL ("
+    "    SELECT player_id, player_name, key1, point1, first_id FROM day_best WHERE day_best.day = d.day"
+    "    ORDER BY point1 DESC, first_id LIMIT $3::integer) b"
+    "  ORDER BY b.player_name, b.point1 DESC, b.first_id) best "
+    "ORDER BY point1 DESC, first_id LIMIT $3::integer";
+// Longer windows: all days' bests from the top down, a page at a time after the last row read,
+// until the board has its names.
+constexpr const char* kBoardPage =
+    "SELECT player_id, player_name, key1, point1, first_id FROM day_best "
+    "WHERE day >= $1::integer AND day < $2::integer "
+    "AND (point1 < $3::integer OR (point1 = $3::integer AND first_id > $4::bigint)) "
+    "ORDER BY point1 DESC, first_id LIMIT 1000";
+constexpr std::int64_t kDayByDayWindow = 40;
 
 // The connection broke (or never came up): nothing from this call is known to be kept.
 struct Lost {
@@ -207,7 +251,8 @@ std::unique_ptr<PostgresScoreStore::Connection> Connect(const std::string& url, 
     if (!prepare) return c;
     c->Check(PQprepare(c->conn, "save", kSave, 0, nullptr), "cannot prepare a score statement");
     c->Check(PQprepare(c->conn, "fetch", kFetch, 0, nullptr), "cannot prepare a score statement");
-    c->Check(PQprepare(c->conn, "board", kBoard, 0, nullptr), "cannot prepare a score statement");
+    c->Check(PQprepare(c->conn, "board_by_day", kBoardByDay, 0, nullptr), "cannot prepare a score statement");
+    c->Check(PQprepare(c->conn, "board_page", kBoardPage, 0, nullptr), "cannot prepare a score statement");
     return c;
 }
 
@@ -372,16 +417,39 @@ std::vector<std::int64_t> PostgresScoreStore::Append(const std::vector<Score>& s
 }
 
 std::vector<RankedScore> PostgresScoreStore::BestPerName(DayNumber fromDay, DayNumber toDay, int limit) {
-    if (limit <= 0) return {};
+    if (limit <= 0 || fromDay >= toDay) return {};
     ++boardReads_;
+    auto row = [](const Result& r, int i) {
+        return RankedScore{static_cast<std::int32_t>(r.number(i, 0)), r.text(i, 1), r.text(i, 2),
+                           static_cast<std::int32_t>(r.number(i, 3)), r.number(i, 4)};
+    };
+    const std::string from = std::to_string(fromDay), to = std::to_string(toDay);
+    if (static_cast<std::int64_t>(toDay) - fromDay <= kDayByDayWindow) {
+        return WithConnection(true, [&](Connection& c) {
+            const auto r = c.Prepared("board_by_day", {from, to, std::to_string(limit)}, "cannot read the board");
+            std::vector<RankedScore> rows;
+            for (int i = 0; i < r->rows(); ++i) rows.push_back(row(*r, i));
+            return rows;
+        });
+    }
+    // Pages are read in one transaction, so that all of them see the same commits.
     return WithConnection(true, [&](Connection& c) {
-        const auto r = c.Prepared("board", {std::to_string(fromDay), std::to_string(toDay), std::to_string(limit)},
-                                  "cannot read the board");
+        c.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", "cannot read the board");
         std::vector<RankedScore> rows;
-        rows.reserve(static_cast<std::size_t>(r->rows()));
-        for (int i = 0; i < r->rows(); ++i)
-            rows.push_back(RankedScore{static_cast<std::int32_t>(r->number(i, 0)), r->text(i, 1), r->text(i, 2),
-                                       static_cast<std::int32_t>(r->number(i, 3)), r->number(i, 4)});
+        std::set<std::string> named;
+        std::string points = std::to_string(INT32_MAX), after = "-1";
+        for (bool more = true; more && rows.size() < static_cast<std::size_t>(limit);) {
+            const auto r = c.Prepared("board_page", {from, to, points, after}, "cannot read the board");
+            more = r->rows() == 1000;
+            for (int i = 0; i < r->rows() && rows.size() < static_cast<std::size_t>(limit); ++i) {
+                RankedScore next = row(*r, i);
+                points = std::to_string(next.point1);
+                after = std::to_string(next.order);
+                // A name's first row going down is its best, from the earliest save reaching it.
+                if (named.insert(next.playerName).second) rows.push_back(std::move(next));
+            }
+        }
+        c.Exec("COMMIT", "cannot read the board");
         return rows;
     });
 }

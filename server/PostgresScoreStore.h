@@ -44,7 +44,7 @@ public:
     static std::string Describe(const std::string& url);
 
     // The layout this program writes; older databases are upgraded to it at start.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     struct Connection;
 

@@ -4,6 +4,7 @@
 //                       [--trust-proxy ADDRESS]... [--LIMIT N]...
 // Prints "listening on URL" on standard output once it accepts connections; logs one line per
 // request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP.
+#include <arpa/inet.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -155,7 +156,20 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
                 std::fputs("zellora-leaderboard: missing a value after --trust-proxy\n", stderr);
                 return std::nullopt;
             }
-            o.trustedProxies.push_back(argv[++i]);
+            const std::string address = argv[++i];
+            in_addr v4{};
+            in6_addr v6{};
+            if (inet_pton(AF_INET, address.c_str(), &v4) != 1 && inet_pton(AF_INET6, address.c_str(), &v6) != 1) {
+                std::fprintf(stderr, "zellora-leaderboard: --trust-proxy wants an IP address, such as 127.0.0.1\n");
+                return std::nullopt;
+            }
+            // Written the way connections' addresses are ("::1", "10.0.0.5").
+            char text[INET6_ADDRSTRLEN] = {};
+            if (address.find(':') == std::string::npos)
+                inet_ntop(AF_INET, &v4, text, sizeof text);
+            else
+                inet_ntop(AF_INET6, &v6, text, sizeof text);
+            o.trustedProxies.emplace_back(text);
             continue;
         }
         const auto limit = std::find_if(LimitOptions().begin(), LimitOptions().end(),

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Leaderboard service benchmarks with wrk on loopback, each beside its floor measured in the
-# same run: board requests for the four windows against a bare cpp-httplib server answering a
-# constant body (same wrk settings, same server settings, TCP_NODELAY), and score saves
-# against one-row-per-transaction durable SQLite commits on the same disk, each window and
-# each save round beside a floor measured right next to it. The database holds
+# same run, at CLIENTS connections ("1 8 64 256"): board requests for the game's four windows
+# against the service's own HTTP layer answering a constant body (same wrk settings), and
+# score saves against one-row-per-transaction durable SQLite commits on the same disk; then a
+# new client's board while IDLE (1000) kept-alive connections are held open. The database holds
 # SCORES scores of NAMES names over DAYS days. Results go to standard output as a Markdown
 # table (copy them into docs/benchmarks-leaderboard.md with the machine).
-#   tools/bench_leaderboard.sh [SECONDS [SAVE_ROUNDS]]   default 10 s per run, 1 save round
+#   tools/bench_leaderboard.sh [SECONDS [SAVE_ROUNDS]]   default 5 s per run, 1 save round
 # A shared disk's sync speed drifts from minute to minute: with SAVE_ROUNDS > 1 the saves are
 # measured that many times, each round between two floor measurements of its own, and the
 # median and range of the ratios are printed, over all rounds and over the steady ones (the
@@ -14,13 +14,15 @@
 # Needs wrk (Debian's package; not part of ./setup.sh: apt-get install -y wrk).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-secs="${1:-10}"
+secs="${1:-5}"
 rounds="${2:-1}"
 SCORES=100000 NAMES=5000 DAYS=1000
+read -r -a clients <<<"${CLIENTS:-1 8 64 256}"
+idle="${IDLE:-1000}"
 command -v wrk >/dev/null || { echo "bench: wrk is missing: apt-get install -y wrk" >&2; exit 1; }
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZELLORA_TESTS=OFF -DZELLORA_DESKTOP=OFF >/dev/null
-cmake --build build-bench -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target zellora-leaderboard leaderboard_bench_tool >/dev/null
+cmake --build build-bench -j4 --target zellora-leaderboard leaderboard_bench_tool >/dev/null
 tool=build-bench/server/leaderboard_bench_tool
 # On the repository's disk (not a tmpfs), so that syncs cost what they cost.
 work="$(mktemp -d "$PWD/build-bench/run.XXXXXX")"
@@ -37,8 +39,10 @@ echo "seeding $SCORES scores, $NAMES names, $DAYS days..." >&2
 "$tool" bodies zellora.config.json save 20000 > "$work/save.txt"
 
 port=$(free_port)
+# wrk and the probes all come from 127.0.0.1: the limits per address are off for them.
 build-bench/server/zellora-leaderboard --config zellora.config.json --db "$work/scores.db" \
-  --listen "127.0.0.1:$port" >"$work/service.out" 2>/dev/null &
+  --listen "127.0.0.1:$port" --max-connections-per-address 0 --requests-per-minute 0 \
+  >"$work/service.out" 2>/dev/null &
 pids+=($!); service=$!
 wait_port "$port"
 
@@ -60,48 +64,64 @@ pids+=($!)
 wait_port "$floor_port"
 
 # "RPS P99MS NON2XX REQUESTS" of one wrk run.
-run_wrk() {  # port path bodyfile
-  local out
-  out=$(BODIES="$2" PATH_TO_POST="$3" wrk -t2 -c8 -d"${secs}s" --latency -s tools/bench_leaderboard/post.lua \
+run_wrk() {  # port bodyfile path clients
+  local out threads=$(( $4 < 4 ? $4 : 4 ))
+  out=$(BODIES="$2" PATH_TO_POST="$3" wrk -t"$threads" -c"$4" -d"${secs}s" --latency -s tools/bench_leaderboard/post.lua \
         "http://127.0.0.1:$1" 2>&1)
   echo "$out" >> "$work/wrk.log"
   awk -f tools/bench_leaderboard/wrk_summary.awk <<< "$out"
 }
 
-echo "| run | requests/s | p99 ms | non-2xx |"
-echo "|---|---:|---:|---:|"
-windows=(today week month all-time)
-# The machine's load drifts too: each window is measured right after a floor run of its own.
-for i in 0 1 2 3; do
-  read -r frps fp99 fnon _ < <(run_wrk "$floor_port" "$work/alltime.txt" /point/get2)
-  echo "| floor: bare cpp-httplib, constant all-time board | $frps | $fp99 | $fnon |"
-  sed -n "$((i + 1))p" "$work/get.txt" > "$work/window.txt"
-  read -r rps p99 non _ < <(run_wrk "$port" "$work/window.txt" /point/get2)
+echo "| run | clients | requests/s | p99 ms | non-2xx | ratio | floor |"
+echo "|---|---:|---:|---:|---:|---:|---|"
+# The machine's load drifts: each run is measured right after a floor run of its own. The
+# board requests go through the game's four windows in turn.
+for c in "${clients[@]}"; do
+  read -r frps fp99 fnon _ < <(run_wrk "$floor_port" "$work/alltime.txt" /point/get2 "$c")
+  echo "| floor: same HTTP layer, constant all-time board | $c | $frps | $fp99 | $fnon | | |"
+  read -r rps p99 non _ < <(run_wrk "$port" "$work/get.txt" /point/get2 "$c")
   ratio=$(awk -v a="$rps" -v b="$frps" 'BEGIN { printf "%.2f", a / b }')
-  echo "| get2 ${windows[i]} (x$ratio of the floor just before) | $rps | $p99 | $non |"
+  verdict=$(awk -v r="$ratio" 'BEGIN { print (r >= 0.8 ? "meets x0.8" : "below x0.8") }')
+  echo "| get2, four windows | $c | $rps | $p99 | $non | x$ratio | $verdict |"
 done
 
 # The disk's sync speed drifts on a shared machine: each round's floor is taken just before
 # and just after its saves and averaged.
 before=$("$tool" count "$work/scores.db")
 acked=0; ratios=(); steady=()
+for c in "${clients[@]}"; do
 for round in $(seq "$rounds"); do
   cfloor1=$("$tool" commit-floor "$work/floor.db" 3)
-  read -r srps sp99 snon sreq < <(run_wrk "$port" "$work/save.txt" /point/save2)
+  read -r srps sp99 snon sreq < <(run_wrk "$port" "$work/save.txt" /point/save2 "$c")
   cfloor2=$("$tool" commit-floor "$work/floor.db" 3)
   acked=$((acked + sreq - snon))
   cfloor=$(( (cfloor1 + cfloor2) / 2 ))
   ratio=$(awk -v a="$srps" -v b="$cfloor" 'BEGIN { printf "%.2f", a / b }')
-  ratios+=("$ratio")
+  [ "$c" -ge 8 ] && ratios+=("$ratio")
   label=""; [ "$rounds" -gt 1 ] && label=" round $round"
   if awk -v a="$cfloor1" -v b="$cfloor2" 'BEGIN { exit !(a <= 1.5 * b && b <= 1.5 * a) }'; then
-    steady+=("$ratio")
+    [ "$c" -ge 8 ] && steady+=("$ratio")
   else
     label="$label (disk changed speed)"
   fi
-  echo "| floor$label: one-row durable SQLite commits (before $cfloor1, after $cfloor2) | $cfloor | | |"
-  echo "| save2$label (x$ratio of the floor) | $srps | $sp99 | $snon |"
+  verdict=""
+  if [ "$c" -ge 8 ]; then verdict=$(awk -v r="$ratio" 'BEGIN { print (r >= 2 ? "meets x2" : "below x2") }'); fi
+  if [ "$c" -ge 256 ]; then
+    verdict="$verdict; $(awk -v p="$sp99" 'BEGIN { print (p < 50 ? "p99 under 50 ms" : "p99 over 50 ms") }')"
+  fi
+  echo "| floor$label: one-row durable SQLite commits (before $cfloor1, after $cfloor2) | 1 | $cfloor | | | | |"
+  echo "| save2$label | $c | $srps | $sp99 | $snon | x$ratio | $verdict |"
 done
+done
+
+# A new client's board while many kept-alive connections sit idle.
+if [ "$idle" -gt 0 ]; then
+  read -r held p50 p99 pmax < <(python3 tools/bench_leaderboard/idle_probe.py "$port" "$work/alltime.txt" "$idle" 200)
+  verdict=$(awk -v m="$p99" 'BEGIN { print (m < 20 ? "under 20 ms" : "over 20 ms") }')
+  echo
+  echo "new client's get2 with $held of $idle idle kept-alive connections open: p50 $p50 ms, p99 $p99 ms ($verdict), max $pmax ms (200 probes, connect to reply)"
+fi
+
 # Every acknowledged save must be in the file after the service is gone.
 kill -KILL "$service"; wait "$service" 2>/dev/null || true
 after=$("$tool" count "$work/scores.db")
@@ -113,12 +133,10 @@ summary() {  # what ratios...
   [ "$#" -gt 0 ] || { echo "save2 over $what: none"; return; }
   printf '%s\n' "$@" | sort -g | awk -v what="$what" '{ r[NR] = $1 } END {
     m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2;
-    printf "save2 over %d %s: median x%.2f of the floor, range x%.2f to x%.2f\n", NR, what, m, r[1], r[NR] }'
+    printf "save2 from 8 clients up, over %d %s: median x%.2f of the floor, range x%.2f to x%.2f\n", NR, what, m, r[1], r[NR] }'
 }
-if [ "$rounds" -gt 1 ]; then
-  summary "rounds" "${ratios[@]}"
-  summary "steady rounds" "${steady[@]}"
-fi
+summary "rounds" "${ratios[@]}"
+summary "steady rounds" "${steady[@]}"
 if [ "$stored" -ge "$acked" ]; then
   echo "save2: $acked saves acknowledged, $stored rows added, none lost (service killed with SIGKILL after the run)"
 else

@@ -85,7 +85,6 @@ chmod 600 "$dir/haproxy.pem"
 cat >"$dir/haproxy.cfg" <<CFG
 global
   log stderr format short local0 info
-  maxconn 20000
 defaults
   mode http
   log global

@@ -212,6 +212,10 @@ TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
          "two different stores"},
         {{"--config", settings, "--store", "postgresql://u:Hunter2Secret@[broken", "--listen", "127.0.0.1:0"},
          "not understood"},
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--trust-proxy", "proxy.example"},
+         "--trust-proxy wants an IP address"},
+        {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--requests-per-minute", "lots"},
+         "--requests-per-minute wants a whole number"},
     };
     for (const auto& c : cases) {
         const std::string err = dir / "err.txt";
