@@ -76,7 +76,7 @@ DailyService::~DailyService() {
     for (std::thread& t : workers_) t.join();
     {
         std::lock_guard<std::mutex> lock(commitMutex_);
-        stopping_ = true;
+        committerStopping_ = true;
     }
     commitReady_.notify_all();
     committer_.join();
@@ -264,7 +264,7 @@ void DailyService::Commit() {
         std::vector<Pending*> batch;
         {
             std::unique_lock<std::mutex> lock(commitMutex_);
-            commitReady_.wait(lock, [this] { return stopping_ || !commitQueue_.empty(); });
+            commitReady_.wait(lock, [this] { return committerStopping_ || !commitQueue_.empty(); });
             if (commitQueue_.empty()) return;
             batch.swap(commitQueue_);
         }

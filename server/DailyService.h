@@ -118,12 +118,13 @@ private:
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
     std::deque<Job> jobs_;
-    bool stopping_ = false;
+    bool stopping_ = false;  // under jobsMutex_
     std::vector<std::thread> workers_;
 
     std::mutex commitMutex_;
     std::condition_variable commitReady_;
     std::vector<Pending*> commitQueue_;
+    bool committerStopping_ = false;  // under commitMutex_
     std::thread committer_;
 
     std::mutex boardsMutex_;
