@@ -186,6 +186,18 @@ void CheckReplays(benchmark::State& state) {
     state.counters["placements/s"] = benchmark::Counter(static_cast<double>(placements), benchmark::Counter::kIsRate);
 }
 
+// The text alone: how much of a check is reading the replay.
+void ParseReplays(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : g_replays) {
+            Replay r;
+            benchmark::DoNotOptimize(Replay::Parse(text, r));
+        }
+    }
+    state.counters["replays/s"] = benchmark::Counter(static_cast<double>(state.iterations() * g_replays.size()),
+                                                     benchmark::Counter::kIsRate);
+}
+
 // The floor: per placement, one pass over the 64 cells for each of the 3 pieces, as the
 // least a game must look at to know where a piece goes.
 void PlainLoop(benchmark::State& state) {
@@ -235,6 +247,7 @@ int main(int argc, char** argv) {
         g_placements.push_back(v.placements);
     }
     benchmark::RegisterBenchmark("CheckReplays", CheckReplays);
+    benchmark::RegisterBenchmark("ParseReplays", ParseReplays);
     benchmark::RegisterBenchmark("PlainLoop", PlainLoop);
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());
