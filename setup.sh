@@ -32,7 +32,7 @@ if [ "${1:-}" = "--browser" ]; then
 fi
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 if [ "${1:-}" = "--package" ]; then
-  PACKAGES+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream fonts-dejavu-core curl systemd)
+  PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream)
 fi
 
 missing=()

@@ -2,8 +2,9 @@
 # Debian gives a game, the leaderboard service as a system service, two packages.
 #   zellora              /usr/games/zellora, its data in /usr/share/games/zellora, desktop entry,
 #                        hicolor icons, AppStream metainfo, zellora.6
-#   zellora-leaderboard  /usr/sbin/zellora-leaderboard, /etc/zellora/leaderboard.json (example
-#                        settings), its systemd unit (not enabled), zellora-leaderboard.8
+#   zellora-leaderboard  /usr/bin/zellora-leaderboard, /etc/zellora/zellora.config.json (example
+#                        settings), its systemd unit server/zellora-leaderboard.service (not
+#                        enabled), zellora-leaderboard.8
 # The programs find their files from where they are installed, so any prefix works.
 include(GNUInstallDirs)
 
@@ -74,12 +75,12 @@ install(FILES ${zel_pkg}/zellora.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 C
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${zel_pkg}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zellora COMPONENT game)
 
-# The service. Its settings hold the signing constants: readable by root only (systemd hands
-# them to the service's dynamic user as a credential).
-install(TARGETS zellora-leaderboard RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR} COMPONENT leaderboard)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/leaderboard/leaderboard.json DESTINATION /etc/zellora
+# The service, where its systemd unit runs it. Its settings hold the signing constants:
+# readable by root only (systemd hands them to the service's dynamic user as a credential).
+install(TARGETS zellora-leaderboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT leaderboard)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/leaderboard/zellora.config.json DESTINATION /etc/zellora
   PERMISSIONS OWNER_READ OWNER_WRITE COMPONENT leaderboard)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/zellora-leaderboard.service DESTINATION /lib/systemd/system
+install(FILES ${CMAKE_SOURCE_DIR}/server/zellora-leaderboard.service DESTINATION /lib/systemd/system
   COMPONENT leaderboard)
 install(FILES ${zel_pkg}/zellora-leaderboard.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT leaderboard)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${zel_pkg}/changelog.gz
@@ -121,5 +122,5 @@ set(CPACK_COMPONENT_LEADERBOARD_DESCRIPTION "online leaderboard service for the 
 zellora-leaderboard answers the game's signed requests for the day's, week's,
 month's and all-time tables and saves new scores, in SQLite or a shared
 PostgreSQL database. It comes with a hardened systemd unit, not enabled until
-its signing constants are configured in /etc/zellora/leaderboard.json.")
+its signing constants, certificate and key are put into /etc/zellora/.")
 include(CPack)

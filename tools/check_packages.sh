@@ -42,7 +42,7 @@ echo "== install"
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q zellora zellora-leaderboard >/dev/null 2>&1 || true
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
   "$(realpath "$game_deb")" "$(realpath "$service_deb")" >/dev/null
-[ -x /usr/games/zellora ] && [ -x /usr/sbin/zellora-leaderboard ] || fail "the programs are not installed"
+[ -x /usr/games/zellora ] && [ -x /usr/bin/zellora-leaderboard ] || fail "the programs are not installed"
 
 echo "== the installed game, headless, from /"
 mkdir -p "$work/data/replays"
@@ -85,13 +85,14 @@ unit=/lib/systemd/system/zellora-leaderboard.service
 systemd-analyze verify "$unit" 2>&1 | grep -v "man zellora-leaderboard" || true
 exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
 [ -n "$exec_start" ] || fail "no ExecStart in $unit"
-# What systemd gives the service: its credential (the settings) and its state folder, owned by
+# What systemd gives the service: its credentials (%d: the settings, and here a development
+# certificate where an administrator puts the real one) and its state folder (%S), owned by
 # an unprivileged user.
-mkdir -p "$work/credentials" "$work/state"
-$SUDO cp /etc/zellora/leaderboard.json "$work/credentials/"
+mkdir -p "$work/credentials" "$work/state/zellora-leaderboard"
+$SUDO cp /etc/zellora/zellora.config.json "$work/credentials/"
 # The example's constants are placeholders the service refuses; an operator puts the game's
 # own in, as here (made up for this check).
-"$python" - "$work/credentials/leaderboard.json" <<'PY'
+"$python" - "$work/credentials/zellora.config.json" <<'PY'
 import json, secrets, string, sys
 path = sys.argv[1]
 doc = json.load(open(path))
@@ -100,12 +101,14 @@ doc["leaderboard"].update(gameId=secrets.token_hex(12), secretKey="".join(secret
                           privateKey="".join(secrets.choice(ascii_) for _ in range(6)))
 json.dump(doc, open(path, "w"))
 PY
+tools/make_dev_certs.sh "$work/certs" >/dev/null
+cp "$work/certs/server.pem" "$work/certs/server-key.pem" "$work/credentials/"
 $SUDO chown -R nobody "$work/credentials" "$work/state"
 chmod 755 "$work"
-command_line=${exec_start//'${CREDENTIALS_DIRECTORY}'/$work/credentials}
-command_line=${command_line//\/var\/lib\/zellora-leaderboard/$work/state}
+command_line=${exec_start//%d/$work/credentials}
+command_line=${command_line//%S/$work/state}
 # This machine may already serve the unit's port: then any free one, the rest unchanged.
-if (exec 3<>/dev/tcp/127.0.0.1/47615) 2>/dev/null; then command_line=${command_line/127.0.0.1:47615/127.0.0.1:0}; fi
+if (exec 3<>/dev/tcp/127.0.0.1/47615) 2>/dev/null; then command_line=${command_line/:47615 /:0 }; fi
 read -r -a argv <<<"$command_line"
 $SUDO setpriv --reuid=nobody --regid=nogroup --clear-groups "${argv[@]}" >"$work/service.out" 2>"$work/service.err" &
 service=$!
@@ -117,40 +120,44 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$url" ] || fail "the service did not say where it listens"
-"$python" - "$url" "$work/credentials/leaderboard.json" <<'PY'
-import hashlib, json, sys, urllib.parse, urllib.request
+port=${url##*:}
+"$python" - "https://127.0.0.1:$port" "$work/credentials/zellora.config.json" "$work/certs/ca.pem" <<'PY'
+import datetime, hashlib, json, ssl, sys, urllib.error, urllib.parse, urllib.request
 url, settings = sys.argv[1], json.load(open(sys.argv[2]))["leaderboard"]
+tls = ssl.create_default_context(cafile=sys.argv[3])
 keys = settings["secretKey"] + settings["privateKey"] + settings["gameId"]
 def post(path, fields, signed):
     fields = dict(fields, signature=hashlib.md5((keys + "".join(fields[k] for k in signed)).encode()).hexdigest())
     body = urllib.parse.urlencode(fields).encode()
-    with urllib.request.urlopen(urllib.request.Request(url + path, body), timeout=10) as r:
-        return r.status, json.loads(r.read())
+    try:
+        with urllib.request.urlopen(urllib.request.Request(url + path, body), timeout=10, context=tls) as r:
+            return r.status, json.loads(r.read())
+    except urllib.error.HTTPError as e:
+        return e.code, e.read().decode(errors="replace")
 score = dict(game_id=settings["gameId"], player_id="0", player_name="Packager", key1="", key2="", key3="",
              point1="321", point2="0", point3="0")
 status, saved = post("/point/save2", score, ["player_id", "player_name", "key1", "key2", "key3",
                                              "point1", "point2", "point3"])
 assert status == 200 and saved == {"saved": True}, (status, saved)
 # The all-time window as the game asks for it: 1000 days back to tomorrow, on this machine's date.
-import datetime
 today = datetime.date.today()
 day = lambda d: "%d-%d-%d" % (d.year, d.month, d.day)
 window = dict(start_time=day(today - datetime.timedelta(days=1000)), end_time=day(today + datetime.timedelta(days=1)),
               game_id=settings["gameId"])
 status, table = post("/point/get2", window, ["start_time", "end_time"])
 assert status == 200 and [(r["player_name"], r["point1"]) for r in table["point_top"]] == [("Packager", 321)], table
-print("signed save2 and get2 answered:", table["point_top"])
+print("signed save2 and get2 answered over HTTPS:", table["point_top"])
 PY
 $SUDO kill -TERM "$service"; wait "$service" || fail "the service did not stop cleanly on SIGTERM"; service=""
-[ -s "$work/state/scores.db" ] || fail "no score database in the state folder"
+[ -s "$work/state/zellora-leaderboard/scores.db" ] || fail "no score database in the state folder"
 
 echo "== remove"
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q zellora zellora-leaderboard >/dev/null
-for f in /usr/games/zellora /usr/sbin/zellora-leaderboard /usr/share/games/zellora /lib/systemd/system/zellora-leaderboard.service \
+for f in /usr/games/zellora /usr/bin/zellora-leaderboard /usr/share/games/zellora /lib/systemd/system/zellora-leaderboard.service \
   /usr/share/applications/com.zellora.blocks.desktop; do
   [ ! -e "$f" ] || fail "$f is left after removal"
 done
-[ -f /etc/zellora/leaderboard.json ] || fail "removal took the service's settings (a conffile, kept until purge)"
+[ -f /etc/zellora/zellora.config.json ] || fail "removal took the service's settings (a conffile, kept until purge)"
 [ -f "$work/data/prefs.json" ] || fail "removal took the player's data"
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q zellora-leaderboard >/dev/null
 [ ! -e /etc/zellora ] || fail "/etc/zellora is left after purge"

@@ -5,7 +5,9 @@
 // survives a reload. With a leaderboard service of ours on loopback, the page sends a lost
 // game's score over fetch and shows it in the ranking table. After one visit the page plays
 // with the server gone (its service worker); a file that fails to load says so with a retry;
-// the music stops while the page is hidden or left, and a clip that failed is fetched again.
+// the music stops while the page is hidden or left, and a clip that failed is fetched again;
+// a canvas redrawn only where frames changed matches a whole redraw; a notch's safe-area
+// insets keep the canvas clear and touches still land under the finger.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -538,5 +540,28 @@ test('redrawing only what changed leaves the canvas as a whole redraw paints it'
   const differ = await differing();
   assert.equal(differ, 0, `${differ} colour values differ between the partly redrawn canvas and a whole redraw`);
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('with a notch the canvas keeps inside the safe area, and a touch still takes the piece under the finger', async () => {
+  const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const touch = await context.newCDPSession(page);
+  await touch.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await load(page, false);
+  const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.top, r.bottom]; });
+  assert.deepEqual(box, [47, 844 - 34], 'the canvas lies between the insets');
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
+  await settle(page, 300);
+  // The first tray piece's place on the page, from the canvas' own corner.
+  const at = await page.evaluate(() => {
+    const s = window.zelloraState(), c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    const sc = Math.min(c.width / 1080, c.height / 1920), [x, y] = s.geometry.slots[0];
+    return { x: r.left + ((c.width - 1080 * sc) / 2 + x * sc) / devicePixelRatio, y: r.top + ((c.height - 1920 * sc) / 2 + y * sc) / devicePixelRatio };
+  });
+  await finger(touch, 'touchStart', at);
+  await settle(page, 200);
+  assert.equal((await state(page)).tray[0].home, false, 'the piece under the finger is lifted');
+  await finger(touch, 'touchEnd', at);
   await context.close();
 });
