@@ -239,7 +239,7 @@ DailyAnswer DailyService::Check(const std::string& body) {
     if (std::string why = Replay::Parse(replayText, replay); !why.empty()) return Refuse(422, "the replay: " + why);
     if (replay.seed != SeedOf(*day) || replay.draws != 0) return Refuse(422, "the replay is not that day's deals");
     if (replay.afterTutorial) return Refuse(422, "a daily game starts from nothing");
-    const ReplayVerdict v = CheckReplay(replayText, options_.catalogue);
+    const ReplayVerdict v = CheckReplay(replay, options_.catalogue);
     if (!v.accepted) return Refuse(422, "the replay: " + v.reason);
     if (!v.over) return Refuse(422, "the replay does not reach the end of its game");
 

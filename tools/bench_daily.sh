@@ -30,9 +30,16 @@ build-bench/server/zellora-leaderboard --config zellora.config.json --db "$work/
 pids+=($!)
 wait_port "$port"
 
-day=$(date -u +%Y-%m-%d)
-seed=$(curl -s "http://127.0.0.1:$port/daily/seed?day=$day" | python3 -c 'import json,sys; print(json.load(sys.stdin)["seed"])')
-build-bench/bench_rules assets/shapes/catalogue.json --make-one "$seed" 290 "$work/game.txt" >&2
+# A game a week: the last seven days' deals are all still taken; the longest game is sent.
+best=0
+for back in 0 1 2 3 4 5 6; do
+  d=$(date -u -d "-$back days" +%Y-%m-%d)
+  seed=$(curl -s "http://127.0.0.1:$port/daily/seed?day=$d" | python3 -c 'import json,sys; print(json.load(sys.stdin)["seed"])')
+  build-bench/bench_rules assets/shapes/catalogue.json --make-one "$seed" 300 "$work/try.txt" > /dev/null
+  n=$(grep -c '^place ' "$work/try.txt")
+  if [ "$n" -gt "$best" ]; then best=$n; day=$d; cp "$work/try.txt" "$work/game.txt"; fi
+  [ "$best" -ge 300 ] && break
+done
 placements=$(grep -c '^place ' "$work/game.txt")
 "$tool" daily-bodies zellora.config.json "$day" "$work/game.txt" 400000 > "$work/daily.txt"
 "$tool" bodies zellora.config.json save 20000 > "$work/save.txt"
@@ -49,7 +56,7 @@ run_wrk() {  # clients path bodyfile
   echo "$out" >> "$work/wrk.log"
   awk -f tools/bench_leaderboard/wrk_summary.awk <<< "$out"
 }
-echo "one daily game: $placements placements, $(wc -c < "$work/game.txt") bytes of replay"
+echo "one daily game ($day): $placements placements, $(wc -c < "$work/game.txt") bytes of replay"
 echo
 echo "| clients | save2 requests/s | save2 p99 ms | /daily/save requests/s | /daily/save p99 ms | daily / save2 | non-2xx |"
 echo "|---:|---:|---:|---:|---:|---:|---:|"

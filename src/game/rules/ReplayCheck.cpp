@@ -18,6 +18,15 @@ ReplayVerdict CheckReplay(const std::string& text, const std::vector<PieceShape>
         v.reason = std::move(why);
         return v;
     }
+    return CheckReplay(replay, catalogue);
+}
+
+ReplayVerdict CheckReplay(const Replay& replay, const std::vector<PieceShape>& catalogue) {
+    ReplayVerdict v;
+    if (catalogue.empty()) {
+        v.reason = "no shape catalogue";
+        return v;
+    }
     Random random;
     random.Restore(replay.seed, replay.draws);
     GameModel game(catalogue);

@@ -24,6 +24,8 @@ struct ReplayVerdict {
 };
 
 ReplayVerdict CheckReplay(const std::string& text, const std::vector<PieceShape>& catalogue);
+// The same for a replay already read (Replay::Parse).
+ReplayVerdict CheckReplay(const struct Replay& replay, const std::vector<PieceShape>& catalogue);
 
 // {"score":..,"placements":..,"lines":..,"over":..,"board":[64 entries, null or colour]}
 std::string VerdictJson(const ReplayVerdict& v);
