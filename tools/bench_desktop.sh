@@ -6,18 +6,30 @@
 # First paint: the bench reads the monotonic clock just before it starts a program, the
 # program prints the same clock at its first present; the two programs are launched by
 # turns, REPS times each. Drag: the bare program's full redraw (--redraw) is the floor.
-# Usage: tools/bench_desktop.sh [build-dir]   (needs Xvfb, /usr/bin/time, python3)
+# First, the first paint as the player sees it, measured from outside the program: exec to
+# the X server's first mapped window and first non-uniform paint (tools/desktop_measure,
+# on a private Xvfb each), zellora beside tools/sdl_floor (a bare SDL2 window with ~70
+# rectangles and one SDL2_ttf label), OUTSIDE_ROUNDS rounds of OUTSIDE_N launches each, the
+# two programs by turns, in both renderer modes.
+# Usage: tools/bench_desktop.sh [build-dir]   (needs Xvfb, libX11 headers, /usr/bin/time,
+# python3; build the zellora, bare_sdl and sdl_floor targets)
 # Environment: REPS (first-paint launches per program and mode, default 21), IDLE_S
-# (default 10).
+# (default 10), OUTSIDE_ROUNDS (default 3), OUTSIDE_N (default 7), ONLY=outside (the
+# outside measure alone).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 zellora=$build/zellora
 bare=$build/bare_sdl
+floor=$build/sdl_floor
+measure=$root/tools/desktop_measure/desktop-measure.sh
 reps=${REPS:-21}
 idle_s=${IDLE_S:-10}
-for b in "$zellora" "$bare"; do
-  [[ -x $b ]] || { echo "missing $b (build the zellora and bare_sdl targets)" >&2; exit 1; }
+rounds=${OUTSIDE_ROUNDS:-3}
+launches=${OUTSIDE_N:-7}
+only=${ONLY:-}
+for b in "$zellora" "$bare" "$floor"; do
+  [[ -x $b ]] || { echo "missing $b (build the zellora, bare_sdl and sdl_floor targets)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
 
@@ -113,6 +125,73 @@ idle_run() {
   grep -o 'renderer=[a-z0-9_]*' "$err" >"$work/$prog.$mode.renderer" || true
 }
 
+# The outside measure: each call of desktop-measure starts its own Xvfb and throw-away home,
+# launches the program once untimed (so the game's second launch is what is timed: its
+# data folder holds a returning player's best score and what the first launch kept), then
+# OUTSIDE_N times; floor first in odd rounds, the game first in even ones.
+outside_runs() {
+  local mode round prog order data out
+  for mode in software gl; do
+    for round in $(seq 1 "$rounds"); do
+      order="floor zellora"
+      ((round % 2 == 0)) && order="zellora floor"
+      echo "measuring the first paint from outside ($mode, round $round of $rounds: $order)..." >&2
+      for prog in $order; do
+        out=$work/outside.$mode.$round.$prog
+        if [[ $prog == zellora ]]; then
+          data=$(fresh_data)
+          # shellcheck disable=SC2046
+          env $(mode_env "$mode") "$measure" -n "$launches" --idle 1 --settle 0 --label zellora -- \
+            "$zellora" --data-dir "$data" --seed 7 >"$out" 2>"$out.err"
+        else
+          # shellcheck disable=SC2046
+          env $(mode_env "$mode") FLOOR_FONT="$root/assets/fonts/DejaVuSans.ttf" "$measure" -n "$launches" \
+            --idle 1 --settle 0 --label sdl_floor -- "$floor" >"$out" 2>"$out.err"
+        fi
+      done
+    done
+  done
+}
+
+outside_report() {
+  python3 - "$work" "$rounds" "$launches" <<'PY'
+import os, statistics, sys
+work, rounds, launches = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def kv(path):
+    out = {}
+    with open(path) as f:
+        for line in f:
+            if "=" in line:
+                k, v = line.rstrip("\n").split("=", 1)
+                out[k] = v
+    return out
+def num(v):
+    try:
+        return float(v)
+    except (TypeError, ValueError):
+        return float("nan")
+print(f"First paint seen from outside (exec to the first mapped window / first non-uniform paint, "
+      f"median of {launches} launches per round, ms)")
+print(f"{'mode':9} {'round':5} {'sdl_floor map':>13} {'paint':>7} {'zellora map':>11} {'paint':>7} {'ratio':>6}")
+for mode in ("software", "gl"):
+    ratios = []
+    for r in range(1, rounds + 1):
+        f = kv(os.path.join(work, f"outside.{mode}.{r}.floor"))
+        z = kv(os.path.join(work, f"outside.{mode}.{r}.zellora"))
+        fm, fp = num(f.get("first_map_ms_median")), num(f.get("first_paint_ms_median"))
+        zm, zp = num(z.get("first_map_ms_median")), num(z.get("first_paint_ms_median"))
+        ratio = zp / fp if fp > 0 else float("nan")
+        ratios.append(ratio)
+        print(f"{mode:9} {r:5} {fm:13.1f} {fp:7.1f} {zm:11.1f} {zp:7.1f} {ratio:6.2f}")
+    budget = 1.3 if mode == "software" else 1.15
+    med = statistics.median(ratios)
+    verdict = "met" if med <= budget else "NOT met"
+    print(f"{mode}: first paint {med:.2f}x sdl_floor (median of the rounds; rounds "
+          f"{' '.join(f'{x:.2f}' for x in ratios)}; budget {budget}x: {verdict})")
+print()
+PY
+}
+
 # Launches by turns for the time to first paint: the monotonic clock before the start and
 # the program's own stamp at its first present; each program is stopped as soon as it has
 # painted and waited for before the next launch.
@@ -205,6 +284,12 @@ bare_redraw() {
   done
 }
 
+outside_runs
+if [[ $only == outside ]]; then
+  outside_report
+  exit 0
+fi
+
 printf 'frames 10\ntap Play\n' >"$work/tutorial.txt"
 for mode in gl software; do
   echo "measuring first paint ($mode, $reps launches each, by turns)..." >&2
@@ -223,6 +308,7 @@ for mode in gl software; do
   bare_redraw "$mode"
 done
 
+outside_report
 python3 - "$work" "$tck" "$idle_s" "$drag_frames" <<'PY'
 import os, statistics, sys
 work, tck, idle_s, drag_frames = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])

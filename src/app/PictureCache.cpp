@@ -4,6 +4,7 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -179,7 +180,8 @@ bool PictureCache::Load() {
         img.height = r.Get<std::int32_t>();
         const auto fit = r.Get<std::uint8_t>();
         img.corner = r.Get<std::int32_t>();
-        if (!r.ok || img.width <= 0 || img.height <= 0 || img.width > kMaxEdge || img.height > kMaxEdge || fit > 1)
+        if (!r.ok || pixels <= 0 || img.width <= 0 || img.height <= 0 || img.width > kMaxEdge ||
+            img.height > kMaxEdge || fit > 1 || img.corner < 0 || 2 * img.corner > std::min(img.width, img.height))
             return bad("is damaged");
         img.fit = fit ? ArtFit::NineSlice : ArtFit::Stretch;
         const std::size_t n = static_cast<std::size_t>(img.width) * img.height;

@@ -447,10 +447,12 @@ void SdlRenderer::DrawQuad(const DrawItem& item) {
 
 int SdlRenderer::LabelPixels(const std::string& text, float px) {
     // A label that keeps its size gets its own; one growing in a tween uses size steps.
+    // The first frame is the window's first picture, and stays on screen until something
+    // changes: its labels are drawn at their own size.
     const int exact = std::max(1, static_cast<int>(std::lround(px)));
     const ArtKey key{text, exact};
     labelsNow_.insert(key);
-    if (labelsLast_.count(key)) return exact;
+    if (labelsLast_.count(key) || frame_ == 1) return exact;
     return QuantizeFontPixels(px);
 }
 

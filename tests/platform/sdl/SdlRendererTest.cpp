@@ -229,3 +229,22 @@ TEST(SdlRendererTest, TheBoardUnderACoverShowsWhenTheCoverGoes) {
     whole.renderer->Draw(game, false);
     EXPECT_TRUE(c.Pixels() == whole.Pixels());
 }
+
+// The window's first frame is on screen as soon as it is drawn: its labels are at their own
+// size already, so the frame drawn again (the window's expose) shows the same pixels.
+TEST(SdlRendererTest, TheFirstFramesLabelsAreDrawnAtTheirOwnSize) {
+    ArtPainter painter;
+    DrawList home;
+    home.clear = {0.1f, 0.1f, 0.2f, 1};
+    DrawItem title = Label("Zellora", {135, 80});
+    title.fontPixels = 41;  // between two of the size steps a tween uses
+    DrawItem play = Label("Play", {135, 240});
+    play.fontPixels = 33;
+    home.items = {title, play};
+    Target c(painter);
+    c.renderer->Draw(home, false);
+    const std::vector<Uint32> first = c.Pixels();
+    c.renderer->Invalidate();
+    c.renderer->Draw(home, false);
+    EXPECT_TRUE(first == c.Pixels());
+}
