@@ -138,6 +138,7 @@ void DesktopGame::Build() {
     Services services = setup_->MakeServices(*audio_, *url_, textInput_, opts_.clockGiven ? opts_.clock : LocalNow());
     // The window's game time stands still while it rests, so dates come from the wall clock.
     if (!opts_.clockGiven) services.localNow = LocalNow;
+    services.watchOnly = !opts_.replayPath.empty();
     scene_ = std::make_unique<Scene>(std::move(services));
     scene_->SetScreenSize(window_.width(), window_.height());
     pictures_ = std::make_unique<PictureCache>(setup_->painter, setup_->dataDir + "/pictures.cache",

@@ -180,6 +180,24 @@ TEST(RankingScreen, SendRulesAfterALostGame) {
     }
 }
 
+// Someone else's game watched as a replay ends like a lost game, but the panel is for
+// looking only: the tables, no name field, and nothing reaches the service.
+TEST(RankingScreen, AWatchedReplaysLostGameShowsTheTablesAndSendsNothing) {
+    TableService service({{"Ana", 90}});
+    RankingScene game(service.server.baseUrl(), 10, "Viewer", true);
+    game.LoseGameWith(2620);
+    game.Settle();
+    EXPECT_TRUE(game.refs.ranking->activeInHierarchy());
+    EXPECT_EQ(game.Rows(), (std::vector<ShownRow>{{"1", "Ana", "90"}}));
+    EXPECT_FALSE(game.board().inputName->gameObject().activeInHierarchy());
+    EXPECT_EQ(game.FindButton("LeaderBoardCtrl.PutHighScore"), nullptr) << "a send control is shown";
+    EXPECT_FALSE(game.board().sendBtn->interactable);
+    game.board().PutHighScore();  // the key or a stray binding
+    game.Settle();
+    EXPECT_EQ(service.server.count("/point/save2"), 0u);
+    EXPECT_EQ(GameConfig::Of(*game.scene).settings.namePlayer, std::optional<std::string>("Viewer"));
+}
+
 TEST(RankingScreen, TheRefetchAfterASendAsksForThePeriodShown) {
     TableService service({});
     RankingScene game(service.server.baseUrl());
