@@ -158,7 +158,7 @@ bool DesktopGame::Handle(const WindowEvent& e) {
         case WindowEvent::Kind::Focus: scene_->PushFocus(e.focused); return true;
         case WindowEvent::Kind::Pointer:
             if (replay_) return false;  // the replay holds the pointer
-            scene_->PushPointer(e.phase, e.position);
+            scene_->PushPointer(e.phase, e.position, e.pointerKind);
             return true;
         case WindowEvent::Kind::Key:
             if (replay_) {

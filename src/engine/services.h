@@ -71,6 +71,7 @@ struct WindowEvent {
     Kind kind = Kind::Quit;
     PointerPhase phase = PointerPhase::Down;  // Pointer
     Vec2 position;                            // Pointer: drawable pixels, origin top-left, y down
+    PointerKind pointerKind = PointerKind::Finger;  // Pointer
     std::string text;                         // Text
     bool focused = false;                     // Focus
     Key key = Key::Space;                     // Key

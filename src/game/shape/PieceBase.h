@@ -231,7 +231,10 @@ void PieceBase<Derived>::FollowPointer(const PointerEventData& e) {
     const Camera* cam = this->scene().MainCamera();
     if (!cam || !canvas_) return;
     const Vec2 p = ScreenPointToLocalPointInRectangle(*canvas_, e.position, *cam);
-    this->transform().localPosition = {p.x + offset.x, p.y + offset.y, 0};
+    // The lift keeps the piece in sight above a finger; a mouse cursor hides nothing, so
+    // there the piece sits under it, where the player points.
+    const Vec2 lift = e.kind == PointerKind::Mouse ? Vec2{} : offset;
+    this->transform().localPosition = {p.x + lift.x, p.y + lift.y, 0};
 }
 
 template <class Derived>

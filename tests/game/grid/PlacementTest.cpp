@@ -150,6 +150,38 @@ TEST_F(PlacementTest, PressLiftsThePieceToThePointerPlusItsLiftAndADragAsksToPla
     GameEvents::Of(*s.scene).CheckIfShapeCanBePlace.Unsubscribe(&asks, &Counter::Hear);
 }
 
+// A mouse cursor hides nothing: the held piece sits under it, so the drop lands where the
+// player points. The same path with a finger lands a row higher, by the finger's lift.
+TEST_F(PlacementTest, WithAMouseThePieceSitsUnderTheCursorAndAFingerKeepsItsLift) {
+    struct Case {
+        PointerKind kind;
+        int topRow;  // where the 2 x 2 piece's top row lands
+    };
+    for (const Case c : {Case{PointerKind::Mouse, 5}, Case{PointerKind::Finger, 6}}) {
+        SCOPED_TRACE(c.kind == PointerKind::Mouse ? "mouse" : "finger");
+        TestGame s(MainGame({kSingle}));
+        s.Give(1, kSquare2, 3);
+        Shape& p = s.piece(1);
+        // The cursor over where the piece must be drawn for its top-left square to lie on (5, 2).
+        const Vec2 lifted = s.finger->PointerFor(p, s.Board(), 5, 2);
+        const Vec2 to = s.ScreenOfDesign({lifted.x + p.offset.x, lifted.y + p.offset.y});
+        const Vec2 from = s.HomeOf(1);
+        s.scene->PushPointer(PointerPhase::Down, from, c.kind);
+        s.Frames(1);
+        for (int i = 1; i <= 6; ++i) {
+            s.scene->PushPointer(PointerPhase::Move, from + (to - from) * (i / 6.f), c.kind);
+            s.Frames(1);
+        }
+        s.Frames(3);
+        s.scene->PushPointer(PointerPhase::Up, to, c.kind);
+        s.Frames(1);
+        const int r = c.topRow;
+        for (int index : {8 * r + 2, 8 * r + 3, 8 * (r - 1) + 2, 8 * (r - 1) + 3})
+            EXPECT_TRUE(s.grid().cell(index).SquareOccupied) << index;
+        EXPECT_EQ(s.OccupiedCount(), 4);
+    }
+}
+
 TEST_F(PlacementTest, ResetGridEmptiesTheBoardAndLeavesTheScore) {
     TestGame s(MainGame({kSingle}));
     s.Drag(0, 3, 3);
