@@ -61,7 +61,7 @@ public:
         for (int i = 0; i < count && !quit_ && !QuitSignal(); ++i) ScriptStep();
     }
     void Pointer(PointerPhase phase, Vec2 v) override {
-        scene_->PushPointer(phase, FromVirtual(v));
+        scene_->PushPointer(phase, FromVirtual(v), pointerKind);
         ScriptStep();
     }
     void Written() override { setup_->writer->Flush(2); }

@@ -46,7 +46,7 @@ public:
         for (int i = 0; i < count && !QuitSignal(); ++i) scene_->Frame(kDt);
     }
     void Pointer(PointerPhase phase, Vec2 virtualScreen) override {
-        scene_->PushPointer(phase, virtualScreen);  // the headless screen is the virtual one
+        scene_->PushPointer(phase, virtualScreen, pointerKind);  // the headless screen is the virtual one
         scene_->Frame(kDt);
     }
     // The network runs in real time while the script's frames do not: step frames,

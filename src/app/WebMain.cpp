@@ -124,7 +124,7 @@ public:
     void Pointer(PointerPhase phase, Vec2 v) override {
         const float w = static_cast<float>(canvas_.width()), h = static_cast<float>(canvas_.height());
         const float s = std::min(w / kVirtualW, h / kVirtualH);
-        scene_->PushPointer(phase, {(w - kVirtualW * s) / 2 + v.x * s, (h - kVirtualH * s) / 2 + v.y * s});
+        scene_->PushPointer(phase, {(w - kVirtualW * s) / 2 + v.x * s, (h - kVirtualH * s) / 2 + v.y * s}, pointerKind);
         Step(kScriptDt);
     }
     void Settle(double) override { Step(kScriptDt); }
