@@ -383,11 +383,34 @@ void DesktopGame::PrintStats() const {
 
 }  // namespace
 
+namespace {
+
+// The window's place and size from the last time the player closed it, beside the data.
+std::string WindowPlaceFile(const AppOptions& opts) {
+    const std::string dir = opts.dataDir.empty() ? sdl::SdlWindow::UserDataFolder() : opts.dataDir;
+    return dir + "/window.txt";
+}
+
+}  // namespace
+
 int RunDesktop(const AppOptions& opts) {
     const char* statsEnv = std::getenv("ZELLORA_DESKTOP_STATS");
     const bool stats = statsEnv && statsEnv[0] == '1';
+    // A player's window fits the screen and opens where it was left; a scripted run, a
+    // screenshot or a size given on the command line gets exactly the size asked for.
+    const bool scripted = opts.frames > 0 || !(opts.scriptPath.empty() || opts.scriptPath == "-");
+    const bool players = !scripted && !opts.windowGiven;
+    sdl::WindowPlace want;
+    want.w = opts.windowW;
+    want.h = opts.windowH;
+    if (players) {
+        std::ifstream in(WindowPlaceFile(opts));
+        std::stringstream text;
+        if (in) text << in.rdbuf();
+        sdl::WindowPlace::FromText(text.str(), want);
+    }
     std::string why;
-    std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::Open(opts.windowW, opts.windowH, why);
+    std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::Open(want, !scripted, why);
     if (!window) {
         std::fprintf(stderr, "zellora: %s\n", why.c_str());
         return 1;
@@ -395,10 +418,15 @@ int RunDesktop(const AppOptions& opts) {
     // After the window opened: SDL's own handlers would end the game on SIGINT and SIGTERM
     // only, and on SIGHUP nothing would save.
     InstallQuitSignals();
-    return RunReportingFailures([&] {
+    const int status = RunReportingFailures([&] {
         DesktopGame game(opts, *window, stats);
         return game.Run();
     });
+    if (players) {
+        std::ofstream out(WindowPlaceFile(opts), std::ios::trunc);
+        out << window->Place().ToText();
+    }
+    return status;
 }
 
 }  // namespace zel
