@@ -233,9 +233,10 @@ void BuildScreens(GameSceneRefs& refs) {
         GameObject* trophy = MakeRect(scene, "Trophy", panel, {-320, 665}, {120, 120});
         AddImage(trophy, art.Get("trophy"));
         trophy->AddComponent<cup>();
-        Text* score = AddLabel(scene, panel, "BestScore", {0, 560}, {600, 90}, "0", 64, false, kWhite);
+        Text* score = AddLabel(scene, panel, "BestScore", {0, 565}, {600, 80}, "0", 64, false, kWhite);
 
-        GameObject* row = MakeRect(scene, "InputRanking", panel, {0, 450}, {840, 130});
+        // Clear of the table's top edge (400) below it and the score above it.
+        GameObject* row = MakeRect(scene, "InputRanking", panel, {0, 462}, {840, 120});
         GameObject* fieldObj = MakeRect(scene, "NameField", row, {-110, 0}, {600, 120});
         AddImage(fieldObj, art.Get("field"), true);
         auto* field = fieldObj->AddComponent<InputField>();
@@ -244,11 +245,12 @@ void BuildScreens(GameSceneRefs& refs) {
         // The game's keys that are also characters of a name: typed, not played.
         field->typedKeys = {Key::Num1, Key::Num2, Key::Num3, Key::Space, Key::P};
         field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
+        field->textComponent->shrinkToFit = true;  // a long name stays inside the field
         row->AddComponent<ManagaInputField>()->inputField = field;
         Button* send = b.MakeButton(row, "SendButton", {310, 0}, {200, 120}, "buttonGreen", nullptr, "Send", 52,
                                     "LeaderBoardCtrl.PutHighScore", [board] { board->PutHighScore(); });
         // After a lost game a new one can start straight from here; the row is shown only then.
-        b.MakeButton(row, "ReplayButton", {0, -1050}, {460, 140}, "button", "iconReplay", "Play again", 58,
+        b.MakeButton(row, "ReplayButton", {0, -1062}, {460, 140}, "button", "iconReplay", "Play again", 58,
                      "GameManager.Replay", [gm] { gm->Replay(); });
         row->SetActive(false);
 
@@ -290,7 +292,9 @@ void BuildScreens(GameSceneRefs& refs) {
             return t;
         };
         widget->rank = rowLabel("Rank", -340, 90, TextAlign::Center, kGold);
-        widget->name = rowLabel("Name", -20, 520, TextAlign::Left, kWhite);
+        // The name ends well before the score: a long one is drawn smaller, not over it.
+        widget->name = rowLabel("Name", -45, 470, TextAlign::Left, kWhite);
+        widget->name->shrinkToFit = true;
         widget->bestScore = rowLabel("Score", 300, 180, TextAlign::Right, kWhite);
         board->playerData = rowTemplate;
 
