@@ -84,6 +84,13 @@ public:
 
     // Where the piece sits in the tray, in its parent's coordinates.
     Vec3 startPosition() const { return _startPosition; }
+    // Moves the piece's home in the tray (the window changed shape): a piece at home goes
+    // there at once, a held or placed one when it next goes home.
+    void SetHome(Vec3 place) {
+        const bool atHome = IsOnStartPosition();
+        _startPosition = place;
+        if (atHome) this->transform().localPosition = place;
+    }
     // The square objects of the pool; the first TotalSquareNumber show the shape.
     const std::vector<GameObject*>& squares() const { return _currentShape; }
 

@@ -39,6 +39,7 @@ TEST(PopUpPlacementTest, ClearsAtTheEdgeColumnsKeepEveryPopUpOnScreenAndTheNumbe
             SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h) + ", column " + std::to_string(column));
             TestGame s(MainGame({MakeShape({"#"})}));
             s.scene->SetScreenSize(sc.w, sc.h);
+            s.Frames(1);  // the layout follows the screen's shape at the next frame
             int slot = 0, seen = 0;
             bool sawWordAndNumber = false;
             // Three clears in a row: points, then the combo word with a blank number, then "2".
