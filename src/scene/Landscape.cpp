@@ -80,20 +80,25 @@ void BuildLandscapeLayout(GameSceneRefs& refs) {
             });
         }
 
-    // The home screen in two columns: the logo and title on the left, the controls on the right.
+    // The home screen in two columns: the logo and title on the left, the controls on the
+    // right, drawn a little smaller and far enough right that a panel opened over home
+    // covers none of them in part.
     GameObject* home = refs.home;
     const struct {
         const char* name;
         Vec2 at;
-    } homePlaces[] = {{"Logo", {-480, 190}},         {"Title", {-480, -80}},          {"PlayButton", {440, 360}},
-                      {"RankButton", {270, 170}},     {"RateButton", {610, 170}},      {"MusicHomeOn", {270, 0}},
-                      {"MusicHomeOff", {270, 0}},     {"SoundHomeOn", {610, 0}},       {"SoundHomeOff", {610, 0}},
-                      {"ContinueButton", {440, -180}}, {"StatsButton", {440, -340}},   {"SettingsButton", {900, 540}},
-                      {"BestScore", {-480, -200}}};
-    for (const auto& p : homePlaces) add(Child(home, p.name), p.at);
+        float scale;
+    } homePlaces[] = {{"Logo", {-560, 190}, 1},           {"Title", {-560, -80}, 1},
+                      {"BestScore", {-560, -200}, 1},     {"PlayButton", {690, 370}, 0.9f},
+                      {"RankButton", {530, 195}, 0.9f},   {"RateButton", {850, 195}, 0.9f},
+                      {"MusicHomeOn", {530, 40}, 0.9f},   {"MusicHomeOff", {530, 40}, 0.9f},
+                      {"SoundHomeOn", {850, 40}, 0.9f},   {"SoundHomeOff", {850, 40}, 0.9f},
+                      {"ContinueButton", {690, -130}, 0.9f}, {"StatsButton", {690, -280}, 0.9f},
+                      {"SettingsButton", {900, 540}, 0.9f}};
+    for (const auto& p : homePlaces) add(Child(home, p.name), p.at, p.scale);
     // The loose blocks along the edges and between the columns, clear of both.
-    const Vec2 blocks[] = {{-900, 520}, {-620, 540}, {-900, 380}, {-150, 540}, {-880, -330}, {-300, 540},
-                           {-120, -330}, {-600, -380}, {-860, -520}, {60, -500}, {-400, -520}};
+    const Vec2 blocks[] = {{-920, 520}, {-640, 540}, {-920, 380}, {-150, 540}, {-900, -330}, {-330, 540},
+                           {-120, -330}, {-640, -380}, {-880, -520}, {150, -480}, {-400, -500}};
     std::size_t b = 0;
     if (home)
         for (auto& c : home->children())

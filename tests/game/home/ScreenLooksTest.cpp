@@ -182,11 +182,16 @@ TEST_F(ScreenLooksTest, PopUpsFromAClearJustBeforeAPanelOpensStayUnderThePanel) 
 // sliver of itself below or beside the panel's edge.
 TEST_F(ScreenLooksTest, PanelsOpenedFromHomeCoverHomeControlsWhollyOrNotAtAll) {
     const char* opens[] = {"GameManager.ShowRankPanel", "StatsPanel.ShowStats", "SettingsPanel.ShowSettings"};
+    for (const bool wide : {false, true})
     for (const char* open : opens) {
-        SCOPED_TRACE(open);
+        SCOPED_TRACE(std::string(open) + (wide ? ", wide window" : ""));
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", 120);
         TestGame s(OnStore(prefs));
+        if (wide) {
+            s.scene->SetScreenSize(1920, 1080);
+            s.Frames(1);
+        }
         ASSERT_TRUE(s.Shown(s.refs.home));
         std::vector<GameObject*> controls;
         for (auto& child : s.refs.home->children())
