@@ -182,6 +182,31 @@ TEST_F(PlacementTest, WithAMouseThePieceSitsUnderTheCursorAndAFingerKeepsItsLift
     }
 }
 
+// Before the drop the player sees the answer: over cells that take the piece they show
+// where it lands; over a place that does not, the held piece itself looks faded.
+TEST_F(PlacementTest, AHeldPieceLooksFadedOverAPlaceThatRefusesItAndWholeWhereItFits) {
+    TestGame s(MainGame({kSingle}));
+    s.Give(1, kSquare2, 3);
+    s.Fill({8 * 4 + 3});
+    auto drawnAlpha = [&] {
+        return s.piece(1).squares().front()->GetComponentInChildren<Image>()->color.a;
+    };
+    s.Hold(1, 5, 2);  // covers (4, 3), which is taken
+    EXPECT_TRUE(s.piece(1).looksRefused());
+    EXPECT_LT(drawnAlpha(), 0.5f);
+    EXPECT_FALSE(s.HoverShown(8 * 5 + 2));
+    s.MoveHeld(1, 2, 5);  // all free
+    EXPECT_FALSE(s.piece(1).looksRefused());
+    EXPECT_EQ(drawnAlpha(), 1.f);
+    for (int index : {8 * 2 + 5, 8 * 2 + 6, 8 * 1 + 5, 8 * 1 + 6}) EXPECT_TRUE(s.HoverShown(index)) << index;
+    s.MoveHeld(1, 5, 2);
+    s.Release();  // refused: home, and whole again
+    s.Frames(1);
+    EXPECT_TRUE(s.piece(1).IsOnStartPosition());
+    EXPECT_FALSE(s.piece(1).looksRefused());
+    EXPECT_EQ(drawnAlpha(), 1.f);
+}
+
 TEST_F(PlacementTest, ResetGridEmptiesTheBoardAndLeavesTheScore) {
     TestGame s(MainGame({kSingle}));
     s.Drag(0, 3, 3);
