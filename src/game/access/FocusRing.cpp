@@ -40,6 +40,16 @@ int Neighbour(const std::vector<Control>& controls, int from, Vec2 dir) {
     return forward ? (from + 1) % n : (from + n - 1) % n;
 }
 
+int Nearest(const std::vector<Control>& controls, Vec2 at) {
+    int best = 0;
+    float bestD = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Vec2 d = controls[i].screen - at;
+        if (d.x * d.x + d.y * d.y < bestD) bestD = d.x * d.x + d.y * d.y, best = static_cast<int>(i);
+    }
+    return best;
+}
+
 // The screen's main control is its largest (Play on the home screen); among equals, the
 // first in reading order (Resume on the pause panel).
 int MainControl(const std::vector<Control>& controls) {
@@ -76,7 +86,13 @@ bool FocusRing::OnKeyDown(Key key) {
     } else if (dir.x != 0 || dir.y != 0) {
         focused_ = controls[static_cast<std::size_t>(Neighbour(controls, at, dir))].object;
     } else {
-        PressControl(controls[static_cast<std::size_t>(at)]);
+        const Control pressed = controls[static_cast<std::size_t>(at)];
+        PressControl(pressed);
+        // A control that stays on screen but takes no more presses (Send after a send)
+        // hands the ring to the nearest control, so the keys go on from where they were.
+        const auto now = ReachableControls(scene(), *canvas, *uiCamera);
+        if (IndexOf(now, pressed.object) < 0 && pressed.object->activeInHierarchy() && !now.empty())
+            focused_ = now[static_cast<std::size_t>(Nearest(now, pressed.screen))].object;
     }
     ShowRing();
     return true;

@@ -189,3 +189,28 @@ TEST(FocusRingTest, KeysThatTypeAreTheNameFieldsWhileItHasTheFocus) {
     g.PressKey(Key::Return);
     EXPECT_FALSE(g.refs.ranking->activeSelf());
 }
+
+// Escape closes what is in front, one panel at a time, and on the board opens the pause.
+TEST(FocusRingTest, EscapeClosesThePanelInFront) {
+    MemoryPreferenceStore prefs;
+    prefs.SetInt("HighScore", 5);
+    TestGame g(OnStore(prefs));
+    for (const char* open : {"GameManager.ShowRankPanel", "StatsPanel.ShowStats", "SettingsPanel.ShowSettings"}) {
+        SCOPED_TRACE(open);
+        g.Tap(open);
+        ASSERT_EQ(ReachableButton(*g.scene, *g.refs.canvas, *g.refs.uiCamera, "GameManager.Play"), nullptr);
+        g.PressKey(Key::Escape);
+        EXPECT_NE(ReachableButton(*g.scene, *g.refs.canvas, *g.refs.uiCamera, "GameManager.Play"), nullptr)
+            << "home is not in front again";
+    }
+    g.Tap("GameManager.Play");
+    g.PressKey(Key::Escape);
+    ASSERT_TRUE(g.refs.pause->activeSelf()) << "Escape on the board opens the pause panel";
+    g.refs.settingsPanel->ShowSettings();
+    g.Frames(1);
+    g.PressKey(Key::Escape);
+    EXPECT_TRUE(g.refs.pause->activeSelf()) << "only the settings panel in front closes";
+    EXPECT_NE(ReachableButton(*g.scene, *g.refs.canvas, *g.refs.uiCamera, "GameManager.ExitPause"), nullptr);
+    g.PressKey(Key::Escape);
+    EXPECT_FALSE(g.refs.pause->activeSelf());
+}
