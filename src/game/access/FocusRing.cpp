@@ -91,7 +91,8 @@ bool FocusRing::OnKeyDown(Key key) {
         // A control that stays on screen but takes no more presses (Send after a send)
         // hands the ring to the nearest control, so the keys go on from where they were.
         const auto now = ReachableControls(scene(), *canvas, *uiCamera);
-        if (IndexOf(now, pressed.object) < 0 && pressed.object->activeInHierarchy() && !now.empty())
+        const bool disabled = pressed.button && !pressed.button->interactable && pressed.object->activeInHierarchy();
+        if (disabled && IndexOf(now, pressed.object) < 0 && !now.empty())
             focused_ = now[static_cast<std::size_t>(Nearest(now, pressed.screen))].object;
     }
     ShowRing();
