@@ -51,11 +51,13 @@ int Nearest(const std::vector<Control>& controls, Vec2 at) {
 }
 
 // The screen's main control is its largest (Play on the home screen); among equals, the
-// first in reading order (Resume on the pause panel).
+// first in reading order (Resume on the pause panel). The banner strip along the bottom
+// is not the screen's.
 int MainControl(const std::vector<Control>& controls) {
     int best = 0;
     float bestArea = 0;
     for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].button && controls[i].button->operation == "HouseAds.OpenBanner") continue;
         const Vec2 size = controls[i].object->RectSize();
         const float area = size.x * size.y;
         if (area > bestArea * 1.01f) bestArea = area, best = static_cast<int>(i);
