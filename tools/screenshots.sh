@@ -170,6 +170,18 @@ tap ShowPause
 tap HomeBtn
 S
 
+# Play with that game kept: continue it or start anew.
+shot new-game-ask 7 30 <<'S'
+frames 5
+tap Play
+frames 20
+place 1 0 0
+place 2 3 4
+tap ShowPause
+tap HomeBtn
+tap Play
+S
+
 shot statistics 7 30 <<<"$no_space
 frames 150
 tap CloseRankPanel
@@ -183,6 +195,7 @@ frames 120
 tap ShowPause
 tap HomeBtn
 tap Play
+tap StartAnew
 tap ShowPause
 tap HomeBtn
 tap ShowStats"

@@ -484,6 +484,7 @@ private:
         s["NoSpace"] = shown(refs().noSpace);
         s["Heart"] = shown(refs().heart);
         s["Statistics"] = shown(refs().stats);
+        s["NewGameAsk"] = shown(refs().newGameAsk);
         s["Continue"] = refs().gameManager && refs().gameManager->ContinueBtn &&
                         shown(&refs().gameManager->ContinueBtn->gameObject());
         const LeaderBoardCtrl* board = refs().leaderBoardCtrl;

@@ -111,6 +111,7 @@ void BuildLandscapeLayout(GameSceneRefs& refs) {
     add(refs.settings, panels, 0.92f);
     add(refs.gameOverPanel, panels);
     add(refs.noSpace, panels);
+    add(refs.newGameAsk, panels);
     add(refs.ranking, panels, 0.74f);
     add(refs.stats, panels, 0.74f);
     if (refs.adsCanvas)

@@ -10,6 +10,7 @@
 #include "game/config/DeploymentSettings.h"
 #include "game/home/GameManager.h"
 #include "game/home/GameOver.h"
+#include "game/home/NewGameAsk.h"
 #include "game/home/NoSpace.h"
 #include "game/home/Rate.h"
 #include "game/home/SettingsPanel.h"
@@ -103,6 +104,10 @@ void BuildScreens(GameSceneRefs& refs) {
     gm->keeper = keeper;
     if (refs.grid) refs.grid->keeper = keeper;
     if (refs.shapeStorage) refs.shapeStorage->keeper = keeper;
+    // Play and Replay ask first when they would end a game that could go on.
+    auto* ask = scene.CreateObject("NewGameAsk", refs.managers)->AddComponent<NewGameAsk>();
+    ask->gameManager = gm;
+    ask->keeper = keeper;
     auto* statsPanel = scene.CreateObject("StatsPanel", refs.managers)->AddComponent<StatsPanel>();
     statsPanel->keeper = keeper;
     refs.statsPanel = statsPanel;
@@ -149,7 +154,7 @@ void BuildScreens(GameSceneRefs& refs) {
         AddImage(MakeRect(scene, "Logo", home, {0, 560}, {520, 300}), art.Get("logo"));
         AddLabel(scene, home, "Title", {0, 330}, {900, 150}, "Zellora", 90, false, kGold);
         b.MakeButton(home, "PlayButton", {0, 60}, {440, 170}, "buttonGreen", "iconPlay", "Play", 80, "GameManager.Play",
-                     [gm] { gm->Play(); });
+                     [ask] { ask->Play(); });
         b.MakeButton(home, "RankButton", {-170, -170}, {300, 140}, "button", "iconRank", "Rank", 56,
                      "GameManager.ShowRankPanel", [gm] { gm->ShowRankPanel(); });
         auto* rate = home->AddComponent<Rate>();
@@ -187,7 +192,7 @@ void BuildScreens(GameSceneRefs& refs) {
         b.MakeButton(panel, "ResumeButton", {0, 220}, {520, 150}, "buttonGreen", "iconPlay", "Resume", 64,
                      "GameManager.ExitPause", [gm] { gm->ExitPause(); });
         b.MakeButton(panel, "ReplayButton", {0, 40}, {520, 150}, "button", "iconReplay", "Replay", 64,
-                     "GameManager.Repaly", [gm] { gm->Repaly(); });
+                     "GameManager.Repaly", [ask] { ask->Repaly(); });
         b.MakeButton(panel, "HomeButton", {0, -140}, {520, 150}, "button", "iconHome", "Home", 64,
                      "GameManager.HomeBtn", [gm] { gm->HomeBtn(); });
         b.SwitchPair(panel, "Music", {-165, -360}, {316, 140}, "iconMusicOn", "iconMusicOff", "Music", gm->MusicOn,
@@ -419,6 +424,22 @@ void BuildScreens(GameSceneRefs& refs) {
         settings->offPicture = art.Get("buttonGrey");
         area->SetActive(false);
         refs.settings = area;
+    }
+
+    // The question before a new game ends one that could go on: over home and the pause panel.
+    {
+        GameObject* area = MakeRect(scene, "NewGameAsk", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
+        GameObject* panel = b.Panel(area, {860, 560});
+        ask->question = AddLabel(scene, panel, "Question", {0, 150}, {780, 110}, "", 58, false, kWhite);
+        ask->question->shrinkToFit = true;
+        Button* keep = b.MakeButton(panel, "KeepButton", {-195, -100}, {360, 150}, "buttonGreen", nullptr, "Continue", 54,
+                                    "NewGameAsk.KeepGame", [ask] { ask->KeepGame(); });
+        if (GameObject* label = keep->gameObject().FindChild("Label")) ask->keepLabel = label->GetComponent<Text>();
+        b.MakeButton(panel, "NewButton", {195, -100}, {360, 150}, "button", nullptr, "New game", 54, "NewGameAsk.StartAnew",
+                     [ask] { ask->StartAnew(); });
+        ask->Panel = area;
+        area->SetActive(false);
+        refs.newGameAsk = area;
     }
 
     // The notice strip: the canvas's last child, so it is drawn over every screen; hidden

@@ -129,7 +129,7 @@ bool KeyboardPlay::PieceKey(Tray& tray, Board& board, Key key) {
 // press could reach, so the topmost); on the board it opens and closes the pause panel.
 bool KeyboardPlay::PressCloseControl() {
     if (!canvas || !uiCamera) return false;
-    for (const char* op : {"HouseAds.CloseAd", "StatsPanel.CancelReset", "SettingsPanel.CloseSettings",
+    for (const char* op : {"HouseAds.CloseAd", "NewGameAsk.KeepGame", "StatsPanel.CancelReset", "SettingsPanel.CloseSettings",
                            "StatsPanel.CloseStats", "GameManager.CloseRankPanel"})
         for (const Control& c : ReachableControls(scene(), *canvas, *uiCamera))
             if (c.button && c.button->operation == op) {
