@@ -33,11 +33,13 @@ GameObject* MakeCellTemplate(Scene& scene, const GameArt& art, const std::string
     // A line the drop would complete shows in the piece's own colour, not blended with
     // the colours already in it.
     sq->canCompletedImage = Layer(scene, cell, "CanCompleted", art.Get("preview"), false);
+    sq->flashImage = Layer(scene, cell, "Flash", art.Get("flash"), false);
     sq->normalImages = {art.Get("cell"), art.Get("board")};
     GameObject* burst = MakeRect(scene, "Burst", cell, {0, 0}, {0, 0});
     sq->ps = burst->AddComponent<ParticleSystem>();
-    sq->ps->startSize = 3;
-    sq->ps->startSpeed = 45;
+    // Chips big enough to read as the line's blocks flying off.
+    sq->ps->startSize = 5;
+    sq->ps->startSpeed = 55;
     sq->ps->spread = 110;
     auto* box = cell->AddComponent<BoxCollider2D>();
     box->size = {boxSide, boxSide};

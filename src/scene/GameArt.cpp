@@ -25,6 +25,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     // Board and interface pictures. `art` keys are what the renderer knows how to draw.
     Add("cell", "cell", Color::Rgb(44, 52, 92));
     Add("preview", "glow", Color{1, 1, 1, 0.55f});
+    Add("flash", "cell", Color::Rgb(255, 255, 255));  // a cleared cell's flash
     Add("panel", "panel", Color::Rgb(36, 42, 78));  // opaque: nothing behind a panel shows through it
     Add("shade", "flat", Color{0, 0, 0, 0.55f});
     Add("homeBackdrop", "flat", Color::Rgb(20, 24, 46));
