@@ -354,7 +354,7 @@ void BuildScreens(GameSceneRefs& refs) {
                     {"Average", "Average score", &StatsPanel::average},
                     {"LongestStreak", "Longest combo streak", &StatsPanel::longestStreak},
                     {"LinesCleared", "Lines cleared", &StatsPanel::linesCleared},
-                    {"Reached1000", "Games reaching 1 000", &StatsPanel::reached1000}};
+                    {"Reached1000", "Games reaching 1000", &StatsPanel::reached1000}};
         float y = 470;
         for (const auto& r : rows) {
             GameObject* row = MakeRect(scene, r.name, panel, {0, y}, {800, 84});
@@ -382,8 +382,17 @@ void BuildScreens(GameSceneRefs& refs) {
             bar->SetActive(false);
             statsPanel->bars.push_back(bar);
         }
-        statsPanel->chartNote = AddLabel(scene, panel, "ChartNote", {0, kChartY - kChartH / 2 - 40}, {700, 60},
+        statsPanel->chartNote = AddLabel(scene, panel, "ChartNote", {0, kChartY - kChartH / 2 - 40}, {780, 60},
                                          "No games yet", 40, false, kWhite);
+        statsPanel->chartNote->shrinkToFit = true;
+        // The scale in the chart's top and bottom left corners, clear of the bars' tops.
+        const Color muted = Color::Rgb(190, 198, 230);
+        statsPanel->chartTop = AddLabel(scene, chart, "ChartTop", {-kChartW / 2 + 110, kChartH / 2 - 4}, {200, 36}, "", 30,
+                                        false, muted);
+        statsPanel->chartTop->align = TextAlign::Left;
+        statsPanel->chartBase = AddLabel(scene, chart, "ChartBase", {-kChartW / 2 + 110, -kChartH / 2 + 4}, {200, 36}, "",
+                                         30, false, muted);
+        statsPanel->chartBase->align = TextAlign::Left;
         Button* reset = b.MakeButton(panel, "ResetButton", {0, -570}, {420, 130}, "buttonGrey", "iconReplay", "Reset", 56,
                                      "StatsPanel.ResetStats", [statsPanel] { statsPanel->ResetStats(); });
         statsPanel->ResetBtn = &reset->gameObject();
