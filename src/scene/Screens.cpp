@@ -10,6 +10,7 @@
 #include "game/config/DeploymentSettings.h"
 #include "game/home/GameManager.h"
 #include "game/home/GameOver.h"
+#include "game/home/HomeBest.h"
 #include "game/home/NewGameAsk.h"
 #include "game/home/NoSpace.h"
 #include "game/home/Rate.h"
@@ -153,6 +154,8 @@ void BuildScreens(GameSceneRefs& refs) {
         }
         AddImage(MakeRect(scene, "Logo", home, {0, 560}, {520, 300}), art.Get("logo"));
         AddLabel(scene, home, "Title", {0, 330}, {900, 150}, "Zellora", 90, false, kGold);
+        Text* best = AddLabel(scene, home, "BestScore", {0, 212}, {600, 70}, "", 52, false, kWhite);
+        best->gameObject().AddComponent<HomeBest>()->label = best;
         b.MakeButton(home, "PlayButton", {0, 60}, {440, 170}, "buttonGreen", "iconPlay", "Play", 80, "GameManager.Play",
                      [ask] { ask->Play(); });
         b.MakeButton(home, "RankButton", {-170, -170}, {300, 140}, "button", "iconRank", "Rank", 56,

@@ -282,3 +282,13 @@ TEST_F(GameFlowTest, PlayAndReplayAskBeforeEndingAGameThatCouldGoOn) {
     EXPECT_EQ(s->score().score, 0);
     EXPECT_EQ(s->OccupiedCount(), 0);
 }
+
+// Home shows the best score to beat; a first launch has none to show.
+TEST_F(GameFlowTest, HomeShowsTheBestScore) {
+    LaunchWithBest(2620);
+    const Text* best = s->refs.home->FindChild("BestScore")->GetComponent<Text>();
+    EXPECT_EQ(best->text, "Best 2620");
+    prefs.DeleteKey("HighScore");
+    Launch();
+    EXPECT_EQ(s->refs.home->FindChild("BestScore")->GetComponent<Text>()->text, "");
+}
