@@ -1,4 +1,6 @@
 // Hover and placement on the main board, driven by pointer events over the real board.
+#include <cmath>
+
 #include "../../TestGame.h"
 
 using namespace zel;
@@ -205,6 +207,33 @@ TEST_F(PlacementTest, AHeldPieceLooksFadedOverAPlaceThatRefusesItAndWholeWhereIt
     EXPECT_TRUE(s.piece(1).IsOnStartPosition());
     EXPECT_FALSE(s.piece(1).looksRefused());
     EXPECT_EQ(drawnAlpha(), 1.f);
+}
+
+// A refused piece is home at once for every rule, and its picture glides there from the
+// drop in a fraction of a second, touching no cell on the way.
+TEST_F(PlacementTest, ARefusedPieceIsHomeAtOnceAndItsPictureGlidesThere) {
+    TestGame s(MainGame({kSingle}));
+    s.Give(1, kSquare2, 3);
+    s.Fill({8 * 4 + 3});
+    const Vec3 homePlace = s.piece(1).squarePlace(0);
+    s.Drag(1, 5, 2);  // refused: (4, 3) is taken
+    EXPECT_TRUE(s.piece(1).IsOnStartPosition());
+    EXPECT_TRUE(s.piece(1).gliding());
+    const Vec3 drawn = s.piece(1).squares().front()->transform.localPosition;
+    EXPECT_GT(std::hypot(drawn.x - homePlace.x, drawn.y - homePlace.y), 50) << "drawn at home at once";
+    float last = 1e9f;
+    for (int frame = 0; frame < 30 && s.piece(1).gliding(); ++frame) {
+        const Vec3 p = s.piece(1).squares().front()->transform.localPosition;
+        const float d = std::hypot(p.x - homePlace.x, p.y - homePlace.y);
+        EXPECT_LE(d, last) << "frame " << frame;
+        last = d;
+        for (int i = 0; i < 64; ++i) EXPECT_FALSE(s.HoverShown(i)) << i;
+        s.Frames(1);
+    }
+    EXPECT_FALSE(s.piece(1).gliding());
+    EXPECT_EQ(s.piece(1).squares().front()->transform.localPosition, homePlace);
+    s.Drag(1, 2, 5);
+    EXPECT_EQ(s.OccupiedCount(), 5) << "placed after its glide";
 }
 
 TEST_F(PlacementTest, ResetGridEmptiesTheBoardAndLeavesTheScore) {
