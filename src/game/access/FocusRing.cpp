@@ -1,6 +1,7 @@
 // Moving the focus: the nearest control in the arrow's direction, favouring ones straight
-// ahead; past the last control in that direction the focus goes round in reading order,
-// so every control of a screen can be reached.
+// ahead; with none further that way the focus stays where it is, as the layout shows it,
+// rather than jumping round to the other side (every control is reached through its
+// neighbours).
 #include "game/access/FocusRing.h"
 
 #include <cmath>
@@ -23,21 +24,23 @@ int IndexOf(const std::vector<Control>& controls, const GameObject* o) {
 
 int Neighbour(const std::vector<Control>& controls, int from, Vec2 dir) {
     const Vec2 c0 = controls[static_cast<std::size_t>(from)].screen;
-    int best = -1;
-    float bestScore = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (static_cast<int>(i) == from) continue;
-        const Vec2 d = controls[i].screen - c0;
-        const float ahead = d.x * dir.x + d.y * dir.y;
-        const float aside = std::fabs(d.x * dir.y - d.y * dir.x);
-        if (ahead <= 1 || aside > 2 * ahead) continue;  // not in that direction
-        const float score = ahead + 2 * aside;
-        if (score < bestScore) bestScore = score, best = static_cast<int>(i);
+    // First the controls within the arrow's cone; failing them, any further that way (the
+    // close control up in a corner).
+    for (const float cone : {2.f, std::numeric_limits<float>::max()}) {
+        int best = -1;
+        float bestScore = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (static_cast<int>(i) == from) continue;
+            const Vec2 d = controls[i].screen - c0;
+            const float ahead = d.x * dir.x + d.y * dir.y;
+            const float aside = std::fabs(d.x * dir.y - d.y * dir.x);
+            if (ahead <= 1 || aside > cone * ahead) continue;  // not in that direction
+            const float score = ahead + 2 * aside;
+            if (score < bestScore) bestScore = score, best = static_cast<int>(i);
+        }
+        if (best >= 0) return best;
     }
-    if (best >= 0) return best;
-    const int n = static_cast<int>(controls.size());
-    const bool forward = dir.x > 0 || dir.y > 0;  // right and down go on, left and up go back
-    return forward ? (from + 1) % n : (from + n - 1) % n;
+    return from;
 }
 
 int Nearest(const std::vector<Control>& controls, Vec2 at) {
