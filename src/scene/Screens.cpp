@@ -306,9 +306,13 @@ void BuildScreens(GameSceneRefs& refs) {
         widget->bestScore = rowLabel("Score", 300, 180, TextAlign::Right, kWhite);
         board->playerData = rowTemplate;
 
+        // The loading picture: a turning spinner and, upright under it, what it waits for.
         GameObject* spinner = MakeRect(scene, "Loading", table, {0, -60}, {130, 130});
         board->loading = AddImage(spinner, art.Get("spinner"));
-        spinner->AddComponent<Spin>();
+        board->loading->color.a = 0;  // the holder only: its children are drawn
+        AddImage(MakeRect(scene, "Spinner", spinner, {0, 0}, {130, 130}), art.Get("spinner"))
+            ->gameObject().AddComponent<Spin>();
+        AddLabel(scene, spinner, "Text", {0, -120}, {600, 60}, "Loading the table...", 40, false, kWhite);
         spinner->SetActive(false);
         board->inputName = field;
         board->sendBtn = send;
