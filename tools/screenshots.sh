@@ -14,7 +14,7 @@ export SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCE
 # from an empty data folder (the tutorial), otherwise from a returning player's (best
 # score $BEST, 120 unless given). $WINDOW, when given, is the window's size (WxH).
 shot() {
-  local name=$1 seed=$2 frames=$3 first=${4:-0}
+  local name=$1${SUFFIX:-} seed=$2 frames=$3 first=${4:-0}
   local data="$WORK/$name"
   mkdir -p "$data"
   [ "$first" = 1 ] || printf '{"HighScore": %s}\n' "${BEST:-120}" > "$data/prefs.json"
@@ -24,6 +24,30 @@ shot() {
   echo "$OUT/$name.png: $(stat -c %s "$OUT/$name.png") bytes"
 }
 
+# The ranking panel shows a table fetched from our own leaderboard service on loopback,
+# filled with a few signed scores first.
+SERVICE="$(dirname "$ZELLORA")/server/zellora-leaderboard"
+keys='"gameId": "0123456789abcdef01234567", "secretKey": "shotKey", "privateKey": "shotPk"'
+printf '{"leaderboard": {"baseUrl": "http://127.0.0.1:1", %s}}\n' "$keys" > "$WORK/service.json"
+"$SERVICE" --config "$WORK/service.json" --db "$WORK/scores.db" --listen 127.0.0.1:0 > "$WORK/service.out" 2>/dev/null &
+service=$!
+trap 'kill "$service" 2>/dev/null; rm -rf "$WORK"' EXIT
+for _ in $(seq 100); do grep -q '^listening on ' "$WORK/service.out" && break; sleep 0.1; done
+url=$(sed -n 's/^listening on //p' "$WORK/service.out")
+printf '{"leaderboard": {"baseUrl": "%s", %s}}\n' "$url" "$keys" > "$WORK/game.json"
+python3 - "$url" <<'PY'
+import hashlib, sys, urllib.parse, urllib.request
+url, game, keys = sys.argv[1], "0123456789abcdef01234567", "shotKeyshotPk"
+for name, points in [("Minh Anh", 2480), ("Lukas", 2210), ("Sofia", 1985), ("Kenji", 1720), ("Amara", 1650),
+                     ("Zoe Dang", 1490), ("Mateo", 1275), ("Hana", 1130), ("Oskar", 980), ("Priya", 870), ("Ines", 640)]:
+    form = [("game_id", game), ("player_id", "0"), ("player_name", name), ("key1", ""), ("key2", ""), ("key3", ""),
+            ("point1", str(points)), ("point2", "0"), ("point3", "0")]
+    signed = keys + game + "0" + name + str(points) + "00"
+    form.append(("signature", hashlib.md5(signed.encode()).hexdigest()))
+    urllib.request.urlopen(url + "/point/save2", urllib.parse.urlencode(form).encode()).read()
+PY
+# Every screen, in the tall window and in a wide one (the landscape layout).
+shots() {
 shot home 7 30 </dev/null
 
 shot game 7 30 <<'S'
@@ -35,16 +59,26 @@ frames 20
 place 2 3 4
 S
 
-shot game-preview 7 10 <<'S'
+# Held by a finger in the tall window; in the wide one, where the scripts' portrait
+# screen does not meet the tray, lifted with the keys over the same place.
+if [ -z "${SUFFIX:-}" ]; then hold='press 190 1520
+move 400 1420
+move 650 1350
+move 830 1300'; else hold='key 1
+key Down
+key Down
+key Down
+key Down
+key Right
+key Right
+key Right'; fi
+shot game-preview 7 10 <<S
 frames 5
 tap Play
 frames 20
 shape 1 111 3
 cells 1 0 1 2 3 4
-press 190 1520
-move 400 1420
-move 650 1350
-move 830 1300
+$hold
 frames 10
 S
 
@@ -88,12 +122,6 @@ frames 20
 tap ShowPause
 S
 
-WINDOW=1600x900 shot pause-wide 7 40 <<'S'
-frames 5
-tap Play
-frames 20
-tap ShowPause
-S
 
 no_space='frames 5
 tap Play
@@ -142,6 +170,18 @@ tap ShowPause
 tap HomeBtn
 S
 
+# Play with that game kept: continue it or start anew.
+shot new-game-ask 7 30 <<'S'
+frames 5
+tap Play
+frames 20
+place 1 0 0
+place 2 3 4
+tap ShowPause
+tap HomeBtn
+tap Play
+S
+
 shot statistics 7 30 <<<"$no_space
 frames 150
 tap CloseRankPanel
@@ -155,32 +195,11 @@ frames 120
 tap ShowPause
 tap HomeBtn
 tap Play
+tap StartAnew
 tap ShowPause
 tap HomeBtn
 tap ShowStats"
 
-# The ranking panel shows a table fetched from our own leaderboard service on loopback,
-# filled with a few signed scores first.
-SERVICE="$(dirname "$ZELLORA")/server/zellora-leaderboard"
-keys='"gameId": "0123456789abcdef01234567", "secretKey": "shotKey", "privateKey": "shotPk"'
-printf '{"leaderboard": {"baseUrl": "http://127.0.0.1:1", %s}}\n' "$keys" > "$WORK/service.json"
-"$SERVICE" --config "$WORK/service.json" --db "$WORK/scores.db" --listen 127.0.0.1:0 > "$WORK/service.out" 2>/dev/null &
-service=$!
-trap 'kill "$service" 2>/dev/null; rm -rf "$WORK"' EXIT
-for _ in $(seq 100); do grep -q '^listening on ' "$WORK/service.out" && break; sleep 0.1; done
-url=$(sed -n 's/^listening on //p' "$WORK/service.out")
-printf '{"leaderboard": {"baseUrl": "%s", %s}}\n' "$url" "$keys" > "$WORK/game.json"
-python3 - "$url" <<'PY'
-import hashlib, sys, urllib.parse, urllib.request
-url, game, keys = sys.argv[1], "0123456789abcdef01234567", "shotKeyshotPk"
-for name, points in [("Minh Anh", 2480), ("Lukas", 2210), ("Sofia", 1985), ("Kenji", 1720), ("Amara", 1650),
-                     ("Zoe Dang", 1490), ("Mateo", 1275), ("Hana", 1130), ("Oskar", 980), ("Priya", 870), ("Ines", 640)]:
-    form = [("game_id", game), ("player_id", "0"), ("player_name", name), ("key1", ""), ("key2", ""), ("key3", ""),
-            ("point1", str(points)), ("point2", "0"), ("point3", "0")]
-    signed = keys + game + "0" + name + str(points) + "00"
-    form.append(("signature", hashlib.md5(signed.encode()).hexdigest()))
-    urllib.request.urlopen(url + "/point/save2", urllib.parse.urlencode(form).encode()).read()
-PY
 CONFIG="$WORK/game.json" shot ranking 7 90 <<'S'
 frames 5
 tap ShowRankPanel
@@ -219,5 +238,8 @@ key Right
 key Right
 key Right
 S
+}
+shots
+WINDOW=1280x720 SUFFIX=-wide shots
 
 du -ch "$OUT"/*.png | tail -1

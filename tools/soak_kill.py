@@ -98,6 +98,9 @@ def start_main_game(zellora, data, seed):
     g.send("frames 3")
     g.send("tap Play")
     d = g.dump()
+    if d["shown"].get("NewGameAsk"):  # the last round's game was kept: start anew
+        g.send("tap StartAnew")
+        d = g.dump()
     if d["area"] != "main":
         raise RuntimeError("expected the main game (a best score of at least 1 on disk)")
     return g, d

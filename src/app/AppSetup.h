@@ -46,6 +46,7 @@ struct AppOptions {
     std::string screenshotPath;  // window: with frames, a PNG of the last frame
     std::string replayPath;      // play this replay (docs/scripted-runs.md) instead of a game
     int windowW = 540, windowH = 960;  // window: its size in screen points
+    bool windowGiven = false;          // --window: that size (still fitted to the screen), not the remembered one
 };
 
 // A start-up that cannot go on; the runners print it and exit with status 2.

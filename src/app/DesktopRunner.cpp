@@ -61,7 +61,7 @@ public:
         for (int i = 0; i < count && !quit_ && !QuitSignal(); ++i) ScriptStep();
     }
     void Pointer(PointerPhase phase, Vec2 v) override {
-        scene_->PushPointer(phase, FromVirtual(v));
+        scene_->PushPointer(phase, FromVirtual(v), pointerKind);
         ScriptStep();
     }
     void Written() override { setup_->writer->Flush(2); }
@@ -138,6 +138,7 @@ void DesktopGame::Build() {
     Services services = setup_->MakeServices(*audio_, *url_, textInput_, opts_.clockGiven ? opts_.clock : LocalNow());
     // The window's game time stands still while it rests, so dates come from the wall clock.
     if (!opts_.clockGiven) services.localNow = LocalNow;
+    services.watchOnly = !opts_.replayPath.empty();
     scene_ = std::make_unique<Scene>(std::move(services));
     scene_->SetScreenSize(window_.width(), window_.height());
     pictures_ = std::make_unique<PictureCache>(setup_->painter, setup_->dataDir + "/pictures.cache",
@@ -157,7 +158,7 @@ bool DesktopGame::Handle(const WindowEvent& e) {
         case WindowEvent::Kind::Focus: scene_->PushFocus(e.focused); return true;
         case WindowEvent::Kind::Pointer:
             if (replay_) return false;  // the replay holds the pointer
-            scene_->PushPointer(e.phase, e.position);
+            scene_->PushPointer(e.phase, e.position, e.pointerKind);
             return true;
         case WindowEvent::Kind::Key:
             if (replay_) {
@@ -382,11 +383,34 @@ void DesktopGame::PrintStats() const {
 
 }  // namespace
 
+namespace {
+
+// The window's place and size from the last time the player closed it, beside the data.
+std::string WindowPlaceFile(const AppOptions& opts) {
+    const std::string dir = opts.dataDir.empty() ? sdl::SdlWindow::UserDataFolder() : opts.dataDir;
+    return dir + "/window.txt";
+}
+
+}  // namespace
+
 int RunDesktop(const AppOptions& opts) {
     const char* statsEnv = std::getenv("ZELLORA_DESKTOP_STATS");
     const bool stats = statsEnv && statsEnv[0] == '1';
+    // A player's window fits the screen and opens where it was left; a scripted run, a
+    // screenshot or a size given on the command line gets exactly the size asked for.
+    const bool scripted = opts.frames > 0 || !(opts.scriptPath.empty() || opts.scriptPath == "-");
+    const bool players = !scripted && !opts.windowGiven;
+    sdl::WindowPlace want;
+    want.w = opts.windowW;
+    want.h = opts.windowH;
+    if (players) {
+        std::ifstream in(WindowPlaceFile(opts));
+        std::stringstream text;
+        if (in) text << in.rdbuf();
+        sdl::WindowPlace::FromText(text.str(), want);
+    }
     std::string why;
-    std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::Open(opts.windowW, opts.windowH, why);
+    std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::Open(want, !scripted, why);
     if (!window) {
         std::fprintf(stderr, "zellora: %s\n", why.c_str());
         return 1;
@@ -394,10 +418,15 @@ int RunDesktop(const AppOptions& opts) {
     // After the window opened: SDL's own handlers would end the game on SIGINT and SIGTERM
     // only, and on SIGHUP nothing would save.
     InstallQuitSignals();
-    return RunReportingFailures([&] {
+    const int status = RunReportingFailures([&] {
         DesktopGame game(opts, *window, stats);
         return game.Run();
     });
+    if (players) {
+        std::ofstream out(WindowPlaceFile(opts), std::ios::trunc);
+        out << window->Place().ToText();
+    }
+    return status;
 }
 
 }  // namespace zel

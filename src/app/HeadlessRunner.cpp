@@ -32,7 +32,9 @@ constexpr float kDt = 1.f / 60;
 class HeadlessGame : public ScriptHost {
 public:
     explicit HeadlessGame(const AppOptions& opts) : setup_(opts, AppSetup::Mode{}) {
-        scene_ = std::make_unique<Scene>(setup_.MakeServices(audio_, url_, text_, opts.clock));
+        Services services = setup_.MakeServices(audio_, url_, text_, opts.clock);
+        services.watchOnly = !opts.replayPath.empty();
+        scene_ = std::make_unique<Scene>(std::move(services));
         scene_->SetScreenSize(1080, 1920);
         refs_ = setup_.Build(*scene_);
     }
@@ -44,7 +46,7 @@ public:
         for (int i = 0; i < count && !QuitSignal(); ++i) scene_->Frame(kDt);
     }
     void Pointer(PointerPhase phase, Vec2 virtualScreen) override {
-        scene_->PushPointer(phase, virtualScreen);  // the headless screen is the virtual one
+        scene_->PushPointer(phase, virtualScreen, pointerKind);  // the headless screen is the virtual one
         scene_->Frame(kDt);
     }
     // The network runs in real time while the script's frames do not: step frames,

@@ -73,11 +73,19 @@ public:
             const double seconds = Float(in, "seconds", 0, kMaxFrames / 60.0);
             End(in);
             Frames(static_cast<int>(std::lround(seconds * 60)));
-        } else if (cmd == "press" || cmd == "move" || cmd == "release") {
+        } else if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "mouse") {
+            // `mouse press X Y` and the like: the same events from a mouse, whose cursor
+            // the held piece sits under (a finger's piece is lifted above it).
+            const bool mouse = cmd == "mouse";
+            if (mouse) in >> cmd;
+            if (cmd != "press" && cmd != "move" && cmd != "release")
+                throw ScriptError{"mouse needs press, move or release"};
             const float x = Float(in, "X", -kMaxPixels, kMaxPixels), y = Float(in, "Y", -kMaxPixels, kMaxPixels);
             End(in);
+            host_.pointerKind = mouse ? PointerKind::Mouse : PointerKind::Finger;
             host_.Pointer(cmd == "press" ? PointerPhase::Down : cmd == "move" ? PointerPhase::Move : PointerPhase::Up,
                                 {x, y});
+            host_.pointerKind = PointerKind::Finger;
         } else if (cmd == "place") {
             const int slot = Int(in, "a slot 1-3", 1, 3);
             const int row = Int(in, "a row -99 to 99", -99, 99), col = Int(in, "a column -99 to 99", -99, 99);
@@ -476,6 +484,7 @@ private:
         s["NoSpace"] = shown(refs().noSpace);
         s["Heart"] = shown(refs().heart);
         s["Statistics"] = shown(refs().stats);
+        s["NewGameAsk"] = shown(refs().newGameAsk);
         s["Continue"] = refs().gameManager && refs().gameManager->ContinueBtn &&
                         shown(&refs().gameManager->ContinueBtn->gameObject());
         const LeaderBoardCtrl* board = refs().leaderBoardCtrl;

@@ -36,6 +36,8 @@ public:
     // Waits until what the game asked to write is on the disk (a dump shows what a crash
     // right after it would keep). Hosts that write at once have nothing to wait for.
     virtual void Written() {}
+    // What the next pointer events are: a finger unless a script line says `mouse`.
+    PointerKind pointerKind = PointerKind::Finger;
 };
 
 class ScriptDriver {

@@ -124,7 +124,7 @@ public:
     void Pointer(PointerPhase phase, Vec2 v) override {
         const float w = static_cast<float>(canvas_.width()), h = static_cast<float>(canvas_.height());
         const float s = std::min(w / kVirtualW, h / kVirtualH);
-        scene_->PushPointer(phase, {(w - kVirtualW * s) / 2 + v.x * s, (h - kVirtualH * s) / 2 + v.y * s});
+        scene_->PushPointer(phase, {(w - kVirtualW * s) / 2 + v.x * s, (h - kVirtualH * s) / 2 + v.y * s}, pointerKind);
         Step(kScriptDt);
     }
     void Settle(double) override { Step(kScriptDt); }
@@ -172,10 +172,10 @@ public:
     }
 
     // Pointer positions arrive in CSS pixels of the page.
-    void PagePointer(PointerPhase phase, double cssX, double cssY) {
+    void PagePointer(PointerPhase phase, double cssX, double cssY, PointerKind kind = PointerKind::Finger) {
         const double dpr = js_device_pixel_ratio();
         const double x = (cssX - js_canvas_left()) * dpr, y = (cssY - js_canvas_top()) * dpr;
-        scene_->PushPointer(phase, {static_cast<float>(x), static_cast<float>(y)});
+        scene_->PushPointer(phase, {static_cast<float>(x), static_cast<float>(y)}, kind);
         pending_ = true;
     }
     void Focus(bool focused) {
@@ -279,13 +279,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (g.primaryTouch >= 0) return EM_TRUE;
         g.mouseDown = true;
-        g.PagePointer(PointerPhase::Down, x, y);
+        g.PagePointer(PointerPhase::Down, x, y, PointerKind::Mouse);
         g.Tick();
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        if (g.mouseDown) g.PagePointer(PointerPhase::Move, x, y);
+        if (g.mouseDown) g.PagePointer(PointerPhase::Move, x, y, PointerKind::Mouse);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && g.mouseDown) {
         g.mouseDown = false;
-        g.PagePointer(PointerPhase::Up, x, y);
+        g.PagePointer(PointerPhase::Up, x, y, PointerKind::Mouse);
         g.Tick();
     }
     return EM_TRUE;

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zellora: --window wants WxH between 100x100 and 8000x8000, got \"%s\"\n", window.c_str());
             return 2;
         }
+        opts.windowGiven = true;
     }
     if (!clock.empty()) {
         if (!ParseClock(clock, opts.clock)) {

@@ -93,16 +93,34 @@ struct Walker {
                 }
                 out.items.push_back(item);
             } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
+                const Text* label = field->textComponent;
+                // An empty field says what it is for, in a paler tone of its text.
+                if (field->text.empty() && !field->placeholder.empty() && label && label->gameObject().activeInHierarchy()) {
+                    DrawItem hint;
+                    hint.kind = DrawItem::Label;
+                    hint.text = field->placeholder;
+                    hint.color = {label->color.r, label->color.g, label->color.b, label->color.a * 0.45f};
+                    hint.align = label->align;
+                    Rect(label->gameObject(), hint);
+                    hint.fontPixels = label->fontSize * std::fabs(label->gameObject().LossyScale().y) * cam.PixelsPerUnit(w, h);
+                    out.items.push_back(hint);
+                }
                 if (!field->isFocused()) continue;
                 DrawItem item;
                 item.kind = DrawItem::Caret;
                 Rect(o, item);
                 item.text = field->text;
-                if (field->textComponent) {
-                    item.align = field->textComponent->align;
-                    item.fontPixels = field->textComponent->fontSize * std::fabs(o.LossyScale().y) *
-                                      cam.PixelsPerUnit(w, h);
-                    item.color = field->textComponent->color;
+                if (label) {
+                    item.align = label->align;
+                    item.fontPixels = label->fontSize * std::fabs(o.LossyScale().y) * cam.PixelsPerUnit(w, h);
+                    // The caret follows the text where a long text is drawn smaller.
+                    if (label->shrinkToFit) {
+                        DrawItem shown;
+                        Rect(label->gameObject(), shown);
+                        const float ems = EstimatedTextEms(field->text, label->bold);
+                        if (ems * item.fontPixels > shown.size.x && ems > 0) item.fontPixels = shown.size.x / ems;
+                    }
+                    item.color = label->color;
                 }
                 out.items.push_back(item);
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {

@@ -11,6 +11,9 @@ namespace zel {
 
 class GameObject;
 
+// What the primary pointer is: a finger covers what it holds, a mouse cursor does not.
+enum class PointerKind { Finger, Mouse };
+
 struct PointerEventData {
     Vec2 position;       // screen pixels, origin top-left, y down
     Vec2 pressPosition;  // where the press started
@@ -19,6 +22,7 @@ struct PointerEventData {
     // The gesture was broken off rather than let go: the app lost the focus, or the
     // button came up where the window could not see it. No tap follows.
     bool cancelled = false;
+    PointerKind kind = PointerKind::Finger;  // of the press that began the gesture
 };
 
 struct InputState {

@@ -625,8 +625,8 @@ bool Scene::PhysicsStep() {
 
 // ---- input ----------------------------------------------------------------------------
 
-void Scene::PushPointer(PointerPhase phase, Vec2 screen) {
-    PendingInput in{PendingInput::Pointer, phase, {}, screen, {}, false};
+void Scene::PushPointer(PointerPhase phase, Vec2 screen, PointerKind kind) {
+    PendingInput in{PendingInput::Pointer, phase, {}, screen, {}, kind == PointerKind::Mouse};
     pending_.push_back(std::move(in));
 }
 void Scene::PushText(const std::string& utf8) { pending_.push_back({PendingInput::Text, {}, {}, {}, utf8, false}); }
@@ -642,7 +642,7 @@ void Scene::HandleInput() {
         switch (in.kind) {
             case PendingInput::Pointer:
                 SyncTriggers();
-                HandlePointer(in.phase, in.pos);
+                HandlePointer(in.phase, in.pos, in.flag ? PointerKind::Mouse : PointerKind::Finger);
                 pointerHandled = true;
                 break;
             case PendingInput::Text:
@@ -753,7 +753,7 @@ static void SendPointer(GameObject* target, unsigned mask, Fn fn) {
     }
 }
 
-void Scene::HandlePointer(PointerPhase phase, Vec2 pos) {
+void Scene::HandlePointer(PointerPhase phase, Vec2 pos, PointerKind kind) {
     if (phase == PointerPhase::Cancel) pos = pointer_.position;  // broken off where it was
     input_.pointerPosition = pos;
     pointer_.delta = pos - pointer_.position;
@@ -768,6 +768,7 @@ void Scene::HandlePointer(PointerPhase phase, Vec2 pos) {
             input_.pointerHeld = true;
             pointerDown_ = true;
             pointer_.pressPosition = pos;
+            pointer_.kind = kind;
             pointer_.delta = {};
             pointer_.dragging = false;
             GameObject* hit = RaycastPointer(pos);

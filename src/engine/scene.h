@@ -111,7 +111,8 @@ public:
 
     // Running.
     void Frame(float dt);
-    void PushPointer(PointerPhase phase, Vec2 screen);
+    // Scripts and tests press with a finger; the window says when it is a mouse.
+    void PushPointer(PointerPhase phase, Vec2 screen, PointerKind kind = PointerKind::Finger);
     // Breaks off a press or drag in progress (the position is ignored); losing the
     // focus does the same.
     void PushPointerCancel() { PushPointer(PointerPhase::Cancel, {}); }
@@ -191,7 +192,7 @@ private:
     // touches is what the player sees under the finger.
     void SyncTriggers();
     void HandleInput();
-    void HandlePointer(PointerPhase phase, Vec2 pos);
+    void HandlePointer(PointerPhase phase, Vec2 pos, PointerKind kind = PointerKind::Finger);
     void HandleKey(Key key);
     void ColliderGone(BoxCollider2D& c, bool destroyed);
     std::unique_ptr<GameObject> Detach(GameObject& o);

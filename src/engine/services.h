@@ -71,6 +71,7 @@ struct WindowEvent {
     Kind kind = Kind::Quit;
     PointerPhase phase = PointerPhase::Down;  // Pointer
     Vec2 position;                            // Pointer: drawable pixels, origin top-left, y down
+    PointerKind pointerKind = PointerKind::Finger;  // Pointer
     std::string text;                         // Text
     bool focused = false;                     // Focus
     Key key = Key::Space;                     // Key
@@ -121,6 +122,9 @@ struct Services {
     // The analytics SDK (engine/analytics.h); none: no analytics.
     AnalyticsSdk* analytics = nullptr;
     std::string appIdentifier;  // the app's package identifier, from the game's settings
+    // A replay being watched: its lost game offers no name entry, and nothing is sent to
+    // the leaderboard (the score shown is someone's earlier game).
+    bool watchOnly = false;
     LocalDateTime startClock{};  // local date and time at the first frame
     // The device's local date and time; when unset, startClock advanced by game time.
     std::function<LocalDateTime()> localNow;

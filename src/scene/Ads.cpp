@@ -7,6 +7,8 @@
 #include "game/config/AdmobManager.h"
 #include "game/config/DeploymentSettings.h"
 #include "game/config/FireBaseManager.h"
+#include "game/home/GameManager.h"
+#include "game/home/Rate.h"
 
 namespace zel {
 
@@ -34,6 +36,9 @@ GameObject* Card(Scene& scene, const GameArt& art, GameObject* canvas, HouseAds*
     shade->AddComponent<ScreenFill>();
     GameObject* panel = MakeRect(scene, "Panel", card, {0, 40}, {860, 1120});
     AddImage(panel, art.Get("board"), true);  // opaque: the game does not show through
+    auto* open = panel->AddComponent<Button>();
+    open->operation = "HouseAds.OpenCard";
+    open->onClick = [ads] { ads->OpenCard(); };
     Badge(scene, art, panel, {-340, 490});
     GameObject* close = MakeRect(scene, "CloseAdButton", panel, {350, 480}, {120, 120});
     AddImage(close, art.Get("button"), true);
@@ -76,8 +81,24 @@ void BuildAds(GameSceneRefs& refs) {
         ads->bannerIcon = AddImage(MakeRect(scene, "Icon", strip, {-350, 0}, {100, 100}), art.Get("trophy"));
         ads->bannerText = AddLabel(scene, strip, "Text", {90, 0}, {760, 110}, "", 44, false, kWhite);
         ads->bannerStrip = strip;
-        ads->slides = {{art.Get("trophy"), "Climb the weekly leaderboard"},
-                       {art.Get("iconStar"), "Enjoying Zellora? Rate it!"}};
+        // Each slide opens what it advertises: the leaderboard, the store's rate page.
+        GameManager* gm = refs.gameManager;
+        Rate* rate = refs.home ? refs.home->GetComponent<Rate>() : nullptr;
+        auto openRanking = [gm] {
+            if (gm) gm->ShowRankPanel();
+        };
+        auto openRate = [rate] {
+            if (rate) rate->OpenAppOnGooglePlay();
+        };
+        ads->slides = {{art.Get("trophy"), "Climb the weekly leaderboard", openRanking},
+                       {art.Get("iconStar"), "Enjoying Zellora? Rate it!", openRate}};
+        ads->openInterstitial = openRanking;
+        ads->openRewarded = openRate;
+        Image* stripImage = strip->GetComponent<Image>();
+        stripImage->raycastTarget = true;
+        auto* press = strip->AddComponent<Button>();
+        press->operation = "HouseAds.OpenBanner";
+        press->onClick = [ads] { ads->OpenBanner(); };
         strip->SetActive(false);
     }
 

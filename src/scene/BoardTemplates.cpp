@@ -28,13 +28,18 @@ GameObject* MakeCellTemplate(Scene& scene, const GameArt& art, const std::string
     sq->normalImage = Layer(scene, cell, "Normal", art.Get("cell"), true);
     sq->activeImage = Layer(scene, cell, "Active", art.Palette(0), false);
     sq->hoverImage = Layer(scene, cell, "Hover", art.Palette(0), false);
+    // Where the held piece will land: its colour, paler than a placed block.
+    sq->hoverImage->color = {1, 1, 1, 0.6f};
+    // A line the drop would complete shows in the piece's own colour, not blended with
+    // the colours already in it.
     sq->canCompletedImage = Layer(scene, cell, "CanCompleted", art.Get("preview"), false);
-    sq->canCompletedImage->color = {1, 1, 1, 0.6f};  // a glow in the piece's colour over the cell
+    sq->flashImage = Layer(scene, cell, "Flash", art.Get("flash"), false);
     sq->normalImages = {art.Get("cell"), art.Get("board")};
     GameObject* burst = MakeRect(scene, "Burst", cell, {0, 0}, {0, 0});
     sq->ps = burst->AddComponent<ParticleSystem>();
-    sq->ps->startSize = 3;
-    sq->ps->startSpeed = 45;
+    // Chips big enough to read as the line's blocks flying off.
+    sq->ps->startSize = 5;
+    sq->ps->startSpeed = 55;
     sq->ps->spread = 110;
     auto* box = cell->AddComponent<BoxCollider2D>();
     box->size = {boxSide, boxSide};

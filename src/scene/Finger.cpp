@@ -2,6 +2,7 @@
 // and the script driver so both move pieces and press controls alike.
 #include "scene/Finger.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -10,10 +11,35 @@
 
 namespace zel {
 
-int Finger::width() const { return screen_ == Screen::Scene ? refs_.scene->screenWidth() : kScreenW; }
-int Finger::height() const { return screen_ == Screen::Scene ? refs_.scene->screenHeight() : kScreenH; }
+namespace {
 
-Vec2 Finger::ScreenOf(Vec3 world) const { return refs_.uiCamera->WorldToScreen(world, width(), height()); }
+// The scripts' 1080 x 1920 screen sits in the scene's as a window shows it: scaled to fit,
+// centred. Headless, the two are the same.
+struct ScriptsScreen {
+    float scale, x0, y0;
+    explicit ScriptsScreen(const Scene& s) {
+        const float w = static_cast<float>(s.screenWidth()), h = static_cast<float>(s.screenHeight());
+        scale = std::min(w / Finger::kScreenW, h / Finger::kScreenH);
+        if (!(scale > 0)) scale = 1;
+        x0 = (w - Finger::kScreenW * scale) / 2;
+        y0 = (h - Finger::kScreenH * scale) / 2;
+    }
+};
+
+}  // namespace
+
+int Finger::width() const { return refs_.scene->screenWidth() > 0 ? refs_.scene->screenWidth() : kScreenW; }
+int Finger::height() const { return refs_.scene->screenHeight() > 0 ? refs_.scene->screenHeight() : kScreenH; }
+
+// Places are found on the scene's own screen, where the camera draws them, and given in
+// the finger's screen: the game may be laid out for a wide window that the scripts'
+// portrait screen only covers in part.
+Vec2 Finger::ScreenOf(Vec3 world) const {
+    const Vec2 s = refs_.uiCamera->WorldToScreen(world, width(), height());
+    if (screen_ == Screen::Scene) return s;
+    const ScriptsScreen v(*refs_.scene);
+    return {(s.x - v.x0) / v.scale, (s.y - v.y0) / v.scale};
+}
 
 Vec2 Finger::ScreenOfCanvas(Vec2 local) const {
     const Vec2 w = refs_.canvas->WorldMatrix().Apply(local);
@@ -23,6 +49,10 @@ Vec2 Finger::ScreenOfCanvas(Vec2 local) const {
 Vec2 Finger::CanvasOf(Vec3 world) const { return refs_.canvas->WorldMatrix().Inverse().Apply({world.x, world.y}); }
 
 Vec2 Finger::CanvasOfScreen(Vec2 screen) const {
+    if (screen_ == Screen::Scripts) {
+        const ScriptsScreen v(*refs_.scene);
+        screen = {v.x0 + screen.x * v.scale, v.y0 + screen.y * v.scale};
+    }
     return CanvasOf(refs_.uiCamera->ScreenToWorld(screen, width(), height()));
 }
 
@@ -56,7 +86,13 @@ Button* Finger::FindButton(const std::string& name) const {
     return classes.size() > 1 ? nullptr : found;
 }
 
-GameObject* Finger::TopmostAt(Vec2 screen) const { return refs_.scene->RaycastPointer(screen); }
+GameObject* Finger::TopmostAt(Vec2 screen) const {
+    if (screen_ == Screen::Scripts) {
+        const ScriptsScreen v(*refs_.scene);
+        screen = {v.x0 + screen.x * v.scale, v.y0 + screen.y * v.scale};
+    }
+    return refs_.scene->RaycastPointer(screen);
+}
 
 Finger::BoardFrame Finger::FrameOf(const GameObject& cell0, const GameObject& cell1, const GameObject& cell8) const {
     const Vec2 c0 = CanvasOf(cell0.WorldPosition());

@@ -84,7 +84,7 @@ public:
                     break;
                 }
         // The first square of the pool shows the first filled cell; rows count down.
-        const Vec3 sq = piece.squares().front()->transform.localPosition;
+        const Vec3 sq = piece.squarePlace(0);
         const Vec3 held = piece.ShapeSelectedScale;
         const Vec2 target = board.Cell(row - r0, col + c0);
         return {target.x - sq.x * held.x - piece.offset.x, target.y - sq.y * held.y - piece.offset.y};

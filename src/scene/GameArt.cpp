@@ -25,7 +25,8 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     // Board and interface pictures. `art` keys are what the renderer knows how to draw.
     Add("cell", "cell", Color::Rgb(44, 52, 92));
     Add("preview", "glow", Color{1, 1, 1, 0.55f});
-    Add("panel", "panel", Color::Rgb(36, 42, 78, 245));
+    Add("flash", "cell", Color::Rgb(255, 255, 255));  // a cleared cell's flash
+    Add("panel", "panel", Color::Rgb(36, 42, 78));  // opaque: nothing behind a panel shows through it
     Add("shade", "flat", Color{0, 0, 0, 0.55f});
     Add("homeBackdrop", "flat", Color::Rgb(20, 24, 46));
     Add("notice", "button", Color::Rgb(20, 24, 44, 235));
@@ -64,7 +65,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     // buttons dark enough for their white labels (at least 4.5:1).
     Twin("cell", "cell_hc", Color::Rgb(255, 255, 255));
     Twin("board", "panel", Color::Rgb(0, 0, 0));
-    Twin("panel", "panel", Color::Rgb(10, 10, 14, 250));
+    Twin("panel", "panel", Color::Rgb(10, 10, 14));
     Twin("shade", "flat", Color{0, 0, 0, 0.8f});
     Twin("button", "button", Color::Rgb(20, 70, 170));
     Twin("buttonGreen", "button", Color::Rgb(16, 110, 40));

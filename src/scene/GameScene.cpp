@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "game/shape/ShapeCatalogue.h"
 #include "scene/Ads.h"
+#include "scene/Landscape.h"
 #include "scene/MainArea.h"
 #include "scene/Screens.h"
 #include "scene/TutorialArea.h"
@@ -29,6 +30,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameArt& art, const DeploymentS
     BuildTutorialArea(refs);
     BuildKeyboardPlay(refs);
     BuildAds(refs);
+    BuildLandscapeLayout(refs);
     if (options.beforeWake) options.beforeWake(refs);
     scene.EndLoad();
     return refs;

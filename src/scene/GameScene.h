@@ -77,6 +77,7 @@ struct GameSceneRefs {
     Notice* notice = nullptr;  // short messages over every screen (game/common/Notice.h)
     GameKeeper* gameKeeper = nullptr;
     GameObject* stats = nullptr;  // the statistics panel's area
+    GameObject* newGameAsk = nullptr;  // the question before Play or Replay ends a game
     StatsPanel* statsPanel = nullptr;
     LeaderBoardCtrl* leaderBoardCtrl = nullptr;
     GameObject* settings = nullptr;  // the settings panel's area

@@ -14,6 +14,7 @@
 #include "game/score/CheerFulText.h"
 #include "game/score/CountUpScore.h"
 #include "game/score/NumberCombo.h"
+#include "game/score/PopUpFade.h"
 #include "game/score/ScoreCompleted.h"
 #include "game/score/ScoreManager.h"
 #include "game/shape/Shape.h"
@@ -151,6 +152,7 @@ void BuildMainArea(GameSceneRefs& refs, std::vector<ShapeData> catalogue) {
     BuildBoard(refs, storage);
     BuildTray(refs, storage);
     BuildScoreKeeper(refs);
+    refs.popUps->AddComponent<PopUpFade>()->tray = storage;
 }
 
 }  // namespace zel

@@ -10,6 +10,8 @@
 #include "game/config/DeploymentSettings.h"
 #include "game/home/GameManager.h"
 #include "game/home/GameOver.h"
+#include "game/home/HomeBest.h"
+#include "game/home/NewGameAsk.h"
 #include "game/home/NoSpace.h"
 #include "game/home/Rate.h"
 #include "game/home/SettingsPanel.h"
@@ -103,6 +105,10 @@ void BuildScreens(GameSceneRefs& refs) {
     gm->keeper = keeper;
     if (refs.grid) refs.grid->keeper = keeper;
     if (refs.shapeStorage) refs.shapeStorage->keeper = keeper;
+    // Play and Replay ask first when they would end a game that could go on.
+    auto* ask = scene.CreateObject("NewGameAsk", refs.managers)->AddComponent<NewGameAsk>();
+    ask->gameManager = gm;
+    ask->keeper = keeper;
     auto* statsPanel = scene.CreateObject("StatsPanel", refs.managers)->AddComponent<StatsPanel>();
     statsPanel->keeper = keeper;
     refs.statsPanel = statsPanel;
@@ -148,8 +154,10 @@ void BuildScreens(GameSceneRefs& refs) {
         }
         AddImage(MakeRect(scene, "Logo", home, {0, 560}, {520, 300}), art.Get("logo"));
         AddLabel(scene, home, "Title", {0, 330}, {900, 150}, "Zellora", 90, false, kGold);
+        Text* best = AddLabel(scene, home, "BestScore", {0, 212}, {600, 70}, "", 52, false, kWhite);
+        best->gameObject().AddComponent<HomeBest>()->label = best;
         b.MakeButton(home, "PlayButton", {0, 60}, {440, 170}, "buttonGreen", "iconPlay", "Play", 80, "GameManager.Play",
-                     [gm] { gm->Play(); });
+                     [ask] { ask->Play(); });
         b.MakeButton(home, "RankButton", {-170, -170}, {300, 140}, "button", "iconRank", "Rank", 56,
                      "GameManager.ShowRankPanel", [gm] { gm->ShowRankPanel(); });
         auto* rate = home->AddComponent<Rate>();
@@ -187,7 +195,7 @@ void BuildScreens(GameSceneRefs& refs) {
         b.MakeButton(panel, "ResumeButton", {0, 220}, {520, 150}, "buttonGreen", "iconPlay", "Resume", 64,
                      "GameManager.ExitPause", [gm] { gm->ExitPause(); });
         b.MakeButton(panel, "ReplayButton", {0, 40}, {520, 150}, "button", "iconReplay", "Replay", 64,
-                     "GameManager.Repaly", [gm] { gm->Repaly(); });
+                     "GameManager.Repaly", [ask] { ask->Repaly(); });
         b.MakeButton(panel, "HomeButton", {0, -140}, {520, 150}, "button", "iconHome", "Home", 64,
                      "GameManager.HomeBtn", [gm] { gm->HomeBtn(); });
         b.SwitchPair(panel, "Music", {-165, -360}, {316, 140}, "iconMusicOn", "iconMusicOff", "Music", gm->MusicOn,
@@ -233,9 +241,10 @@ void BuildScreens(GameSceneRefs& refs) {
         GameObject* trophy = MakeRect(scene, "Trophy", panel, {-320, 665}, {120, 120});
         AddImage(trophy, art.Get("trophy"));
         trophy->AddComponent<cup>();
-        Text* score = AddLabel(scene, panel, "BestScore", {0, 560}, {600, 90}, "0", 64, false, kWhite);
+        Text* score = AddLabel(scene, panel, "BestScore", {0, 565}, {600, 80}, "0", 64, false, kWhite);
 
-        GameObject* row = MakeRect(scene, "InputRanking", panel, {0, 450}, {840, 130});
+        // Clear of the table's top edge (400) below it and the score above it.
+        GameObject* row = MakeRect(scene, "InputRanking", panel, {0, 462}, {840, 120});
         GameObject* fieldObj = MakeRect(scene, "NameField", row, {-110, 0}, {600, 120});
         AddImage(fieldObj, art.Get("field"), true);
         auto* field = fieldObj->AddComponent<InputField>();
@@ -244,11 +253,12 @@ void BuildScreens(GameSceneRefs& refs) {
         // The game's keys that are also characters of a name: typed, not played.
         field->typedKeys = {Key::Num1, Key::Num2, Key::Num3, Key::Space, Key::P};
         field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
+        field->textComponent->shrinkToFit = true;  // a long name stays inside the field
         row->AddComponent<ManagaInputField>()->inputField = field;
         Button* send = b.MakeButton(row, "SendButton", {310, 0}, {200, 120}, "buttonGreen", nullptr, "Send", 52,
                                     "LeaderBoardCtrl.PutHighScore", [board] { board->PutHighScore(); });
         // After a lost game a new one can start straight from here; the row is shown only then.
-        b.MakeButton(row, "ReplayButton", {0, -1050}, {460, 140}, "button", "iconReplay", "Play again", 58,
+        b.MakeButton(row, "ReplayButton", {0, -1062}, {460, 140}, "button", "iconReplay", "Play again", 58,
                      "GameManager.Replay", [gm] { gm->Replay(); });
         row->SetActive(false);
 
@@ -290,13 +300,19 @@ void BuildScreens(GameSceneRefs& refs) {
             return t;
         };
         widget->rank = rowLabel("Rank", -340, 90, TextAlign::Center, kGold);
-        widget->name = rowLabel("Name", -20, 520, TextAlign::Left, kWhite);
+        // The name ends well before the score: a long one is drawn smaller, not over it.
+        widget->name = rowLabel("Name", -45, 470, TextAlign::Left, kWhite);
+        widget->name->shrinkToFit = true;
         widget->bestScore = rowLabel("Score", 300, 180, TextAlign::Right, kWhite);
         board->playerData = rowTemplate;
 
+        // The loading picture: a turning spinner and, upright under it, what it waits for.
         GameObject* spinner = MakeRect(scene, "Loading", table, {0, -60}, {130, 130});
         board->loading = AddImage(spinner, art.Get("spinner"));
-        spinner->AddComponent<Spin>();
+        board->loading->color.a = 0;  // the holder only: its children are drawn
+        AddImage(MakeRect(scene, "Spinner", spinner, {0, 0}, {130, 130}), art.Get("spinner"))
+            ->gameObject().AddComponent<Spin>();
+        AddLabel(scene, spinner, "Text", {0, -120}, {600, 60}, "Loading the table...", 40, false, kWhite);
         spinner->SetActive(false);
         board->inputName = field;
         board->sendBtn = send;
@@ -345,7 +361,7 @@ void BuildScreens(GameSceneRefs& refs) {
                     {"Average", "Average score", &StatsPanel::average},
                     {"LongestStreak", "Longest combo streak", &StatsPanel::longestStreak},
                     {"LinesCleared", "Lines cleared", &StatsPanel::linesCleared},
-                    {"Reached1000", "Games reaching 1 000", &StatsPanel::reached1000}};
+                    {"Reached1000", "Games reaching 1000", &StatsPanel::reached1000}};
         float y = 470;
         for (const auto& r : rows) {
             GameObject* row = MakeRect(scene, r.name, panel, {0, y}, {800, 84});
@@ -373,8 +389,17 @@ void BuildScreens(GameSceneRefs& refs) {
             bar->SetActive(false);
             statsPanel->bars.push_back(bar);
         }
-        statsPanel->chartNote = AddLabel(scene, panel, "ChartNote", {0, kChartY - kChartH / 2 - 40}, {700, 60},
+        statsPanel->chartNote = AddLabel(scene, panel, "ChartNote", {0, kChartY - kChartH / 2 - 40}, {780, 60},
                                          "No games yet", 40, false, kWhite);
+        statsPanel->chartNote->shrinkToFit = true;
+        // The scale in the chart's top and bottom left corners, clear of the bars' tops.
+        const Color muted = Color::Rgb(190, 198, 230);
+        statsPanel->chartTop = AddLabel(scene, chart, "ChartTop", {-kChartW / 2 + 110, kChartH / 2 - 4}, {200, 36}, "", 30,
+                                        false, muted);
+        statsPanel->chartTop->align = TextAlign::Left;
+        statsPanel->chartBase = AddLabel(scene, chart, "ChartBase", {-kChartW / 2 + 110, -kChartH / 2 + 4}, {200, 36}, "",
+                                         30, false, muted);
+        statsPanel->chartBase->align = TextAlign::Left;
         Button* reset = b.MakeButton(panel, "ResetButton", {0, -570}, {420, 130}, "buttonGrey", "iconReplay", "Reset", 56,
                                      "StatsPanel.ResetStats", [statsPanel] { statsPanel->ResetStats(); });
         statsPanel->ResetBtn = &reset->gameObject();
@@ -415,6 +440,22 @@ void BuildScreens(GameSceneRefs& refs) {
         settings->offPicture = art.Get("buttonGrey");
         area->SetActive(false);
         refs.settings = area;
+    }
+
+    // The question before a new game ends one that could go on: over home and the pause panel.
+    {
+        GameObject* area = MakeRect(scene, "NewGameAsk", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
+        GameObject* panel = b.Panel(area, {860, 560});
+        ask->question = AddLabel(scene, panel, "Question", {0, 150}, {780, 110}, "", 58, false, kWhite);
+        ask->question->shrinkToFit = true;
+        Button* keep = b.MakeButton(panel, "KeepButton", {-195, -100}, {360, 150}, "buttonGreen", nullptr, "Continue", 54,
+                                    "NewGameAsk.KeepGame", [ask] { ask->KeepGame(); });
+        if (GameObject* label = keep->gameObject().FindChild("Label")) ask->keepLabel = label->GetComponent<Text>();
+        b.MakeButton(panel, "NewButton", {195, -100}, {360, 150}, "button", nullptr, "New game", 54, "NewGameAsk.StartAnew",
+                     [ask] { ask->StartAnew(); });
+        ask->Panel = area;
+        area->SetActive(false);
+        refs.newGameAsk = area;
     }
 
     // The notice strip: the canvas's last child, so it is drawn over every screen; hidden

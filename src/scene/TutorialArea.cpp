@@ -7,6 +7,7 @@
 #include "game/instruction/GridInstruc.h"
 #include "game/instruction/GridSquareInstr.h"
 #include "game/instruction/Hand.h"
+#include "game/instruction/TutorialHint.h"
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
 #include "game/shape/ShapeData.h"
@@ -71,9 +72,11 @@ void BuildTutorialArea(GameSceneRefs& refs) {
     tray->shapeList = {piece};
     board->shapeStorage = tray;
 
-    // What to do, in one line above the board.
-    AddLabel(scene, area, "Hint", {0, 690}, {1000, 90}, "Drag the piece into the gap", 58, false,
-             Color::Rgb(255, 255, 255));
+    // What to do, in one line above the board, for each step; "well done" at the end.
+    Text* hint = AddLabel(scene, area, "Hint", {0, 690}, {1000, 90}, "Drag the piece into the gap", 58, false,
+                          Color::Rgb(255, 255, 255));
+    hint->shrinkToFit = true;
+    hint->gameObject().AddComponent<TutorialHint>()->label = hint;
 
     // The hand travels from the tray's piece to cell 28 (row 3, column 4), which belongs to
     // the gap of every step; its fingertip is up and left of its centre.

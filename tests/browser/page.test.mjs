@@ -2,7 +2,8 @@
 // it loads with no console error or failed request, the tutorial's first piece and a
 // main-game piece are placed with real touch drags, the cells drawn under a placed piece
 // have the piece's colour, the music starts with the first touch, and the best score
-// survives a reload. With a leaderboard service of ours on loopback, the page sends a lost
+// survives a reload; a phone turned sideways gets the board and the tray side by side,
+// and a drag places there too. With a leaderboard service of ours on loopback, the page sends a lost
 // game's score over fetch and shows it in the ranking table. After one visit the page plays
 // with the server gone (its service worker); a file that fails to load says so with a retry;
 // the music stops while the page is hidden or left, and a clip that failed is fetched again;
@@ -183,6 +184,25 @@ test('tutorial and a main-game placement by touch, then the best score after a r
   assert.equal(s.bestScore, best);
   assert.equal(s.labels.best, String(best));
 
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a phone turned sideways lays the board and the tray side by side, and a touch drag places there', async () => {
+  const sideways = { ...phone, viewport: { width: 844, height: 390 } };
+  const context = await browser.newContext(sideways);
+  const { page, problems, touch } = await openPhone(context);
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
+  await settle(page, 300);
+  const s = await state(page);
+  const c0 = await toCss(page, s.geometry.cells[0]), c1 = await toCss(page, s.geometry.cells[1]);
+  const c7 = await toCss(page, s.geometry.cells[7]);
+  // The portrait column would put the cells 390 / 1920 of their 116 apart: 23.6 CSS pixels.
+  assert.ok(c1.x - c0.x > 30, `cells ${c1.x - c0.x} CSS pixels apart`);
+  const slot = await toCss(page, s.geometry.slots[0]);
+  assert.ok(slot.x > c7.x, `the tray (x ${slot.x}) is right of the board (last column at ${c7.x})`);
+  await dragPiece(page, touch, 0, [27, 28, 29]);
+  assert.equal((await state(page)).score, 63, 'the tutorial\'s first step is placed and cleared');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -2,7 +2,7 @@
 # A player's flicks with a real mouse in the game's window: Xvfb for the display, xdotool
 # for the X server's own pointer events (2 to 30 motion events ~16 ms apart, let go at
 # once or a frame later). Every flick must place its piece exactly where the same path
-# places it headless, frame by frame. Skips when Xvfb or xdotool is missing.
+# places it headless, frame by frame, as a mouse's (the piece under the cursor, no lift). Skips when Xvfb or xdotool is missing.
 source "$(dirname "$0")/lib.bash"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
@@ -38,7 +38,8 @@ frames 2
 dump
 S
 SLOTS=("190 1520" "540 1520" "890 1520")
-TARGETS=("308 688" "714 1104" "366 1316")
+# Where the cursor lets go: the pieces' centres, under the cursor.
+TARGETS=("308 578" "714 984" "366 1216")
 
 # path SLOT MOVES: the pointer positions of a straight flick, one "x y" per line.
 path() {
@@ -59,9 +60,9 @@ session() {
   { cat "$WORK/start.txt"
     for k in 0 1 2; do
       read -r moves _ <<< "${specs[$k]}"
-      echo "press ${SLOTS[$k]}"
-      path "$k" "$moves" | sed 's/^/move /'
-      echo "release ${TARGETS[$k]}"
+      echo "mouse press ${SLOTS[$k]}"
+      path "$k" "$moves" | sed 's/^/mouse move /'
+      echo "mouse release ${TARGETS[$k]}"
       echo "frames 3"
     done
     echo dump; } > "$WORK/$name/headless.txt"

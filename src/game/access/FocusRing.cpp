@@ -1,6 +1,7 @@
 // Moving the focus: the nearest control in the arrow's direction, favouring ones straight
-// ahead; past the last control in that direction the focus goes round in reading order,
-// so every control of a screen can be reached.
+// ahead; with none further that way the focus stays where it is, as the layout shows it,
+// rather than jumping round to the other side (every control is reached through its
+// neighbours).
 #include "game/access/FocusRing.h"
 
 #include <cmath>
@@ -23,29 +24,43 @@ int IndexOf(const std::vector<Control>& controls, const GameObject* o) {
 
 int Neighbour(const std::vector<Control>& controls, int from, Vec2 dir) {
     const Vec2 c0 = controls[static_cast<std::size_t>(from)].screen;
-    int best = -1;
-    float bestScore = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (static_cast<int>(i) == from) continue;
-        const Vec2 d = controls[i].screen - c0;
-        const float ahead = d.x * dir.x + d.y * dir.y;
-        const float aside = std::fabs(d.x * dir.y - d.y * dir.x);
-        if (ahead <= 1 || aside > 2 * ahead) continue;  // not in that direction
-        const float score = ahead + 2 * aside;
-        if (score < bestScore) bestScore = score, best = static_cast<int>(i);
+    // First the controls within the arrow's cone; failing them, any further that way (the
+    // close control up in a corner).
+    for (const float cone : {2.f, std::numeric_limits<float>::max()}) {
+        int best = -1;
+        float bestScore = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (static_cast<int>(i) == from) continue;
+            const Vec2 d = controls[i].screen - c0;
+            const float ahead = d.x * dir.x + d.y * dir.y;
+            const float aside = std::fabs(d.x * dir.y - d.y * dir.x);
+            if (ahead <= 1 || aside > cone * ahead) continue;  // not in that direction
+            const float score = ahead + 2 * aside;
+            if (score < bestScore) bestScore = score, best = static_cast<int>(i);
+        }
+        if (best >= 0) return best;
     }
-    if (best >= 0) return best;
-    const int n = static_cast<int>(controls.size());
-    const bool forward = dir.x > 0 || dir.y > 0;  // right and down go on, left and up go back
-    return forward ? (from + 1) % n : (from + n - 1) % n;
+    return from;
+}
+
+int Nearest(const std::vector<Control>& controls, Vec2 at) {
+    int best = 0;
+    float bestD = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Vec2 d = controls[i].screen - at;
+        if (d.x * d.x + d.y * d.y < bestD) bestD = d.x * d.x + d.y * d.y, best = static_cast<int>(i);
+    }
+    return best;
 }
 
 // The screen's main control is its largest (Play on the home screen); among equals, the
-// first in reading order (Resume on the pause panel).
+// first in reading order (Resume on the pause panel). The banner strip along the bottom
+// is not the screen's.
 int MainControl(const std::vector<Control>& controls) {
     int best = 0;
     float bestArea = 0;
     for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].button && controls[i].button->operation == "HouseAds.OpenBanner") continue;
         const Vec2 size = controls[i].object->RectSize();
         const float area = size.x * size.y;
         if (area > bestArea * 1.01f) bestArea = area, best = static_cast<int>(i);
@@ -76,7 +91,14 @@ bool FocusRing::OnKeyDown(Key key) {
     } else if (dir.x != 0 || dir.y != 0) {
         focused_ = controls[static_cast<std::size_t>(Neighbour(controls, at, dir))].object;
     } else {
-        PressControl(controls[static_cast<std::size_t>(at)]);
+        const Control pressed = controls[static_cast<std::size_t>(at)];
+        PressControl(pressed);
+        // A control that stays on screen but takes no more presses (Send after a send)
+        // hands the ring to the nearest control, so the keys go on from where they were.
+        const auto now = ReachableControls(scene(), *canvas, *uiCamera);
+        const bool disabled = pressed.button && !pressed.button->interactable && pressed.object->activeInHierarchy();
+        if (disabled && IndexOf(now, pressed.object) < 0 && !now.empty())
+            focused_ = now[static_cast<std::size_t>(Nearest(now, pressed.screen))].object;
     }
     ShowRing();
     return true;

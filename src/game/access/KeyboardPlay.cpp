@@ -120,9 +120,23 @@ bool KeyboardPlay::PieceKey(Tray& tray, Board& board, Key key) {
                 piece->PutBack();
                 if (key == Key::Escape) return true;
             }
-            return PressPauseControl();
+            return key == Key::Escape ? PressCloseControl() : PressPauseControl();
     }
     return false;
+}
+
+// Escape closes what is in front: an ad card, then any panel that can be closed (the one a
+// press could reach, so the topmost); on the board it opens and closes the pause panel.
+bool KeyboardPlay::PressCloseControl() {
+    if (!canvas || !uiCamera) return false;
+    for (const char* op : {"HouseAds.CloseAd", "NewGameAsk.KeepGame", "StatsPanel.CancelReset", "SettingsPanel.CloseSettings",
+                           "StatsPanel.CloseStats", "GameManager.CloseRankPanel"})
+        for (const Control& c : ReachableControls(scene(), *canvas, *uiCamera))
+            if (c.button && c.button->operation == op) {
+                PressControl(c);
+                return true;
+            }
+    return PressPauseControl();
 }
 
 bool KeyboardPlay::PressPauseControl() {
@@ -142,7 +156,8 @@ bool KeyboardPlay::OnKeyDown(Key key) {
     if (tutorialTray && tutorialBoard && tutorialTray->isActiveAndEnabled())
         return PieceKey(*tutorialTray, *tutorialBoard, key);
     slot_ = -1;
-    return (key == Key::Escape || key == Key::P) && PressPauseControl();
+    if (key == Key::Escape) return PressCloseControl();
+    return key == Key::P && PressPauseControl();
 }
 
 void KeyboardPlay::OnPointerPressed() {

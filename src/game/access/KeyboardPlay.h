@@ -1,7 +1,8 @@
 // Playing the pieces without a pointer: 1, 2, 3 (or Tab) lift a tray piece over the board,
 // the arrow keys move it one cell at a time, Enter or Space lets go of it there and Escape
 // puts it back; P or Escape on the board opens the pause panel (and closes it again); with
-// a house-ad card over the game, P or Escape closes the card.
+// a house-ad card over the game, P or Escape closes the card; Escape closes any other
+// panel in front (ranking, statistics, settings).
 // A lifted piece is held exactly as a finger holds it - the board's cells see its squares
 // and show the same hover and completion preview - and letting go asks the board the same
 // question a drop does, so it is placed or refused by the same rules and sounds.
@@ -58,6 +59,7 @@ private:
     template <class Tray, class Board>
     void MoveTo(Tray& tray, Board& board, int row, int column, bool pickUp);
     bool PressPauseControl();
+    bool PressCloseControl();
 };
 
 }  // namespace zel

@@ -213,6 +213,17 @@ void HouseAds::CloseAd() {
     Call(card->ad().OnAdFullScreenContentClosed);
 }
 
+void HouseAds::OpenBanner() {
+    if (slide_ < slides.size() && slides[slide_].open) slides[slide_].open();
+}
+
+void HouseAds::OpenCard() {
+    if (!shown_) return;
+    std::function<void()> open = shown_->kind == Kind::Interstitial ? openInterstitial : openRewarded;
+    CloseAd();
+    if (open) open();
+}
+
 void HouseAds::RefreshBanner() {
     bool any = false;
     for (auto& w : banners_)

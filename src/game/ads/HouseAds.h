@@ -30,6 +30,7 @@ public:
     struct Slide {
         const Sprite* icon = nullptr;
         std::string text;
+        std::function<void()> open;  // what a press on the strip opens while it shows
     };
 
     // Scene values.
@@ -47,8 +48,16 @@ public:
     Reward reward{"star", 1};
     AdFill fill = AdFill::Never;
 
+    // What each card advertises, opened by a press on the card.
+    std::function<void()> openInterstitial, openRewarded;
+
     // The close control of the shown card.
     void CloseAd();
+    // A press on the banner strip: opens what its shown slide advertises.
+    void OpenBanner();
+    // A press on the shown card (not on its close control): closes it, as the close
+    // control does, then opens what it advertises.
+    void OpenCard();
 
     // What the player sees, for the state dump: "none", "loading", "loaded" (full-screen
     // ads: held, ready to show), "shown", "failed" (the last load got no ad).

@@ -10,6 +10,8 @@
 #include "engine/object.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
 #include "engine/ui.h"
 
 namespace zel {
@@ -23,6 +25,11 @@ public:
     Image* canCompletedImage = nullptr;  // its picture also colours the clearing burst
     std::vector<const Sprite*> normalImages;  // alternative empty looks
     ParticleSystem* ps = nullptr;
+    // A bright flash over the cell when its line clears, each cell a moment after the one
+    // before it along the line, so the clear sweeps across instead of blinking out.
+    Image* flashImage = nullptr;
+    float flashSeconds = 0.3f;
+    float flashStep = 0.03f;  // the delay from one cell of the line to the next
 
     bool Selected = false;        // a piece square is over this free cell
     int SquareIndex = 0;          // 8 * row + column
@@ -52,8 +59,14 @@ public:
         SquareOccupied = false;
         isCheck = false;
     }
-    void SpawnEmit_row() { Emit(rotation_row); }
-    void SpawnEmit_column() { Emit(rotation_column); }
+    void SpawnEmit_row() {
+        Emit(rotation_row);
+        Flash(SquareIndex % 8);
+    }
+    void SpawnEmit_column() {
+        Emit(rotation_column);
+        Flash(SquareIndex / 8);
+    }
 
     void Start() override { stateSelect = false; }
     void OnTriggerEnter2D(BoxCollider2D& other) override {
@@ -92,6 +105,7 @@ public:
         m(normalImage);
         m(canCompletedImage);
         m(ps);
+        m(flashImage);
     }
 
 protected:
@@ -109,6 +123,19 @@ protected:
 private:
     void TakeHoverPicture(BoxCollider2D& other) {
         if (const Image* img = other.gameObject().GetComponentInChildren<Image>()) hoverImage->sprite = img->sprite;
+    }
+    void Flash(int along) {
+        if (!flashImage) return;
+        this->StartCoroutine(FlashRoutine(flashStep * static_cast<float>(along)));
+    }
+    Routine FlashRoutine(float delay) {
+        if (delay > 0) co_await WaitForSeconds{delay};
+        flashImage->gameObject().SetActive(true);
+        for (float t = 0; t < flashSeconds; t += this->scene().time().deltaTime) {
+            flashImage->color.a = 0.9f * (1 - t / flashSeconds);
+            co_await NextFrame{};
+        }
+        flashImage->gameObject().SetActive(false);
     }
     void Emit(Vec3 rotation) {
         if (!ps) return;

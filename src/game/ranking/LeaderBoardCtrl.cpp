@@ -31,7 +31,7 @@ void LeaderBoardCtrl::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
     if (inputName) inputName->SetText(GameConfig::Of(scene()).settings.namePlayer.value_or(""));
-    if (sendBtn) sendBtn->interactable = true;
+    if (sendBtn) sendBtn->interactable = !scene().services().watchOnly;
     ClearLeaderBoard();
     Show(loading, true);
     SetBoard(DAY::TODAY, TodayBtn, dayChoose);
@@ -126,7 +126,7 @@ void LeaderBoardCtrl::ClearLeaderBoard() {
 }
 
 void LeaderBoardCtrl::PutHighScore() {
-    if (!data) return;
+    if (!data || scene().services().watchOnly) return;
     if (sendBtn) sendBtn->interactable = false;
     std::string name = inputName ? inputName->text : "";
     const int score = ScoreManager::Ins(scene()) ? ScoreManager::Ins(scene())->score : 0;

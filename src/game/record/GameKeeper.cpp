@@ -35,23 +35,10 @@ const Sprite* PieceColour(const Shape& piece) {
     return nullptr;
 }
 
-// The local date and time `seconds` after `start`, as YYYYMMDD-HHMMSS.
-std::string Stamp(LocalDateTime t, double seconds) {
-    long long s = t.second + t.minute * 60LL + t.hour * 3600LL + static_cast<long long>(seconds);
-    long long days = s / 86400;
-    s %= 86400;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    while (days-- > 0) {
-        const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
-        const int inMonth = kDays[(t.month - 1) % 12] + (t.month == 2 && leap ? 1 : 0);
-        if (++t.day > inMonth) {
-            t.day = 1;
-            if (++t.month > 12) t.month = 1, ++t.year;
-        }
-    }
+// A replay's date and time as YYYYMMDD-HHMMSS.
+std::string Stamp(const LocalDateTime& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, static_cast<int>(s / 3600),
-                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return text;
 }
 
@@ -346,7 +333,8 @@ std::string GameKeeper::NextReplayName() {
         for (const std::string& name : replays->List()) next = std::max(next, ReplayNumber(name) + 1);
     char number[16];
     std::snprintf(number, sizeof number, "%06ld-", next % 1000000);
-    const std::string name = number + Stamp(scene().services().startClock, scene().time().time) + ".txt";
+    // The device's clock, not game time: a window that rests does not advance game time.
+    const std::string name = number + Stamp(scene().LocalNow()) + ".txt";
     return replays ? replays->NameForNew(name) : name;
 }
 

@@ -10,15 +10,11 @@ namespace zel {
 
 namespace {
 
-// 12345 as "12 345", the way the game shows large figures.
-std::string Grouped(long long v) {
-    std::string digits = std::to_string(v < 0 ? -v : v), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
-}
+// Figures are written as the score label and the tables write them: plain digits.
+std::string Figure(long long v) { return std::to_string(v); }
+
+// "Last 1 game", "Last 12 games".
+std::string LastGames(std::size_t n) { return "Last " + std::to_string(n) + (n == 1 ? " game" : " games"); }
 
 void Set(Text* label, const std::string& text) {
     if (label) label->text = text;
@@ -56,15 +52,18 @@ void StatsPanel::CancelReset() {
 void StatsPanel::Refresh() {
     if (!keeper) return;
     const GameStats& s = keeper->stats();
-    Set(gamesPlayed, Grouped(s.gamesPlayed));
-    Set(best, Grouped(s.best));
-    Set(average, Grouped(s.Average()));
-    Set(longestStreak, Grouped(s.longestStreak));
-    Set(linesCleared, Grouped(s.linesCleared));
+    Set(gamesPlayed, Figure(s.gamesPlayed));
+    Set(best, Figure(s.best));
+    Set(average, Figure(s.Average()));
+    Set(longestStreak, Figure(s.longestStreak));
+    Set(linesCleared, Figure(s.linesCleared));
     Set(reached1000, std::to_string(s.PercentReached1000()) + "%");
-    Set(chartNote, s.last.empty() ? "No games yet" : "Last " + std::to_string(s.last.size()) + " games");
+    Set(chartNote, s.last.empty() ? "No games yet" : LastGames(s.last.size()) + ", the newest on the right");
     long long top = 1;
     for (long long v : s.last) top = std::max(top, v);
+    // The chart's scale: the top of its frame is the highest score shown, its base 0.
+    Set(chartTop, s.last.empty() ? "" : Figure(top));
+    Set(chartBase, s.last.empty() ? "" : "0");
     // The newest score stands at the right end; bars left of the kept scores stay hidden.
     const std::size_t offset = bars.size() > s.last.size() ? bars.size() - s.last.size() : 0;
     for (std::size_t i = 0; i < bars.size(); ++i) {

@@ -24,6 +24,8 @@ public:
     Text* linesCleared = nullptr;
     Text* reached1000 = nullptr;
     Text* chartNote = nullptr;      // under the chart: what it shows, or that it is empty
+    Text* chartTop = nullptr;       // the chart's scale: the score a full-height bar stands for
+    Text* chartBase = nullptr;      // and its base line, 0
     std::vector<GameObject*> bars;  // oldest on the left; heights follow the scores
     float chartHeight = 200;
     const Sprite* barPicture = nullptr;

@@ -3,9 +3,12 @@
 // goes home or hides when the board answers. What letting go does is the piece's own.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/common/GameContext.h"
@@ -60,12 +63,19 @@ public:
     }
     void MoveShapeToStartPosition() {
         if (AudioManager::Ins(this->scene())) AudioManager::Ins(this->scene())->PlaySFX(AudioManager::Ins(this->scene())->back);
+        const Vec3 from = this->transform().localPosition;
+        const bool away = !IsOnStartPosition() && IsAnyOfShapeSquareActive();
         ReturnHome();
+        if (away) StartGlide(from);
     }
+    // Whether the picture of a refused piece is still on its way home (the piece is home).
+    bool gliding() const { return gliding_; }
+    float glideSeconds = 0.18f;
 
     // Keyboard play: the same steps as a press, a drag and a let-go, at a place given in
     // the piece's parent's coordinates instead of under a finger.
     void PickUpAt(Vec3 localPosition) {
+        EndGlide();
         if (AudioManager::Ins(this->scene())) AudioManager::Ins(this->scene())->PlaySFX(AudioManager::Ins(this->scene())->whoosh);
         this->transform().localScale = ShapeSelectedScale;
         HoldAt(localPosition);
@@ -84,8 +94,20 @@ public:
 
     // Where the piece sits in the tray, in its parent's coordinates.
     Vec3 startPosition() const { return _startPosition; }
+    // Moves the piece's home in the tray (the window changed shape): a piece at home goes
+    // there at once, a held or placed one when it next goes home.
+    void SetHome(Vec3 place) {
+        const bool atHome = IsOnStartPosition();
+        _startPosition = place;
+        if (atHome) this->transform().localPosition = place;
+    }
     // The square objects of the pool; the first TotalSquareNumber show the shape.
     const std::vector<GameObject*>& squares() const { return _currentShape; }
+    // Square i's place in the piece, where it is drawn once a glide home is over.
+    Vec3 squarePlace(std::size_t i) const {
+        if (gliding_ && i < glideBase_.size()) return glideBase_[i];
+        return _currentShape[i]->transform.localPosition;
+    }
 
     void Awake() override {
         if (!Ins(this->scene())) Ins(this->scene()) = static_cast<Derived*>(this);
@@ -102,6 +124,7 @@ public:
         GameEvents::Of(this->scene()).SetShapeInactivate.Subscribe(this, &PieceBase::SetShapeInactivate);
     }
     void OnDisable() override {
+        EndGlide();
         GameEvents::Of(this->scene()).MoveShapeToStartPosition.Unsubscribe(this, &PieceBase::MoveShapeToStartPosition);
         GameEvents::Of(this->scene()).SetShapeInactivate.Unsubscribe(this, &PieceBase::SetShapeInactivate);
     }
@@ -110,6 +133,7 @@ public:
         return kPointerDown | kPointerUp | kPointerClick | kBeginDrag | kDrag | kEndDrag;
     }
     void OnPointerDown(const PointerEventData& e) override {
+        EndGlide();
         if (AudioManager::Ins(this->scene())) AudioManager::Ins(this->scene())->PlaySFX(AudioManager::Ins(this->scene())->whoosh);
         this->transform().localScale = ShapeSelectedScale;
         FollowPointer(e);
@@ -148,6 +172,17 @@ protected:
     virtual void AfterLetGo() {}
 
 private:
+    void StartGlide(Vec3 from);
+    Routine Glide(std::uint64_t run);
+    std::uint64_t glideRun_ = 0;
+    void PlaceGlide();
+    void EndGlide();
+    bool gliding_ = false;
+    float glideTime_ = 0;
+    Vec2 glideFrom_{};                // where the drop was, from home, in the piece's own units
+    std::vector<Vec3> glideBase_;     // the squares' places in the piece
+    std::vector<BoxCollider2D*> glideBoxes_;  // their trigger boxes switched off meanwhile
+
     std::vector<GameObject*> _currentShape;
     Vec3 _shapeStartScale{1, 1, 1};
     GameObject* ownRect_ = nullptr;
@@ -194,7 +229,66 @@ private:
 };
 
 template <class Derived>
+void PieceBase<Derived>::StartGlide(Vec3 from) {
+    EndGlide();
+    const Vec3 s = this->transform().localScale;
+    if (s.x == 0 || s.y == 0) return;
+    glideFrom_ = {(from.x - _startPosition.x) / s.x, (from.y - _startPosition.y) / s.y};
+    glideBase_.clear();
+    glideBoxes_.clear();
+    for (GameObject* square : _currentShape) {
+        glideBase_.push_back(square->transform.localPosition);
+        auto* box = square->GetComponent<BoxCollider2D>();
+        glideBoxes_.push_back(box && box->enabled() ? box : nullptr);
+        if (box) box->SetEnabled(false);
+    }
+    gliding_ = true;
+    glideTime_ = 0;
+    PlaceGlide();
+    this->StartCoroutine(Glide(++glideRun_));
+}
+
+// A refused piece is home at once, for every rule and check; only its squares are drawn on
+// the way there for a moment, their trigger boxes off, so the drop reads as a spring back
+// to the tray rather than a jump. A routine, so the window keeps drawing it.
+template <class Derived>
+Routine PieceBase<Derived>::Glide(std::uint64_t run) {
+    while (gliding_ && run == glideRun_) {
+        co_await NextFrame{};
+        if (!gliding_ || run != glideRun_) co_return;
+        glideTime_ += this->scene().time().deltaTime;
+        if (glideTime_ >= glideSeconds) {
+            EndGlide();
+            co_return;
+        }
+        PlaceGlide();
+    }
+}
+
+template <class Derived>
+void PieceBase<Derived>::PlaceGlide() {
+    // Eased out: fast from the drop, settling into the slot.
+    const float u = std::min(1.f, glideTime_ / glideSeconds);
+    const float left = (1 - u) * (1 - u);
+    for (std::size_t i = 0; i < _currentShape.size() && i < glideBase_.size(); ++i) {
+        const Vec3 b = glideBase_[i];
+        _currentShape[i]->transform.localPosition = {b.x + glideFrom_.x * left, b.y + glideFrom_.y * left, b.z};
+    }
+}
+
+template <class Derived>
+void PieceBase<Derived>::EndGlide() {
+    if (!gliding_) return;
+    gliding_ = false;
+    for (std::size_t i = 0; i < _currentShape.size() && i < glideBase_.size(); ++i) {
+        _currentShape[i]->transform.localPosition = glideBase_[i];
+        if (glideBoxes_[i]) glideBoxes_[i]->SetEnabled(true);
+    }
+}
+
+template <class Derived>
 void PieceBase<Derived>::CreateShape(const ShapeData& shapeData, const Sprite* spriteIndex) {
+    EndGlide();
     ownRect_->transform.sizeDelta = {static_cast<float>((shapeData.columns + 2) * 120),
                                      static_cast<float>((shapeData.rows + 2) * 120)};
     ConfixOffset(shapeData.rows, 50);
@@ -231,7 +325,10 @@ void PieceBase<Derived>::FollowPointer(const PointerEventData& e) {
     const Camera* cam = this->scene().MainCamera();
     if (!cam || !canvas_) return;
     const Vec2 p = ScreenPointToLocalPointInRectangle(*canvas_, e.position, *cam);
-    this->transform().localPosition = {p.x + offset.x, p.y + offset.y, 0};
+    // The lift keeps the piece in sight above a finger; a mouse cursor hides nothing, so
+    // there the piece sits under it, where the player points.
+    const Vec2 lift = e.kind == PointerKind::Mouse ? Vec2{} : offset;
+    this->transform().localPosition = {p.x + lift.x, p.y + lift.y, 0};
 }
 
 template <class Derived>

@@ -13,9 +13,18 @@ public:
     ParticleSystem* spawn = nullptr;  // the burst the tray plays when it deals this piece
 
     void RemapReferences(const CloneMap& m) override { m(spawn); }
+    // While held over the board where it would not be placed, the piece looks faded, so
+    // "it won't go there" is seen before the drop; over a place that takes it the cells
+    // show where it will land.
+    void LateUpdate() override;
+    bool looksRefused() const { return refusedLook_; }
 
 protected:
     void RequestPlacement() override;
+
+private:
+    void ShowRefused(bool on);
+    bool refusedLook_ = false;
 };
 
 }  // namespace zel

@@ -8,11 +8,12 @@ namespace zel::sdl {
 
 namespace {
 
-WindowEvent PointerEvent(PointerPhase phase, Vec2 at) {
+WindowEvent PointerEvent(PointerPhase phase, Vec2 at, PointerKind kind) {
     WindowEvent out;
     out.kind = WindowEvent::Kind::Pointer;
     out.phase = phase;
     out.position = at;
+    out.pointerKind = kind;
     return out;
 }
 
@@ -61,17 +62,17 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, W
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) return false;
             mouseDown_ = true;
-            out = PointerEvent(PointerPhase::Down, fromPoints(e.button.x, e.button.y));
+            out = PointerEvent(PointerPhase::Down, fromPoints(e.button.x, e.button.y), PointerKind::Mouse);
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
             if (!(e.motion.state & SDL_BUTTON_LMASK)) {
                 // The button came up where the window did not hear it: break the gesture off.
                 mouseDown_ = false;
-                out = PointerEvent(PointerPhase::Cancel, fromPoints(e.motion.x, e.motion.y));
+                out = PointerEvent(PointerPhase::Cancel, fromPoints(e.motion.x, e.motion.y), PointerKind::Mouse);
                 return true;
             }
-            out = PointerEvent(PointerPhase::Move, fromPoints(e.motion.x, e.motion.y));
+            out = PointerEvent(PointerPhase::Move, fromPoints(e.motion.x, e.motion.y), PointerKind::Mouse);
             return true;
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
@@ -79,23 +80,23 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, const WindowSize& size, W
             // Let go outside the window: a release off the board, whatever lies under the
             // window's edge.
             const bool outside = e.button.x < 0 || e.button.y < 0 || e.button.x >= size.pointsW || e.button.y >= size.pointsH;
-            out = PointerEvent(outside ? PointerPhase::Cancel : PointerPhase::Up, fromPoints(e.button.x, e.button.y));
+            out = PointerEvent(outside ? PointerPhase::Cancel : PointerPhase::Up, fromPoints(e.button.x, e.button.y), PointerKind::Mouse);
             return true;
         }
         case SDL_FINGERDOWN:
             if (fingerDown_ || mouseDown_) return false;  // the first finger is the pointer
             fingerDown_ = true;
             finger_ = e.tfinger.fingerId;
-            out = PointerEvent(PointerPhase::Down, fromTouch(e.tfinger.x, e.tfinger.y));
+            out = PointerEvent(PointerPhase::Down, fromTouch(e.tfinger.x, e.tfinger.y), PointerKind::Finger);
             return true;
         case SDL_FINGERMOTION:
             if (!fingerDown_ || e.tfinger.fingerId != finger_) return false;
-            out = PointerEvent(PointerPhase::Move, fromTouch(e.tfinger.x, e.tfinger.y));
+            out = PointerEvent(PointerPhase::Move, fromTouch(e.tfinger.x, e.tfinger.y), PointerKind::Finger);
             return true;
         case SDL_FINGERUP:
             if (!fingerDown_ || e.tfinger.fingerId != finger_) return false;
             fingerDown_ = false;
-            out = PointerEvent(PointerPhase::Up, fromTouch(e.tfinger.x, e.tfinger.y));
+            out = PointerEvent(PointerPhase::Up, fromTouch(e.tfinger.x, e.tfinger.y), PointerKind::Finger);
             return true;
         case SDL_TEXTINPUT:
             out = Simple(WindowEvent::Kind::Text);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/sdl/PngWriter.h"
@@ -11,7 +12,29 @@
 
 namespace zel::sdl {
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& error) {
+namespace {
+
+// The usable area of the screen that holds the middle of `p` (the first screen when none does).
+ScreenRect UsableAreaFor(const WindowPlace& p) {
+    const int n = SDL_GetNumVideoDisplays();
+    int chosen = 0;
+    if (p.placed)
+        for (int i = 0; i < n; ++i) {
+            SDL_Rect b;
+            const SDL_Point mid{p.x + p.w / 2, p.y + p.h / 2};
+            if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&mid, &b)) {
+                chosen = i;
+                break;
+            }
+        }
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(chosen, &r) != 0 && SDL_GetDisplayBounds(chosen, &r) != 0) return {0, 0, 100000, 100000};
+    return {r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowPlace& want, bool fit, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as touch events only
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Drawing commands are queued and run in SDL_RenderPresent in every renderer (SDL turns
@@ -22,12 +45,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& e
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow);
-    w->window_ = SDL_CreateWindow("Zellora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    WindowPlace at = want;
+    if (fit) at = want.FittedInto(UsableAreaFor(want));
+    const int x = at.placed ? at.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = at.placed ? at.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow("Zellora", x, y, at.w, at.h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    if (fit) SDL_SetWindowMinimumSize(w->window_, WindowPlace::kMinW, WindowPlace::kMinH);
+    w->keepMinimum_ = fit;
     w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdlRenderer_) {
@@ -37,6 +66,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, std::string& e
     SDL_StopTextInput();  // on only while the name field has the focus
     w->UpdateSize();
     return w;
+}
+
+WindowPlace SdlWindow::Place() const {
+    WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.w, &p.h);
+    p.placed = true;
+    return p;
 }
 
 SdlWindow::~SdlWindow() {
@@ -62,7 +99,15 @@ void SdlWindow::UpdateSize() {
 bool SdlWindow::PollEvent(WindowEvent& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // Without a window manager (or with one that ignores the hint) nothing else
+            // keeps the window from a size where the controls no longer fit.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            if (keepMinimum_ && (w < WindowPlace::kMinW || h < WindowPlace::kMinH))
+                SDL_SetWindowSize(window_, std::max(w, WindowPlace::kMinW), std::max(h, WindowPlace::kMinH));
+            UpdateSize();
+        }
         // A controller plugged in (or there at start) is opened so its buttons report;
         // SDL closes one that goes away.
         if (e.type == SDL_CONTROLLERDEVICEADDED && SDL_IsGameController(e.cdevice.which))

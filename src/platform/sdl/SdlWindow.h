@@ -11,6 +11,7 @@
 #include <SDL_gamecontroller.h>
 
 #include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/WindowPlace.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,8 +26,13 @@ class SdlRenderer;
 
 class SdlWindow final : public WindowDevice {
 public:
-    // Opens a window of width x height screen points. Null with the reason in `error`.
-    static std::unique_ptr<SdlWindow> Open(int width, int height, std::string& error);
+    // Opens a window at `want` (screen points). With `fit` it is fitted into the usable
+    // area of the screen it is on and can't be made smaller than the game's minimum;
+    // without, it has exactly the size asked for (screenshots, tests). Null with the
+    // reason in `error`.
+    static std::unique_ptr<SdlWindow> Open(const WindowPlace& want, bool fit, std::string& error);
+    // Where the window is now and its size, to open there next time.
+    WindowPlace Place() const;
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -61,6 +67,7 @@ private:
     SdlEventTranslator translator_;
     WindowSize size_;
     bool shown_ = false;
+    bool keepMinimum_ = false;
     std::vector<SDL_GameController*> controllers_;
 };
 

@@ -91,17 +91,28 @@ TEST(FocusRingTest, ArrowKeysReachEveryControlOfEachScreen) {
         for (const auto& name : screen.mustInclude) EXPECT_TRUE(all.count(name)) << "expected " << name << " reachable";
         for (const auto& name : screen.mustNotInclude) EXPECT_FALSE(all.count(name)) << name << " lies under the screen";
 
-        // Each direction, pressed over and over from the first control, goes round them all
-        // between them; every control is reached.
-        std::set<std::string> seen;
-        for (Key dir : {Key::Right, Key::Down, Key::Left, Key::Up}) {
+        // From the screen's main control, the arrows reach every control through its
+        // neighbours: walk the arrows breadth first, each path replayed from the start.
+        const Key arrows[] = {Key::Right, Key::Down, Key::Left, Key::Up};
+        auto walk = [&](const std::vector<Key>& path) {
             g.refs.focusRing->OnPointerPressed();  // start again from no focus
-            for (std::size_t k = 0; k <= 2 * all.size(); ++k) {
-                g.PressKey(dir);
-                const std::string f = g.refs.focusRing->focusedName();
-                ASSERT_FALSE(f.empty()) << "the ring lost its control";
-                seen.insert(f);
-            }
+            g.PressKey(Key::Down);                 // the first key shows the main control
+            for (Key k : path) g.PressKey(k);
+            return g.refs.focusRing->focusedName();
+        };
+        std::set<std::string> seen{walk({})};
+        std::vector<std::vector<Key>> frontier{{}};
+        while (!frontier.empty()) {
+            std::vector<std::vector<Key>> next;
+            for (const auto& path : frontier)
+                for (Key k : arrows) {
+                    std::vector<Key> longer = path;
+                    longer.push_back(k);
+                    const std::string f = walk(longer);
+                    ASSERT_FALSE(f.empty()) << "the ring lost its control";
+                    if (seen.insert(f).second) next.push_back(longer);
+                }
+            frontier = std::move(next);
         }
         EXPECT_EQ(seen, all);
     }
@@ -188,4 +199,91 @@ TEST(FocusRingTest, KeysThatTypeAreTheNameFieldsWhileItHasTheFocus) {
     // Enter does not type: it presses the control under the ring.
     g.PressKey(Key::Return);
     EXPECT_FALSE(g.refs.ranking->activeSelf());
+}
+
+// Escape closes what is in front, one panel at a time, and on the board opens the pause.
+TEST(FocusRingTest, EscapeClosesThePanelInFront) {
+    MemoryPreferenceStore prefs;
+    prefs.SetInt("HighScore", 5);
+    TestGame g(OnStore(prefs));
+    for (const char* open : {"GameManager.ShowRankPanel", "StatsPanel.ShowStats", "SettingsPanel.ShowSettings"}) {
+        SCOPED_TRACE(open);
+        g.Tap(open);
+        ASSERT_EQ(ReachableButton(*g.scene, *g.refs.canvas, *g.refs.uiCamera, "GameManager.Play"), nullptr);
+        g.PressKey(Key::Escape);
+        EXPECT_NE(ReachableButton(*g.scene, *g.refs.canvas, *g.refs.uiCamera, "GameManager.Play"), nullptr)
+            << "home is not in front again";
+    }
+    g.Tap("GameManager.Play");
+    g.PressKey(Key::Escape);
+    ASSERT_TRUE(g.refs.pause->activeSelf()) << "Escape on the board opens the pause panel";
+    g.refs.settingsPanel->ShowSettings();
+    g.Frames(1);
+    g.PressKey(Key::Escape);
+    EXPECT_TRUE(g.refs.pause->activeSelf()) << "only the settings panel in front closes";
+    EXPECT_NE(ReachableButton(*g.scene, *g.refs.canvas, *g.refs.uiCamera, "GameManager.ExitPause"), nullptr);
+    g.PressKey(Key::Escape);
+    EXPECT_FALSE(g.refs.pause->activeSelf());
+}
+
+// On the ranking panel after a lost game the arrows go where the layout shows: along the
+// name row and the period tabs, up and down between them, and nowhere past the edge.
+TEST(FocusRingTest, ArrowsOnTheRankingPanelFollowItsLayout) {
+    MemoryPreferenceStore prefs;
+    prefs.SetInt("HighScore", 5);
+    TestGame g(OnStore(prefs));
+    g.refs.gameManager->Play();
+    g.refs.ranking->SetActive(true);
+    g.refs.inputRanking->SetActive(true);
+    g.Frames(1);
+    // The keys that bring the ring from the panel's main control to `name`.
+    auto pathTo = [&](const std::string& name) {
+        auto walk = [&](const std::vector<Key>& path) {
+            g.refs.focusRing->OnPointerPressed();
+            g.PressKey(Key::Down);
+            for (Key k : path) g.PressKey(k);
+            return g.refs.focusRing->focusedName();
+        };
+        std::vector<std::vector<Key>> frontier{{}};
+        std::set<std::string> seen{walk({})};
+        if (walk({}) == name) return std::vector<Key>{};
+        while (!frontier.empty()) {
+            std::vector<std::vector<Key>> next;
+            for (const auto& p : frontier)
+                for (Key k : {Key::Right, Key::Down, Key::Left, Key::Up}) {
+                    auto longer = p;
+                    longer.push_back(k);
+                    const std::string f = walk(longer);
+                    if (f == name) return longer;
+                    if (seen.insert(f).second) next.push_back(longer);
+                }
+            frontier = std::move(next);
+        }
+        ADD_FAILURE() << name << " cannot be reached";
+        return std::vector<Key>{};
+    };
+    const struct {
+        const char* from;
+        Key key;
+        const char* to;
+    } cases[] = {
+        {"NameField", Key::Right, "LeaderBoardCtrl.PutHighScore"},
+        {"LeaderBoardCtrl.PutHighScore", Key::Left, "NameField"},
+        {"LeaderBoardCtrl.PutHighScore", Key::Down, "LeaderBoardCtrl.AllTime"},
+        {"LeaderBoardCtrl.Day", Key::Right, "LeaderBoardCtrl.Week"},
+        {"LeaderBoardCtrl.Month", Key::Left, "LeaderBoardCtrl.Week"},
+        {"LeaderBoardCtrl.Week", Key::Up, "NameField"},
+        {"LeaderBoardCtrl.Month", Key::Down, "GameManager.Replay"},
+        {"LeaderBoardCtrl.Day", Key::Left, "LeaderBoardCtrl.Day"},
+        {"GameManager.Replay", Key::Down, "GameManager.Replay"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Key> path = pathTo(c.from);
+        g.refs.focusRing->OnPointerPressed();
+        g.PressKey(Key::Down);
+        for (Key k : path) g.PressKey(k);
+        ASSERT_EQ(g.refs.focusRing->focusedName(), c.from);
+        g.PressKey(c.key);
+        EXPECT_EQ(g.refs.focusRing->focusedName(), c.to) << c.from << " " << KeyName(c.key);
+    }
 }

@@ -10,7 +10,9 @@
 
 #include "../../TestGame.h"
 #include "game/ads/HouseAds.h"
+#include "game/common/Notice.h"
 #include "game/config/AdmobManager.h"
+#include "game/home/GameManager.h"
 
 using namespace zel;
 
@@ -161,11 +163,20 @@ TEST(HouseAds, TheInterstitialCardCoversTheGameUntilItsCloseControlIsPressed) {
     ASSERT_EQ(g.ads().InterstitialState(), "shown");
     EXPECT_TRUE(g.ads().interstitialCard->activeInHierarchy());
 
-    // The card keeps presses off the game: the Play button under it does nothing.
+    // The card keeps presses off the game: the Play button under it does nothing; the
+    // press is on the card, which opens what it advertises, the leaderboard.
     GameObject* play = g.refs.home->FindChild("PlayButton");
     ASSERT_NE(play, nullptr);
     g.Tap(*play);
     EXPECT_TRUE(g.refs.home->activeSelf());
+    EXPECT_FALSE(g.ads().interstitialCard->activeInHierarchy());
+    EXPECT_TRUE(g.refs.ranking->activeSelf()) << "the card did not open the leaderboard";
+    g.refs.gameManager->CloseRankPanel();
+    g.Frames(3);
+    g.admob().CheckShowInterAd();
+    g.admob().CheckShowInterAd();
+    g.Frames(1);
+    ASSERT_EQ(g.ads().InterstitialState(), "shown");
 
     GameObject* close = g.CloseControl();
     ASSERT_NE(close, nullptr);
@@ -242,4 +253,35 @@ TEST(HouseAds, EachFillSettingTakesItsPath) {
     }
     AdGame never("never");
     EXPECT_TRUE(never.Logged("Banner view failed to load an ad with error : No fill."));
+}
+
+// The house ads open what they advertise: the strip's leaderboard slide the ranking panel,
+// its rate slide and the rewarded card the store page; when the store page cannot be
+// opened the player is told so.
+TEST(HouseAds, PressingAnAdOpensWhatItAdvertises) {
+    AdGame g("always");
+    ASSERT_EQ(g.ads().BannerState(), "shown");
+    ASSERT_EQ(g.ads().bannerText->text, "Climb the weekly leaderboard");
+    g.Tap(*g.ads().bannerStrip);
+    EXPECT_TRUE(g.refs.ranking->activeSelf()) << "the leaderboard slide opens the ranking panel";
+    g.refs.gameManager->CloseRankPanel();
+
+    g.Seconds(g.ads().slideSeconds + 0.1);
+    ASSERT_EQ(g.ads().bannerText->text, "Enjoying Zellora? Rate it!");
+    g.Tap(*g.ads().bannerStrip);
+    ASSERT_EQ(g.game->url.opened.size(), 1u);
+    EXPECT_NE(g.game->url.opened[0].find(g.game->deployment.appIdentifier), std::string::npos);
+    EXPECT_FALSE(g.refs.notice->shown());
+
+    g.game->url.opens = false;  // no browser on this machine
+    g.admob().ShowRewardedAd();
+    g.Frames(2);
+    g.admob().ShowRewardedAd();
+    g.Frames(1);
+    ASSERT_EQ(g.ads().RewardedState(), "shown");
+    g.Tap(*g.ads().rewardedCard->FindChild("Panel")->FindChild("Picture"));
+    EXPECT_EQ(g.game->url.opened.size(), 2u);
+    EXPECT_FALSE(g.ads().rewardedCard->activeInHierarchy());
+    EXPECT_TRUE(g.refs.notice->shown());
+    EXPECT_EQ(g.refs.notice->text(), "Could not open the store page");
 }

@@ -1,4 +1,6 @@
 // Hover and placement on the main board, driven by pointer events over the real board.
+#include <cmath>
+
 #include "../../TestGame.h"
 
 using namespace zel;
@@ -148,6 +150,90 @@ TEST_F(PlacementTest, PressLiftsThePieceToThePointerPlusItsLiftAndADragAsksToPla
     EXPECT_EQ(asks.n, 1);
     EXPECT_EQ(p.gameObject().transform.localScale.x, main_area::kTrayScale);
     GameEvents::Of(*s.scene).CheckIfShapeCanBePlace.Unsubscribe(&asks, &Counter::Hear);
+}
+
+// A mouse cursor hides nothing: the held piece sits under it, so the drop lands where the
+// player points. The same path with a finger lands a row higher, by the finger's lift.
+TEST_F(PlacementTest, WithAMouseThePieceSitsUnderTheCursorAndAFingerKeepsItsLift) {
+    struct Case {
+        PointerKind kind;
+        int topRow;  // where the 2 x 2 piece's top row lands
+    };
+    for (const Case c : {Case{PointerKind::Mouse, 5}, Case{PointerKind::Finger, 6}}) {
+        SCOPED_TRACE(c.kind == PointerKind::Mouse ? "mouse" : "finger");
+        TestGame s(MainGame({kSingle}));
+        s.Give(1, kSquare2, 3);
+        Shape& p = s.piece(1);
+        // The cursor over where the piece must be drawn for its top-left square to lie on (5, 2).
+        const Vec2 lifted = s.finger->PointerFor(p, s.Board(), 5, 2);
+        const Vec2 to = s.ScreenOfDesign({lifted.x + p.offset.x, lifted.y + p.offset.y});
+        const Vec2 from = s.HomeOf(1);
+        s.scene->PushPointer(PointerPhase::Down, from, c.kind);
+        s.Frames(1);
+        for (int i = 1; i <= 6; ++i) {
+            s.scene->PushPointer(PointerPhase::Move, from + (to - from) * (i / 6.f), c.kind);
+            s.Frames(1);
+        }
+        s.Frames(3);
+        s.scene->PushPointer(PointerPhase::Up, to, c.kind);
+        s.Frames(1);
+        const int r = c.topRow;
+        for (int index : {8 * r + 2, 8 * r + 3, 8 * (r - 1) + 2, 8 * (r - 1) + 3})
+            EXPECT_TRUE(s.grid().cell(index).SquareOccupied) << index;
+        EXPECT_EQ(s.OccupiedCount(), 4);
+    }
+}
+
+// Before the drop the player sees the answer: over cells that take the piece they show
+// where it lands; over a place that does not, the held piece itself looks faded.
+TEST_F(PlacementTest, AHeldPieceLooksFadedOverAPlaceThatRefusesItAndWholeWhereItFits) {
+    TestGame s(MainGame({kSingle}));
+    s.Give(1, kSquare2, 3);
+    s.Fill({8 * 4 + 3});
+    auto drawnAlpha = [&] {
+        return s.piece(1).squares().front()->GetComponentInChildren<Image>()->color.a;
+    };
+    s.Hold(1, 5, 2);  // covers (4, 3), which is taken
+    EXPECT_TRUE(s.piece(1).looksRefused());
+    EXPECT_LT(drawnAlpha(), 0.5f);
+    EXPECT_FALSE(s.HoverShown(8 * 5 + 2));
+    s.MoveHeld(1, 2, 5);  // all free
+    EXPECT_FALSE(s.piece(1).looksRefused());
+    EXPECT_EQ(drawnAlpha(), 1.f);
+    for (int index : {8 * 2 + 5, 8 * 2 + 6, 8 * 1 + 5, 8 * 1 + 6}) EXPECT_TRUE(s.HoverShown(index)) << index;
+    s.MoveHeld(1, 5, 2);
+    s.Release();  // refused: home, and whole again
+    s.Frames(1);
+    EXPECT_TRUE(s.piece(1).IsOnStartPosition());
+    EXPECT_FALSE(s.piece(1).looksRefused());
+    EXPECT_EQ(drawnAlpha(), 1.f);
+}
+
+// A refused piece is home at once for every rule, and its picture glides there from the
+// drop in a fraction of a second, touching no cell on the way.
+TEST_F(PlacementTest, ARefusedPieceIsHomeAtOnceAndItsPictureGlidesThere) {
+    TestGame s(MainGame({kSingle}));
+    s.Give(1, kSquare2, 3);
+    s.Fill({8 * 4 + 3});
+    const Vec3 homePlace = s.piece(1).squarePlace(0);
+    s.Drag(1, 5, 2);  // refused: (4, 3) is taken
+    EXPECT_TRUE(s.piece(1).IsOnStartPosition());
+    EXPECT_TRUE(s.piece(1).gliding());
+    const Vec3 drawn = s.piece(1).squares().front()->transform.localPosition;
+    EXPECT_GT(std::hypot(drawn.x - homePlace.x, drawn.y - homePlace.y), 50) << "drawn at home at once";
+    float last = 1e9f;
+    for (int frame = 0; frame < 30 && s.piece(1).gliding(); ++frame) {
+        const Vec3 p = s.piece(1).squares().front()->transform.localPosition;
+        const float d = std::hypot(p.x - homePlace.x, p.y - homePlace.y);
+        EXPECT_LE(d, last) << "frame " << frame;
+        last = d;
+        for (int i = 0; i < 64; ++i) EXPECT_FALSE(s.HoverShown(i)) << i;
+        s.Frames(1);
+    }
+    EXPECT_FALSE(s.piece(1).gliding());
+    EXPECT_EQ(s.piece(1).squares().front()->transform.localPosition, homePlace);
+    s.Drag(1, 2, 5);
+    EXPECT_EQ(s.OccupiedCount(), 5) << "placed after its glide";
 }
 
 TEST_F(PlacementTest, ResetGridEmptiesTheBoardAndLeavesTheScore) {

@@ -246,3 +246,49 @@ TEST_F(GameFlowTest, RateOpensTheConfiguredStorePageThroughTheUrlOpener) {
     ASSERT_EQ(s->url.opened.size(), 1u);
     EXPECT_EQ(s->url.opened[0], "https://store.example/store/apps/details?id=org.example.blocks");
 }
+
+// Play with a game that could go on asks first: continue it, or start anew. Replay on the
+// pause panel asks too while a game is under way; with nothing to lose both start at once.
+TEST_F(GameFlowTest, PlayAndReplayAskBeforeEndingAGameThatCouldGoOn) {
+    LaunchWithBest(5);
+    s->Tap("GameManager.Play");
+    EXPECT_FALSE(s->Shown(s->refs.newGameAsk)) << "a fresh start has nothing to lose";
+    s->Give(0, MakeShape({"#"}));
+    s->Drag(0, 4, 4);
+    const int score = s->score().score;
+    ASSERT_GT(score, 0);
+
+    s->Tap("GameManager.ShowPause");
+    s->Tap("GameManager.Repaly");
+    ASSERT_TRUE(s->Shown(s->refs.newGameAsk));
+    s->Tap("NewGameAsk.KeepGame");
+    EXPECT_FALSE(s->Shown(s->refs.newGameAsk));
+    EXPECT_TRUE(s->Shown(s->refs.pause)) << "keeping the game leaves the pause panel as it was";
+    EXPECT_EQ(s->score().score, score);
+
+    s->Tap("GameManager.HomeBtn");
+    s->Tap("GameManager.Play");
+    ASSERT_TRUE(s->Shown(s->refs.newGameAsk));
+    s->Tap("NewGameAsk.KeepGame");  // continue
+    EXPECT_FALSE(s->Shown(s->refs.home));
+    EXPECT_EQ(s->score().score, score);
+    EXPECT_EQ(s->OccupiedCount(), 1);
+
+    s->Tap("GameManager.ShowPause");
+    s->Tap("GameManager.HomeBtn");
+    s->Tap("GameManager.Play");
+    s->Tap("NewGameAsk.StartAnew");
+    EXPECT_FALSE(s->Shown(s->refs.home));
+    EXPECT_EQ(s->score().score, 0);
+    EXPECT_EQ(s->OccupiedCount(), 0);
+}
+
+// Home shows the best score to beat; a first launch has none to show.
+TEST_F(GameFlowTest, HomeShowsTheBestScore) {
+    LaunchWithBest(2620);
+    const Text* best = s->refs.home->FindChild("BestScore")->GetComponent<Text>();
+    EXPECT_EQ(best->text, "Best 2620");
+    prefs.DeleteKey("HighScore");
+    Launch();
+    EXPECT_EQ(s->refs.home->FindChild("BestScore")->GetComponent<Text>()->text, "");
+}

@@ -10,6 +10,8 @@
 #include "../../TestGame.h"
 #include "engine/draw.h"
 #include "game/home/GameOver.h"
+#include "game/record/GameStats.h"
+#include "game/record/StatsPanel.h"
 #include "game/score/ScoreCompleted.h"
 
 using namespace zel;
@@ -182,11 +184,16 @@ TEST_F(ScreenLooksTest, PopUpsFromAClearJustBeforeAPanelOpensStayUnderThePanel) 
 // sliver of itself below or beside the panel's edge.
 TEST_F(ScreenLooksTest, PanelsOpenedFromHomeCoverHomeControlsWhollyOrNotAtAll) {
     const char* opens[] = {"GameManager.ShowRankPanel", "StatsPanel.ShowStats", "SettingsPanel.ShowSettings"};
+    for (const bool wide : {false, true})
     for (const char* open : opens) {
-        SCOPED_TRACE(open);
+        SCOPED_TRACE(std::string(open) + (wide ? ", wide window" : ""));
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", 120);
         TestGame s(OnStore(prefs));
+        if (wide) {
+            s.scene->SetScreenSize(1920, 1080);
+            s.Frames(1);
+        }
         ASSERT_TRUE(s.Shown(s.refs.home));
         std::vector<GameObject*> controls;
         for (auto& child : s.refs.home->children())
@@ -212,5 +219,25 @@ TEST_F(ScreenLooksTest, PanelsOpenedFromHomeCoverHomeControlsWhollyOrNotAtAll) {
                                          << r.y1 << " sticks out of the panel at " << p.x0 << ".." << p.x1 << " x "
                                          << p.y0 << ".." << p.y1;
         }
+    }
+}
+
+// The statistics panel writes its figures as the score label does, counts its games in
+// words that agree with the number, and puts a scale on its chart.
+TEST_F(ScreenLooksTest, StatisticsWriteFiguresAsTheScoreDoesAndLabelTheirChart) {
+    for (const int games : {1, 3}) {
+        SCOPED_TRACE(games);
+        MemoryPreferenceStore prefs;
+        GameStats figures;
+        for (int i = 0; i < games; ++i) figures.Add(i == 0 ? 2620 : 300, 2, 5);
+        figures.Save(prefs);
+        prefs.SetInt("HighScore", 2620);
+        TestGame s(OnStore(prefs));
+        s.Tap("StatsPanel.ShowStats");
+        const StatsPanel& panel = *s.refs.statsPanel;
+        EXPECT_EQ(panel.best->text, "2620");
+        EXPECT_EQ(panel.chartTop->text, "2620");
+        EXPECT_EQ(panel.chartBase->text, "0");
+        EXPECT_EQ(panel.chartNote->text.rfind(games == 1 ? "Last 1 game," : "Last 3 games,", 0), 0u) << panel.chartNote->text;
     }
 }

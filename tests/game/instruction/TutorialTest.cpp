@@ -1,5 +1,6 @@
 // The first-run tutorial played through pointer events: the three steps and their
 // scores, refused drops, restarts, and the hand-over to the main game.
+#include <set>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +103,12 @@ TEST_F(TutorialTest, AFirstRunPlaysThreeStepsIntoTheMainGame) {
     s->Tap("GameManager.Play");
     EXPECT_EQ(Occupied(), Step1Pattern());
     EXPECT_TRUE(HandShown());
+    // Each step has a line of its own above the board, and the end a "well done".
+    auto hint = [&] {
+        s->Frames(1);
+        return s->refs.instructionGame->FindChild("Hint")->GetComponent<Text>()->text;
+    };
+    std::set<std::string> lines{hint()};
     EXPECT_EQ(piece().CurrentShapeData.rows, 1);
     EXPECT_EQ(piece().TotalSquareNumber, 3);
     Sounds();
@@ -118,11 +125,14 @@ TEST_F(TutorialTest, AFirstRunPlaysThreeStepsIntoTheMainGame) {
     s->Seconds(0.2);
     EXPECT_EQ(Occupied(), Step2Pattern());
     EXPECT_TRUE(HandShown());
+    lines.insert(hint());
 
     DropPieceOn(28);
     EXPECT_EQ(score(), 186);
     s->Seconds(1.05);
     EXPECT_EQ(Occupied(), Step3Pattern());
+    lines.insert(hint());
+    EXPECT_EQ(lines.size(), 3u) << "the three steps share a line";
     EXPECT_FALSE(s->Shown(s->refs.heart));
 
     // The 2 x 2 piece's centre lies on the corner shared by cells 27, 28, 35, 36.
@@ -138,6 +148,7 @@ TEST_F(TutorialTest, AFirstRunPlaysThreeStepsIntoTheMainGame) {
     EXPECT_FALSE(s->Shown(&piece()));
     s->Seconds(1.9);
     EXPECT_TRUE(s->Shown(s->refs.instructionGame));
+    EXPECT_EQ(hint().rfind("Well done", 0), 0u) << "the end says nothing";
     s->Seconds(0.2);
     EXPECT_FALSE(s->Shown(s->refs.instructionGame));
     EXPECT_TRUE(s->Shown(s->refs.mainGame));

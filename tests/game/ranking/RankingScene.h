@@ -53,8 +53,9 @@ struct RankingScene {
     std::unique_ptr<Scene> scene;
     GameSceneRefs refs;
 
-    // `baseUrl` empty: no leaderboard configured.
-    explicit RankingScene(const std::string& baseUrl, double timeout = 10, const char* storedName = nullptr) {
+    // `baseUrl` empty: no leaderboard configured. `watchOnly`: a replay being watched.
+    explicit RankingScene(const std::string& baseUrl, double timeout = 10, const char* storedName = nullptr,
+                          bool watchOnly = false) {
         prefs.SetInt("HighScore", 40);  // launch into the main game, past the tutorial
         if (storedName) {
             GameSettings s;
@@ -81,6 +82,7 @@ struct RankingScene {
         s.cipher = &cipher;
         s.unicode = &unicode;
         s.startClock = {2026, 6, 15, 12, 0, 0};
+        s.watchOnly = watchOnly;
         scene = std::make_unique<Scene>(s);
         refs = BuildGameScene(*scene, art, deployment);
         Frames(2);

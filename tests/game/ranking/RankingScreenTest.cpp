@@ -10,6 +10,7 @@
 #include "../api/LoopbackServer.h"
 #include "RankingScene.h"
 #include "game/home/GameManager.h"
+#include "game/access/FocusRing.h"
 #include "game/ranking/cup.h"
 
 using namespace zel;
@@ -180,6 +181,24 @@ TEST(RankingScreen, SendRulesAfterALostGame) {
     }
 }
 
+// Someone else's game watched as a replay ends like a lost game, but the panel is for
+// looking only: the tables, no name field, and nothing reaches the service.
+TEST(RankingScreen, AWatchedReplaysLostGameShowsTheTablesAndSendsNothing) {
+    TableService service({{"Ana", 90}});
+    RankingScene game(service.server.baseUrl(), 10, "Viewer", true);
+    game.LoseGameWith(2620);
+    game.Settle();
+    EXPECT_TRUE(game.refs.ranking->activeInHierarchy());
+    EXPECT_EQ(game.Rows(), (std::vector<ShownRow>{{"1", "Ana", "90"}}));
+    EXPECT_FALSE(game.board().inputName->gameObject().activeInHierarchy());
+    EXPECT_EQ(game.FindButton("LeaderBoardCtrl.PutHighScore"), nullptr) << "a send control is shown";
+    EXPECT_FALSE(game.board().sendBtn->interactable);
+    game.board().PutHighScore();  // the key or a stray binding
+    game.Settle();
+    EXPECT_EQ(service.server.count("/point/save2"), 0u);
+    EXPECT_EQ(GameConfig::Of(*game.scene).settings.namePlayer, std::optional<std::string>("Viewer"));
+}
+
 TEST(RankingScreen, TheRefetchAfterASendAsksForThePeriodShown) {
     TableService service({});
     RankingScene game(service.server.baseUrl());
@@ -309,4 +328,26 @@ TEST(RankingScreen, ARememberedNameWithAccentsIsCleanedAtTheFirstPressOrKeyInThe
         }
         EXPECT_EQ(field.text, "Duc") << (byKey ? "a key" : "a press");
     }
+}
+
+// Playing with the keys: after Send the ring stays on the panel, on the control nearest
+// the send button, so the keys go on from there.
+TEST(RankingScreen, TheFocusRingStaysOnThePanelAfterSendingWithTheKeys) {
+    TableService service({});
+    RankingScene game(service.server.baseUrl());
+    game.LoseGameWith(30);
+    game.Settle();
+    game.Type("Kim");
+    auto press = [&](Key k) {
+        game.scene->PushKey(k);
+        game.Frames(1);
+    };
+    for (int k = 0; k < 12 && game.refs.focusRing->focusedName() != "LeaderBoardCtrl.PutHighScore"; ++k) press(Key::Right);
+    ASSERT_EQ(game.refs.focusRing->focusedName(), "LeaderBoardCtrl.PutHighScore");
+    press(Key::Return);
+    game.Settle();
+    EXPECT_EQ(service.server.count("/point/save2"), 1u);
+    EXPECT_FALSE(game.board().sendBtn->interactable);
+    EXPECT_FALSE(game.refs.focusRing->focusedName().empty()) << "the ring went away";
+    EXPECT_TRUE(game.refs.focusRing->ring->activeInHierarchy());
 }

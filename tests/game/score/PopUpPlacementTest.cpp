@@ -39,6 +39,7 @@ TEST(PopUpPlacementTest, ClearsAtTheEdgeColumnsKeepEveryPopUpOnScreenAndTheNumbe
             SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h) + ", column " + std::to_string(column));
             TestGame s(MainGame({MakeShape({"#"})}));
             s.scene->SetScreenSize(sc.w, sc.h);
+            s.Frames(1);  // the layout follows the screen's shape at the next frame
             int slot = 0, seen = 0;
             bool sawWordAndNumber = false;
             // Three clears in a row: points, then the combo word with a blank number, then "2".
@@ -72,4 +73,30 @@ TEST(PopUpPlacementTest, ClearsAtTheEdgeColumnsKeepEveryPopUpOnScreenAndTheNumbe
             EXPECT_TRUE(sawWordAndNumber);
         }
     }
+}
+
+// The pop-ups of a clear do not hide the cells the next drag needs: while a piece is held
+// they are drawn faint, and whole again once it is let go.
+TEST(PopUpPlacementTest, PopUpsFadeWhileTheNextPieceIsHeld) {
+    TestGame s(MainGame({MakeShape({"#"})}));
+    s.FillRow(3, {5});
+    s.Drag(0, 3, 5);
+    s.Frames(2);
+    auto alphas = [&] {
+        std::vector<float> out;
+        DrawList list;
+        BuildDrawList(*s.scene, s.scene->screenWidth(), s.scene->screenHeight(), list);
+        for (const DrawItem& item : list.items)
+            if (item.kind == DrawItem::Label && item.source && item.source->parent() == s.refs.popUps)
+                out.push_back(item.color.a);
+        return out;
+    };
+    ASSERT_FALSE(alphas().empty()) << "no pop-up after the clear";
+    for (float a : alphas()) EXPECT_EQ(a, 1.f);
+    s.Hold(1, 6, 0);
+    ASSERT_FALSE(alphas().empty());
+    for (float a : alphas()) EXPECT_LE(a, 0.3f);
+    s.Release();
+    s.Frames(1);
+    for (float a : alphas()) EXPECT_EQ(a, 1.f);
 }

@@ -1,0 +1,44 @@
+// The question before a new game replaces one that could go on.
+#include "game/home/NewGameAsk.h"
+
+#include "game/home/GameManager.h"
+#include "game/record/GameKeeper.h"
+
+namespace zel {
+
+bool NewGameAsk::SomethingToLose() const {
+    return gameManager && gameManager->checkMain && keeper && keeper->CanContinue();
+}
+
+void NewGameAsk::Play() {
+    if (SomethingToLose()) return Ask(From::Home);
+    if (gameManager) gameManager->Play();
+}
+
+void NewGameAsk::Repaly() {
+    if (SomethingToLose()) return Ask(From::Pause);
+    if (gameManager) gameManager->Repaly();
+}
+
+void NewGameAsk::Ask(From from) {
+    from_ = from;
+    if (question) question->text = from == From::Home ? "Continue your last game?" : "End this game and start anew?";
+    if (keepLabel) keepLabel->text = from == From::Home ? "Continue" : "Keep playing";
+    if (Panel) Panel->SetActive(true);
+}
+
+void NewGameAsk::KeepGame() {
+    if (Panel) Panel->SetActive(false);
+    // From home the kept game comes back; from the pause panel the game simply goes on
+    // under the panel, as Resume would leave it.
+    if (from_ == From::Home && gameManager) gameManager->Continue();
+}
+
+void NewGameAsk::StartAnew() {
+    if (Panel) Panel->SetActive(false);
+    if (!gameManager) return;
+    if (from_ == From::Home) gameManager->Play();
+    else gameManager->Repaly();
+}
+
+}  // namespace zel
