@@ -298,6 +298,11 @@ def game_script(moves, upto, marked):
     return lines
 
 
+# The ordinals of the calls on the game's own pipes and sockets, by call name, from the last
+# trace: a run of injected failures must not take one of them in.
+INTERNAL = {}
+
+
 def calls_between_dumps(log, names):
     """(syscall, its ordinal among calls of that name) for each call between the two
     dumps' writes, dumps and log lines excluded."""
@@ -310,13 +315,21 @@ def calls_between_dumps(log, names):
             continue
         name, rest = m.group(1), m.group(2)
         seen[name] = seen.get(name, 0) + 1
-        to_terminal = name == "write" and (rest.startswith("1,") or rest.startswith("2,"))
-        if to_terminal and rest.startswith('1, "{'):
+        # With strace -y each descriptor carries what it is: "5</data/prefs.json>".
+        fd = re.match(r"(-?\d+)(?:<([^>]*)>)?, (.*)", rest)
+        number, what, args = (int(fd.group(1)), fd.group(2) or "", fd.group(3)) if fd else (-1, "", rest)
+        to_terminal = name == "write" and number in (1, 2)
+        if to_terminal and number == 1 and args.startswith('"{'):
             marks += 1
             if marks == 2:
                 break
             continue
-        if marks == 1 and name in names and not to_terminal:
+        # The game's own pipes and sockets (threads waking each other, the network) are not
+        # its files: a disk never fails them.
+        internal = what.startswith(("pipe:", "socket:", "anon_inode:"))
+        if internal:
+            INTERNAL.setdefault(name, set()).add(seen[name])
+        if marks == 1 and name in names and not to_terminal and not internal:
             out.append((name, seen[name]))
     return out
 
@@ -324,7 +337,7 @@ def calls_between_dumps(log, names):
 def trace_calls(zellora, work, lines, names):
     data = bot.fresh_data(work, "trace")
     log = os.path.join(work, "trace.log")
-    run(zellora, data, lines, work, strace=["-o", log, "-e", "trace=" + ",".join(FILE_CALLS)])
+    run(zellora, data, lines, work, strace=["-o", log, "-y", "-e", "trace=" + ",".join(FILE_CALLS)])
     with open(log) as f:
         calls = calls_between_dumps(f.read().splitlines(), names)
     shutil.rmtree(data)
@@ -440,7 +453,8 @@ def no_space(zellora, work, moves, dumps, points, fails):
     tried = 0
     runs = [(c, "when=%d" % c[1]) for c in sample(calls, points)]
     # A disk full for a few placements that frees up while the game goes on.
-    runs += [(c, "when=%d..%d" % (c[1], c[1] + 12)) for c in sample(calls[:len(calls) // 2], max(2, (points or len(calls)) // 10))]
+    whole = [c for c in calls[:len(calls) // 2] if not INTERNAL.get(c[0], set()) & set(range(c[1], c[1] + 13))]
+    runs += [(c, "when=%d..%d" % (c[1], c[1] + 12)) for c in sample(whole, max(2, (points or len(calls)) // 10))]
     for (name, k), when in runs:
         data = bot.fresh_data(work, "full")
         status, out, err = run(zellora, data, lines, work,
