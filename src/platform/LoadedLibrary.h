@@ -1,9 +1,16 @@
 // A shared library the game opens only when it first needs it (libcurl for the
 // leaderboard, libcrypto and utf8proc for its signed requests and names, SDL2_mixer for
-// sound, SDL2_image for screenshots), so a start does not pay for linking them. It is never closed: the functions it hands out outlive every user.
+// sound, SDL2_image for screenshots), so a start does not pay for linking them. It is
+// never closed: the functions it hands out outlive every user.
 #pragma once
 
 #include <dlfcn.h>
+
+// A library's functions are listed once, as X(member, symbol) entries of a list macro:
+// `LIST(ZEL_LIBRARY_MEMBER)` declares the table's pointers and, inside the loader with a
+// LoadedLibrary `lib` and the table as `table`, `LIST(ZEL_LIBRARY_LOOKUP)` looks them all up.
+#define ZEL_LIBRARY_MEMBER(member, symbol) decltype(&symbol) member = nullptr;
+#define ZEL_LIBRARY_LOOKUP(member, symbol) lib.Get(table.member, #symbol);
 
 namespace zel {
 

@@ -25,23 +25,28 @@ struct CurlHttpClient::Request {
 
 namespace {
 
+// The functions taken from the library, each as X(member, symbol): the table and its
+// look-ups are made from this one list.
+#define LIBCURL_FUNCTIONS(X) \
+    X(global_init, curl_global_init) \
+    X(global_cleanup, curl_global_cleanup) \
+    X(easy_init, curl_easy_init) \
+    X(easy_setopt, curl_easy_setopt) \
+    X(easy_getinfo, curl_easy_getinfo) \
+    X(easy_cleanup, curl_easy_cleanup) \
+    X(easy_escape, curl_easy_escape) \
+    X(free, curl_free) \
+    X(multi_init, curl_multi_init) \
+    X(multi_cleanup, curl_multi_cleanup) \
+    X(multi_add_handle, curl_multi_add_handle) \
+    X(multi_remove_handle, curl_multi_remove_handle) \
+    X(multi_perform, curl_multi_perform) \
+    X(multi_info_read, curl_multi_info_read) \
+    X(multi_poll, curl_multi_poll)
+
 // libcurl's functions, looked up once in the library loaded at first use.
 struct Curl {
-    decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_global_cleanup) global_cleanup = nullptr;
-    decltype(&curl_easy_init) easy_init = nullptr;
-    decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&curl_easy_escape) easy_escape = nullptr;
-    decltype(&curl_free) free = nullptr;
-    decltype(&curl_multi_init) multi_init = nullptr;
-    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_multi_perform) multi_perform = nullptr;
-    decltype(&curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&curl_multi_poll) multi_poll = nullptr;
+    LIBCURL_FUNCTIONS(ZEL_LIBRARY_MEMBER)
     bool ok = false;
 };
 
@@ -50,21 +55,8 @@ const Curl& LoadCurl() {
     static const Curl curl = [] {
         Curl c;
         LoadedLibrary lib("libcurl.so.4");
-        lib.Get(c.global_init, "curl_global_init");
-        lib.Get(c.global_cleanup, "curl_global_cleanup");
-        lib.Get(c.easy_init, "curl_easy_init");
-        lib.Get(c.easy_setopt, "curl_easy_setopt");
-        lib.Get(c.easy_getinfo, "curl_easy_getinfo");
-        lib.Get(c.easy_cleanup, "curl_easy_cleanup");
-        lib.Get(c.easy_escape, "curl_easy_escape");
-        lib.Get(c.free, "curl_free");
-        lib.Get(c.multi_init, "curl_multi_init");
-        lib.Get(c.multi_cleanup, "curl_multi_cleanup");
-        lib.Get(c.multi_add_handle, "curl_multi_add_handle");
-        lib.Get(c.multi_remove_handle, "curl_multi_remove_handle");
-        lib.Get(c.multi_perform, "curl_multi_perform");
-        lib.Get(c.multi_info_read, "curl_multi_info_read");
-        lib.Get(c.multi_poll, "curl_multi_poll");
+        auto& table = c;
+        LIBCURL_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
         c.ok = lib.ok() && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return c;
     }();

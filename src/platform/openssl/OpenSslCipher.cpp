@@ -17,19 +17,24 @@ namespace zel {
 
 namespace {
 
+// The functions taken from the library, each as X(member, symbol): the table and its
+// look-ups are made from this one list.
+#define LIBCRYPTO_FUNCTIONS(X) \
+    X(CIPHER_CTX_new, EVP_CIPHER_CTX_new) \
+    X(CIPHER_CTX_free, EVP_CIPHER_CTX_free) \
+    X(CIPHER_CTX_set_padding, EVP_CIPHER_CTX_set_padding) \
+    X(CipherInit_ex, EVP_CipherInit_ex) \
+    X(CipherUpdate, EVP_CipherUpdate) \
+    X(CipherFinal_ex, EVP_CipherFinal_ex) \
+    X(des_ede3_ecb, EVP_des_ede3_ecb) \
+    X(Digest, EVP_Digest) \
+    X(md5, EVP_md5) \
+    X(EncodeBlock, EVP_EncodeBlock) \
+    X(DecodeBlock, EVP_DecodeBlock)
+
 // libcrypto's functions, looked up once in the library.
 struct Crypto {
-    decltype(&EVP_CIPHER_CTX_new) CIPHER_CTX_new = nullptr;
-    decltype(&EVP_CIPHER_CTX_free) CIPHER_CTX_free = nullptr;
-    decltype(&EVP_CIPHER_CTX_set_padding) CIPHER_CTX_set_padding = nullptr;
-    decltype(&EVP_CipherInit_ex) CipherInit_ex = nullptr;
-    decltype(&EVP_CipherUpdate) CipherUpdate = nullptr;
-    decltype(&EVP_CipherFinal_ex) CipherFinal_ex = nullptr;
-    decltype(&EVP_des_ede3_ecb) des_ede3_ecb = nullptr;
-    decltype(&EVP_Digest) Digest = nullptr;
-    decltype(&EVP_md5) md5 = nullptr;
-    decltype(&EVP_EncodeBlock) EncodeBlock = nullptr;
-    decltype(&EVP_DecodeBlock) DecodeBlock = nullptr;
+    LIBCRYPTO_FUNCTIONS(ZEL_LIBRARY_MEMBER)
     bool ok = false;
 };
 
@@ -38,17 +43,8 @@ const Crypto& Evp() {
     static const Crypto crypto = [] {
         Crypto c;
         LoadedLibrary lib("libcrypto.so.3");
-        lib.Get(c.CIPHER_CTX_new, "EVP_CIPHER_CTX_new");
-        lib.Get(c.CIPHER_CTX_free, "EVP_CIPHER_CTX_free");
-        lib.Get(c.CIPHER_CTX_set_padding, "EVP_CIPHER_CTX_set_padding");
-        lib.Get(c.CipherInit_ex, "EVP_CipherInit_ex");
-        lib.Get(c.CipherUpdate, "EVP_CipherUpdate");
-        lib.Get(c.CipherFinal_ex, "EVP_CipherFinal_ex");
-        lib.Get(c.des_ede3_ecb, "EVP_des_ede3_ecb");
-        lib.Get(c.Digest, "EVP_Digest");
-        lib.Get(c.md5, "EVP_md5");
-        lib.Get(c.EncodeBlock, "EVP_EncodeBlock");
-        lib.Get(c.DecodeBlock, "EVP_DecodeBlock");
+        auto& table = c;
+        LIBCRYPTO_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
         c.ok = lib.ok();
         return c;
     }();

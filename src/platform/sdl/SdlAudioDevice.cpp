@@ -27,23 +27,28 @@ namespace {
 constexpr int kChannels = 24;
 int MixVolume(float v) { return static_cast<int>(std::lround(std::min(1.f, std::max(0.f, v)) * MIX_MAX_VOLUME)); }
 
+// The functions taken from the library, each as X(member, symbol): the table and its
+// look-ups are made from this one list.
+#define MIXER_FUNCTIONS(X) \
+    X(Init, Mix_Init) \
+    X(Quit, Mix_Quit) \
+    X(OpenAudio, Mix_OpenAudio) \
+    X(CloseAudio, Mix_CloseAudio) \
+    X(AllocateChannels, Mix_AllocateChannels) \
+    X(LoadWAV, Mix_LoadWAV) \
+    X(LoadMUS, Mix_LoadMUS) \
+    X(FreeChunk, Mix_FreeChunk) \
+    X(FreeMusic, Mix_FreeMusic) \
+    X(PlayChannel, Mix_PlayChannel) \
+    X(PlayMusic, Mix_PlayMusic) \
+    X(HaltChannel, Mix_HaltChannel) \
+    X(HaltMusic, Mix_HaltMusic) \
+    X(Volume, Mix_Volume) \
+    X(VolumeMusic, Mix_VolumeMusic)
+
 // SDL2_mixer's functions, looked up once in the library.
 struct Mixer {
-    decltype(&Mix_Init) Init = nullptr;
-    decltype(&Mix_Quit) Quit = nullptr;
-    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
-    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
-    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
-    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
-    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
-    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
-    decltype(&Mix_Volume) Volume = nullptr;
-    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    MIXER_FUNCTIONS(ZEL_LIBRARY_MEMBER)
     bool ok = false;
 };
 
@@ -51,21 +56,8 @@ const Mixer& Mix() {
     static const Mixer mixer = [] {
         Mixer m;
         LoadedLibrary lib("libSDL2_mixer-2.0.so.0");
-        lib.Get(m.Init, "Mix_Init");
-        lib.Get(m.Quit, "Mix_Quit");
-        lib.Get(m.OpenAudio, "Mix_OpenAudio");
-        lib.Get(m.CloseAudio, "Mix_CloseAudio");
-        lib.Get(m.AllocateChannels, "Mix_AllocateChannels");
-        lib.Get(m.LoadWAV, "Mix_LoadWAV");
-        lib.Get(m.LoadMUS, "Mix_LoadMUS");
-        lib.Get(m.FreeChunk, "Mix_FreeChunk");
-        lib.Get(m.FreeMusic, "Mix_FreeMusic");
-        lib.Get(m.PlayChannel, "Mix_PlayChannel");
-        lib.Get(m.PlayMusic, "Mix_PlayMusic");
-        lib.Get(m.HaltChannel, "Mix_HaltChannel");
-        lib.Get(m.HaltMusic, "Mix_HaltMusic");
-        lib.Get(m.Volume, "Mix_Volume");
-        lib.Get(m.VolumeMusic, "Mix_VolumeMusic");
+        auto& table = m;
+        MIXER_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
         m.ok = lib.ok();
         return m;
     }();

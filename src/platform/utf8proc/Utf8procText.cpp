@@ -15,13 +15,18 @@ namespace zel {
 
 namespace {
 
+// The functions taken from the library, each as X(member, symbol): the table and its
+// look-ups are made from this one list.
+#define UTF8PROC_FUNCTIONS(X) \
+    X(iterate, utf8proc_iterate) \
+    X(codepoint_valid, utf8proc_codepoint_valid) \
+    X(encode_char, utf8proc_encode_char) \
+    X(map, utf8proc_map) \
+    X(category, utf8proc_category)
+
 // utf8proc's functions, looked up once in the library, which is never unloaded.
 struct Utf8proc {
-    decltype(&utf8proc_iterate) iterate = nullptr;
-    decltype(&utf8proc_codepoint_valid) codepoint_valid = nullptr;
-    decltype(&utf8proc_encode_char) encode_char = nullptr;
-    decltype(&utf8proc_map) map = nullptr;
-    decltype(&utf8proc_category) category = nullptr;
+    UTF8PROC_FUNCTIONS(ZEL_LIBRARY_MEMBER)
     bool ok = false;
 };
 
@@ -29,11 +34,8 @@ const Utf8proc& Lib() {
     static const Utf8proc u = [] {
         Utf8proc l;
         LoadedLibrary lib("libutf8proc.so.2");
-        lib.Get(l.iterate, "utf8proc_iterate");
-        lib.Get(l.codepoint_valid, "utf8proc_codepoint_valid");
-        lib.Get(l.encode_char, "utf8proc_encode_char");
-        lib.Get(l.map, "utf8proc_map");
-        lib.Get(l.category, "utf8proc_category");
+        auto& table = l;
+        UTF8PROC_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
         l.ok = lib.ok();
         return l;
     }();
