@@ -334,7 +334,7 @@ void BuildScreens(GameSceneRefs& refs) {
 
         // Under the Daily table's rows: every score on it was checked by replaying its game.
         GameObject* checked = MakeRect(scene, "Checked", table, {0, -355}, {800, 56});
-        AddLabel(scene, checked, "Text", {0, 0}, {800, 56}, "\u2713 checked: each game replayed by the leaderboard", 34,
+        AddLabel(scene, checked, "Text", {0, 0}, {800, 56}, "\u2713 checked by replaying each game", 36,
                  false, kGold);
         checked->SetActive(false);
         board->checkedMark = checked;

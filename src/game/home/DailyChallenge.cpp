@@ -211,6 +211,13 @@ void DailyChallenge::Lost(const std::string& replay, int score) {
     }
     SaveRecord();
     ShowInfo();
+    // The daily replays are kept for the latest days only (on the page they live in the
+    // preference store).
+    std::vector<std::string> replays;
+    for (const std::string& name : Folder().List())
+        if (name.rfind("daily-", 0) == 0) replays.push_back(name);
+    std::sort(replays.begin(), replays.end());
+    for (std::size_t i = 0; i + kReplaysKept < replays.size(); ++i) Folder().Remove(replays[i]);
     if (replay.empty()) {
         Log_(scene(), true, "daily: the game of " + day + " has no replay to send");
         return;

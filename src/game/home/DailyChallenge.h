@@ -43,6 +43,7 @@ class DailyChallenge : public Behaviour<DailyChallenge> {
 public:
     // How long a finished game waits before it is offered to the service again.
     static constexpr float kRetrySeconds = 30;
+    static constexpr std::size_t kReplaysKept = 30;
     static constexpr const char* kNeedsLeaderboard = "The daily challenge needs the leaderboard";
 
     GameManager* gameManager = nullptr;
