@@ -75,6 +75,7 @@ void DailyChallenge::Awake() {
 }
 
 void DailyChallenge::Start() {
+    LoadPending();
     ShowInfo();
     SendPending();  // a game finished while the service was away
 }
@@ -99,10 +100,15 @@ std::string DailyChallenge::TodayUtc() const {
 
 std::vector<std::string> DailyChallenge::PendingGames() const {
     std::vector<std::string> out;
-    const TextFolder* f = scene().services().daily ? scene().services().daily : &memory_;
-    for (const std::string& name : f->List())
-        if (name.rfind(kPendingPrefix, 0) == 0) out.push_back(name);
+    for (const auto& [name, text] : pending_) out.push_back(name);
     return out;
+}
+
+// The folder's writes may still be on their way to the disk: the games waiting are read
+// from it once, at launch, and known in memory from then on.
+void DailyChallenge::LoadPending() {
+    for (const std::string& name : Folder().List())
+        if (name.rfind(kPendingPrefix, 0) == 0) pending_[name] = Folder().Read(name);
 }
 
 void DailyChallenge::Daily() {
@@ -179,8 +185,6 @@ void DailyChallenge::EnterDaily() {
 void DailyChallenge::LeaveDaily() {
     if (!active_) return;
     if (dailyKeeper) dailyKeeper->Suspend();
-    // The main game is read back from the store, where it was kept after its last placement.
-    if (mainKeeper) mainKeeper->Suspend();
     if (grid) grid->keeper = mainKeeper;
     if (tray) tray->keeper = mainKeeper;
     active_ = false;
@@ -224,10 +228,13 @@ void DailyChallenge::Lost(const std::string& replay, int score) {
     }
     const auto& stored = GameConfig::Of(scene()).settings.namePlayer;
     const std::string name = stored && !stored->empty() ? *stored : "Player";
-    std::string file = std::string(kPendingPrefix) + day + "-" + std::to_string(PendingGames().size() + 1);
-    for (int n = 2; !Folder().Read(file + ".txt").empty(); ++n) file += "-" + std::to_string(n);
-    if (!Folder().Write(file + ".txt", json{{"day", day}, {"name", name}, {"replay", replay}}.dump()))
-        Log_(scene(), true, "daily: could not keep the game of " + day + " to send");
+    // Named by the day and this launch's game count, made unique on the folder.
+    std::string file;
+    for (int n = static_cast<int>(pending_.size()) + 1; file.empty() || pending_.count(file); ++n)
+        file = Folder().NameForNew(std::string(kPendingPrefix) + day + "-" + std::to_string(n) + ".txt");
+    const std::string text = json{{"day", day}, {"name", name}, {"replay", replay}}.dump();
+    pending_[file] = text;
+    if (!Folder().Write(file, text)) Log_(scene(), true, "daily: could not keep the game of " + day + " to send");
     retryIn_ = -1;
     SendPending();
 }
@@ -239,13 +246,13 @@ void DailyChallenge::SendPending() {
         retryIn_ = -1;
         return;
     }
-    const std::string& file = files.front();
-    const auto doc = json::parse(Folder().Read(file), nullptr, false);
+    const std::string file = files.front();
+    const auto doc = json::parse(pending_[file], nullptr, false);
     const bool usable = doc.is_object() && doc.contains("day") && doc["day"].is_string() && doc.contains("name") &&
                         doc["name"].is_string() && doc.contains("replay") && doc["replay"].is_string();
     if (!usable) {
         Log_(scene(), true, "daily: " + file + " does not read back; it is dropped");
-        Folder().Remove(file);
+        Drop(file);
         return SendPending();
     }
     sending_ = true;
@@ -258,7 +265,7 @@ void DailyChallenge::SendPending() {
 void DailyChallenge::TakeSaved(const std::string& file, const DailyReply& reply) {
     sending_ = false;
     if (reply.ok()) {
-        Folder().Remove(file);
+        Drop(file);
         lastSaved_ = DailySaved::Parse(reply.body);
         if (lastSaved_) {
             Log_(scene(), false, "daily: the game of " + lastSaved_->day + " is checked: score " +
@@ -274,8 +281,13 @@ void DailyChallenge::TakeSaved(const std::string& file, const DailyReply& reply)
     // Refused for good (another day's deals, a game that does not check out): never sent again.
     Log_(scene(), true, "daily: the service refused " + file + ": " + reply.error());
     Notice::Post(scene(), "The daily game was not accepted");
-    Folder().Remove(file);
+    Drop(file);
     SendPending();
+}
+
+void DailyChallenge::Drop(const std::string& file) {
+    pending_.erase(file);
+    Folder().Remove(file);
 }
 
 void DailyChallenge::ShowInfo() {

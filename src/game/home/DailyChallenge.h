@@ -6,6 +6,7 @@
 // reached waits in the data folder and is sent once it answers again.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,7 +84,9 @@ private:
     bool ContinueKept(const std::string& day);
     void EnterDaily();
     void Lost(const std::string& replay, int score);
+    void LoadPending();
     void SendPending();
+    void Drop(const std::string& file);
     void TakeSaved(const std::string& file, const DailyReply& reply);
     void ShowInfo();
     void SaveRecord();
@@ -97,6 +100,7 @@ private:
     float retryIn_ = -1;   // seconds until the waiting games are offered again; < 0: not counting
     std::string day_;      // the day of the daily game on the board
     std::optional<DailySaved> lastSaved_;
+    std::map<std::string, std::string> pending_;  // games waiting to be sent, by file name
     MemoryTextFolder memory_;  // the folder when the device gives none
 };
 

@@ -330,9 +330,15 @@ std::string GameKeeper::Finish(const KeptGame& g, const std::vector<ReplayMove>&
 TextFolder* GameKeeper::Folder() const { return folder ? folder : scene().services().replays; }
 
 void GameKeeper::Suspend() {
+    LoadKept();
+    // The game in progress becomes the kept game, here in memory with its moves (the same
+    // as the store and the moves file hold once they are on the disk).
+    if (live_ && game_.placements > 0) {
+        kept_ = Snapshot();
+        kept_.replay.moves = moves_;
+        hasKept_ = true;
+    }
     live_ = false;
-    checked_ = false;  // read the kept game again from the store when asked next
-    DropKept();
 }
 
 std::string GameKeeper::NextReplayName() {

@@ -33,9 +33,9 @@ public:
     // known) and its score.
     std::function<void(const std::string& replay, int score)> onLost;
 
-    // The board is handed to the other keeper's game: the one in progress stays kept in
-    // the store as it was after its last placement, to be continued later, and nothing
-    // is recorded here until this keeper deals or continues again.
+    // The board is handed to the other keeper's game: the one in progress (still showing)
+    // becomes the kept game, as the store has it after its last placement, to be continued
+    // later; nothing is recorded here until this keeper deals or continues again.
     void Suspend();
 
     // A fresh set of pieces is about to be dealt for a new main game: the game before it,
