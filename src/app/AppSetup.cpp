@@ -254,6 +254,7 @@ AppSetup::~AppSetup() {
     notifications.reset();
     prefs.reset();
     replays.reset();
+    daily.reset();
     writer.reset();  // what is still waiting is written first
     if (ownsDataDir_) {
         std::error_code ec;

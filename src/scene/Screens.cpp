@@ -309,7 +309,7 @@ void BuildScreens(GameSceneRefs& refs) {
         board->dayChoose = board->weekChoose = board->MonthChoose = board->AllTimeChoose = art.Get("tabChosen");
         board->dailyNormal = art.Get("tab");
         board->dailyChoose = art.Get("tabChosen");
-        board->ownRowColor = Color::Rgb(255, 214, 90);
+        board->ownRowPicture = art.Get("tabChosen");
 
         // The list container the rows are moved under and stacked in.
         GameObject* list = MakeRect(scene, "Board", table, {0, -60}, {800, 660});

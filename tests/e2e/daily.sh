@@ -79,7 +79,7 @@ check(d["shown"]["Continue"], "the main game is still there to continue")
 g.run("tap Continue")
 d = g.dump()
 check(d["score"] == main["score"] and d["board"] == main["board"], "Continue brings the main game back, not the daily one")
-g.close()
+check(g.close() == 0, "the game ends cleanly")
 
 replays = glob.glob(os.path.join(data, "daily", "daily-*.txt"))
 check(len(replays) == 1, "the daily game's replay is kept: %s" % replays)
@@ -113,7 +113,7 @@ lost = play(g, 400, d)[-1]
 g.run("wait 2.1", "settle")
 d = g.dump()
 check(d["daily"]["pending"] == 1 and d["daily"]["saved"] is None, "the game lost offline waits to be sent: %s" % d["daily"])
-g.close()
+check(g.close() == 0, "the game ends cleanly")
 pending = glob.glob(os.path.join(data, "daily", "pending-*.txt"))
 check(len(pending) == 1, "it is kept in the data folder: %s" % pending)
 with open(os.path.join(work, "offline.json"), "w") as f:
@@ -138,7 +138,7 @@ d = g.dump()
 saved = d["daily"]["saved"]
 check(d["daily"]["pending"] == 0 and saved and saved["score"] == offline["score"] and saved["day"] == offline["day"],
       "the waiting game is sent at launch and ranked with its score: %s" % d["daily"])
-g.close()
+check(g.close() == 0, "the game ends cleanly")
 check(not glob.glob(os.path.join(data, "daily", "pending-*.txt")), "nothing waits in the data folder any more")
 with urllib.request.urlopen("%s/daily/board?day=%s&name=Player" % (os.environ["SERVICE_URL"], offline["day"])) as r:
     board = json.load(r)

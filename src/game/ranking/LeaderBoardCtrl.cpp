@@ -145,7 +145,7 @@ void LeaderBoardCtrl::UpdateDailyBoard() {
         const bool own = daily_->own && r.rank == daily_->own->rank && r.name == daily_->own->name;
         if (own) {
             ownRow_ = row;
-            if (auto* img = row->GetComponent<Image>()) img->color = ownRowColor;
+            if (auto* img = row->GetComponent<Image>(); img && ownRowPicture) img->sprite = ownRowPicture;
         }
     }
     EndLoadingBoard();

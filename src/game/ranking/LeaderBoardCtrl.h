@@ -47,13 +47,13 @@ public:
     // The service this build talks to (deployment settings); null or off: no leaderboard.
     const LeaderBoardSettings* leaderboard = nullptr;
     // Beside the four period tables, the daily challenge's table of checked scores: its
-    // tab, the mark saying the scores were checked by replaying each game, and the tint of
-    // the player's own row.
+    // tab, the mark saying the scores were checked by replaying each game, and the picture
+    // of the player's own row.
     Button* DailyBtn = nullptr;
     const Sprite* dailyNormal = nullptr;
     const Sprite* dailyChoose = nullptr;
     GameObject* checkedMark = nullptr;
-    Color ownRowColor{1, 1, 1, 1};
+    const Sprite* ownRowPicture = nullptr;
     // Which day the Daily tab shows, and whose row it highlights: asked of this (e.g. by
     // the daily challenge); empty: today on the UTC calendar and the remembered name.
     std::function<std::string()> dailyToday;
