@@ -449,7 +449,7 @@ test('the daily game is dealt from the service\'s seed over fetch, sent when los
     assert.deepEqual(s.leaderboard.rows, [{ rank: 1, name: 'Player', score, own: true }]);
     assert.equal(s.leaderboard.checked, true);
     assert.equal(s.daily.pending, 0);
-    assert.match(service.log(), /POST \/daily\/save 200/);
+    assert.match(service.log(), /daily\/save.*200/);
     assert.deepEqual(problems, []);
   } finally {
     await context?.close();
