@@ -91,6 +91,24 @@ if replays:
 rows = board_of(day, "Player")["rows"]
 check(rows == [{"rank": 1, "name": "Player", "score": lost["score"]}], "the service's table holds the game once: %s" % rows)
 
+# A long game's save is larger than the game's other posts: the service reads it and judges
+# the replay (this one's placements do not fit: refused as a game, not for its size), and
+# only a body over the daily limit is refused for its size.
+import hashlib, urllib.error, urllib.parse
+def save_status(replay):
+    keys = "e2eKey7" + "e2ePv6" + "5e0c1a7d9b3f4e2a8c6d0b19"
+    sign = hashlib.md5((keys + day + "Longgame" + replay).encode("ascii", "replace")).hexdigest()
+    body = urllib.parse.urlencode({"day": day, "name": "Longgame", "replay": replay, "sign": sign}).encode()
+    try:
+        with urllib.request.urlopen(urllib.request.Request(os.environ["SERVICE_URL"] + "/daily/save", body)) as r:
+            return r.status
+    except urllib.error.HTTPError as e:
+        return e.code
+seed = text.split("seed ", 1)[1].split()[0] if replays else "0"
+long_replay = "seed %s 0\ntap Play\n" % seed + "wait 0.50\nplace 1 7 0\n" * 900
+check(save_status(long_replay) == 422, "a 20 KB save is read and its replay judged")
+check(save_status(long_replay * 30) == 413, "a save over 512 KiB is refused for its size")
+
 # Offline: dealt while the service runs, lost after it stopped.
 data = fresh_data(work, "b")
 g = Game(zellora, data, 8, config)
