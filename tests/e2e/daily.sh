@@ -91,6 +91,26 @@ if replays:
 rows = board_of(day, "Player")["rows"]
 check(rows == [{"rank": 1, "name": "Player", "score": lost["score"]}], "the service's table holds the game once: %s" % rows)
 
+# A daily game left for the home screen, and one left when the game closed, continue where
+# they were with the next tap on Daily.
+data = fresh_data(work, "c")
+g = Game(zellora, data, 9, config)
+g.run("frames 5", "tap Daily", "settle")
+left = play(g, 3)[-1]
+g.run("tap ShowPause", "tap HomeBtn", "tap Daily", "settle")
+d = g.dump()
+check(d["daily"]["active"] and not d["shown"]["Home"] and d["board"] == left["board"] and d["score"] == left["score"],
+      "Daily from the home screen goes back to the daily game in progress")
+left = play(g, 2, d)[-1]
+check(g.close() == 0, "the game ends cleanly")
+g = Game(zellora, data, 10, config)
+g.run("frames 5", "tap Daily", "settle")
+d = g.dump()
+check(d["daily"]["active"] and d["board"] == left["board"] and d["score"] == left["score"] and
+      [p["cells"] for p in d["tray"]] == [p["cells"] for p in left["tray"]],
+      "the next launch's Daily continues the kept daily game")
+check(g.close() == 0, "the game ends cleanly")
+
 # A long game's save is larger than the game's other posts: the service reads it and judges
 # the replay (this one's placements do not fit: refused as a game, not for its size), and
 # only a body over the daily limit is refused for its size.

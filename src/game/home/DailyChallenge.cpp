@@ -27,7 +27,8 @@ using nlohmann::json;
 constexpr const char* kPendingPrefix = "pending-";
 constexpr const char* kDailyGameKey = "zellora_daily_game";
 
-void Log_(Scene& scene, bool error, const std::string& text) {
+// A line in the game's log.
+void Tell(Scene& scene, bool error, const std::string& text) {
     if (Log* log = scene.services().log) error ? log->Error(text) : log->Info(text);
 }
 
@@ -147,7 +148,7 @@ void DailyChallenge::TakeSeed(const std::string& asked, bool mayStepBack, const 
             if (!ContinueKept(s->day)) Begin(s->day, s->seed);
             return;
         }
-        Log_(scene(), true, "daily: the seed's answer does not read: " + reply.body.substr(0, 200));
+        Tell(scene(), true, "daily: the seed's answer does not read: " + reply.body.substr(0, 200));
         Notice::Post(scene(), kNeedsLeaderboard);
         return;
     }
@@ -157,7 +158,7 @@ void DailyChallenge::TakeSeed(const std::string& asked, bool mayStepBack, const 
         AskSeed(APIDaily::AddDays(asked, -1), false);
         return;
     }
-    if (reply.reached) Log_(scene(), true, "daily: the seed of " + asked + " was refused: " + reply.error());
+    if (reply.reached) Tell(scene(), true, "daily: the seed of " + asked + " was refused: " + reply.error());
     if (!ContinueKept(asked)) Notice::Post(scene(), kNeedsLeaderboard);
 }
 
@@ -202,7 +203,7 @@ void DailyChallenge::Begin(const std::string& day, std::uint32_t seed) {
     // The game manager's Play with this keeper recording: a game from an earlier day still
     // kept in the slot ends here.
     if (gameManager) gameManager->PlayDaily(dailyKeeper);
-    Log_(scene(), false, "daily: the game of " + day + " starts");
+    Tell(scene(), false, "daily: the game of " + day + " starts");
 }
 
 void DailyChallenge::Lost(const std::string& replay, int score) {
@@ -223,7 +224,7 @@ void DailyChallenge::Lost(const std::string& replay, int score) {
     std::sort(replays.begin(), replays.end());
     for (std::size_t i = 0; i + kReplaysKept < replays.size(); ++i) Folder().Remove(replays[i]);
     if (replay.empty()) {
-        Log_(scene(), true, "daily: the game of " + day + " has no replay to send");
+        Tell(scene(), true, "daily: the game of " + day + " has no replay to send");
         return;
     }
     const auto& stored = GameConfig::Of(scene()).settings.namePlayer;
@@ -234,7 +235,7 @@ void DailyChallenge::Lost(const std::string& replay, int score) {
         file = Folder().NameForNew(std::string(kPendingPrefix) + day + "-" + std::to_string(n) + ".txt");
     const std::string text = json{{"day", day}, {"name", name}, {"replay", replay}}.dump();
     pending_[file] = text;
-    if (!Folder().Write(file, text)) Log_(scene(), true, "daily: could not keep the game of " + day + " to send");
+    if (!Folder().Write(file, text)) Tell(scene(), true, "daily: could not keep the game of " + day + " to send");
     retryIn_ = -1;
     SendPending();
 }
@@ -251,7 +252,7 @@ void DailyChallenge::SendPending() {
     const bool usable = doc.is_object() && doc.contains("day") && doc["day"].is_string() && doc.contains("name") &&
                         doc["name"].is_string() && doc.contains("replay") && doc["replay"].is_string();
     if (!usable) {
-        Log_(scene(), true, "daily: " + file + " does not read back; it is dropped");
+        Tell(scene(), true, "daily: " + file + " does not read back; it is dropped");
         Drop(file);
         return SendPending();
     }
@@ -268,7 +269,7 @@ void DailyChallenge::TakeSaved(const std::string& file, const DailyReply& reply)
         Drop(file);
         lastSaved_ = DailySaved::Parse(reply.body);
         if (lastSaved_) {
-            Log_(scene(), false, "daily: the game of " + lastSaved_->day + " is checked: score " +
+            Tell(scene(), false, "daily: the game of " + lastSaved_->day + " is checked: score " +
                                      std::to_string(lastSaved_->score) + ", rank " + std::to_string(lastSaved_->rank));
             if (board) board->ShowDaily(lastSaved_->day, lastSaved_->name);
         }
@@ -279,7 +280,7 @@ void DailyChallenge::TakeSaved(const std::string& file, const DailyReply& reply)
         return;
     }
     // Refused for good (another day's deals, a game that does not check out): never sent again.
-    Log_(scene(), true, "daily: the service refused " + file + ": " + reply.error());
+    Tell(scene(), true, "daily: the service refused " + file + ": " + reply.error());
     Notice::Post(scene(), "The daily game was not accepted");
     Drop(file);
     SendPending();
