@@ -147,6 +147,13 @@ while True:
     if state in ("Z", "X"):
         break
     time.sleep(0.05)
+# No service: a new daily game cannot be dealt, and the control says why.
+n = Game(zellora, fresh_data(work, "d"), 11, config)
+n.run("frames 5", "tap Daily", "settle")
+nd = n.dump()
+check(not nd["daily"]["active"] and nd["shown"]["Home"] and nd["notice"] == "The daily challenge needs the leaderboard",
+      "without the service Daily says it needs the leaderboard: %s" % nd["notice"])
+check(n.close() == 0, "the game ends cleanly")
 lost = play(g, 400, d)[-1]
 g.run("wait 2.1", "settle")
 d = g.dump()
