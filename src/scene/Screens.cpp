@@ -192,12 +192,12 @@ void BuildScreens(GameSceneRefs& refs) {
         gm->ContinueBtn = b.MakeButton(home, "ContinueButton", {0, -530}, {500, 150}, "buttonGreen", "iconPlay",
                                        "Continue", 70, "GameManager.Continue", [gm] { gm->Continue(); });
         gm->ContinueBtn->gameObject().SetActive(false);
-        b.MakeButton(home, "StatsButton", {-190, -685}, {340, 120}, "button", "iconRank", "Stats", 56,
+        b.MakeButton(home, "StatsButton", {-170, -685}, {300, 120}, "button", "iconRank", "Stats", 56,
                      "StatsPanel.ShowStats", [statsPanel] { statsPanel->ShowStats(); });
         // The day's game, the same deals for every player; its best and streak beneath.
-        b.MakeButton(home, "DailyButton", {190, -685}, {340, 120}, "buttonOrange", "iconPlay", "Daily", 56,
+        b.MakeButton(home, "DailyButton", {170, -685}, {300, 120}, "buttonOrange", "iconPlay", "Daily", 56,
                      "DailyChallenge.Daily", [daily] { daily->Daily(); });
-        daily->info = AddLabel(scene, home, "DailyInfo", {190, -775}, {440, 56}, "", 34, false, kWhite);
+        daily->info = AddLabel(scene, home, "DailyInfo", {170, -770}, {360, 56}, "", 32, false, kWhite);
         b.MakeButton(home, "SettingsButton", {440, 820}, {140, 140}, "button", "iconGear", "", 48,
                      "SettingsPanel.ShowSettings", [settings] { settings->ShowSettings(); });
     }
@@ -296,15 +296,16 @@ void BuildScreens(GameSceneRefs& refs) {
                             {"MonthButton", "Month", "LeaderBoardCtrl.Month", &board->MonthBtn, &LeaderBoardCtrl::Month},
                             {"AllTimeButton", "All time", "LeaderBoardCtrl.AllTime", &board->AlltimeBtn,
                              &LeaderBoardCtrl::AllTime}};
-        // Five tabs: the four periods, then the daily challenge's checked table.
         for (int i = 0; i < 4; ++i) {
             const Tab& t = tabs[i];
             auto press = t.press;
-            *t.button = b.MakeButton(table, t.name, {-332 + 166.f * i, 335}, {158, 94}, "tab", nullptr, t.label, 38,
+            *t.button = b.MakeButton(table, t.name, {-306 + 204.f * i, 335}, {192, 94}, "tab", nullptr, t.label, 44,
                                      t.operation, [board, press] { (board->*press)(); });
         }
-        board->DailyBtn = b.MakeButton(table, "DailyTab", {-332 + 166.f * 4, 335}, {158, 94}, "tab", nullptr, "Daily",
-                                       38, "LeaderBoardCtrl.DailyTable", [board] { board->DailyTable(); });
+        // The daily challenge's checked table has its tab above the four periods, under the
+        // trophy: its own kind of table, not a fifth window.
+        board->DailyBtn = b.MakeButton(panel, "DailyTab", {-300, 560}, {192, 84}, "tab", nullptr, "Daily", 44,
+                                       "LeaderBoardCtrl.DailyTable", [board] { board->DailyTable(); });
         board->dayNormal = board->weekNormal = board->MonthNormal = board->AllTimeNormal = art.Get("tab");
         board->dayChoose = board->weekChoose = board->MonthChoose = board->AllTimeChoose = art.Get("tabChosen");
         board->dailyNormal = art.Get("tab");
