@@ -2,7 +2,7 @@
 # Sets up, builds and starts Zellora. Extra arguments go to the game (see README).
 # When the settings' leaderboard address is on this machine, a local leaderboard service is
 # started there too (HTTPS with the development certificates, scores in the player's data
-# folder) unless one already answers; the one started here stops when the last game using it
+# folder, the daily challenge's secret made there once) unless one already answers; the one started here stops when the last game using it
 # has ended.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -51,8 +51,10 @@ if [ -n "${lb_port:-}" ]; then
     tools/make_dev_certs.sh
     mkdir -p "$data_dir"
     log="$data_dir/leaderboard.log"
+    tools/daily_secret.sh "$data_dir/daily-secret"
     setsid ./build/server/zellora-leaderboard --config "$config" --db "$data_dir/leaderboard.db" \
       --listen "$lb_host:$lb_port" --cert build/dev-certs/server.pem --key build/dev-certs/server-key.pem \
+      --daily-secret-file "$data_dir/daily-secret" \
       </dev/null >>"$log" 2>&1 9>&- &
     started=$!
     for _ in $(seq 50); do

@@ -415,8 +415,14 @@ HttpResponse DailyReply(const DailyAnswer& a) {
 
 // The daily challenge: a save is checked on the challenge's own pool of workers; a table may
 // read the store, so it is read on the service's workers, never on an I/O thread.
-void LeaderboardService::HandleDaily(HttpRequest& req, HttpServer::Respond respond) {
+void LeaderboardService::HandleDaily(HttpRequest& req, HttpServer::Respond plain) {
     DailyService& daily = *options_.daily;
+    // A page of an allowed origin may read these answers too (a GET, or a form POST, needs
+    // no preflight).
+    HttpServer::Respond respond = [plain = std::move(plain), origin = AllowedOrigin(req)](HttpResponse r) {
+        AddCrossOrigin(r, origin);
+        plain(std::move(r));
+    };
     if (req.path == "/daily/save") {
         if (!IsFormContentType(req.Header("Content-Type")))
             return respond(ErrorReply(400, "the body must be application/x-www-form-urlencoded"));

@@ -206,7 +206,9 @@ serve() {
             data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/Zellora/Zellora"
             mkdir -p "$data_dir"
             log="$data_dir/leaderboard-page.log"
+            tools/daily_secret.sh "$data_dir/daily-secret"
             ./build/server/zellora-leaderboard --config "$config" --db "$data_dir/leaderboard-page.db" \
+                --daily-secret-file "$data_dir/daily-secret" \
                 --listen "127.0.0.1:$service_port" --allow-origin "http://127.0.0.1:$port" \
                 --allow-origin "http://localhost:$port" </dev/null >>"$log" 2>&1 &
             started=$!

@@ -127,6 +127,13 @@ std::string MakeTempName(const std::string& prefix) {
     return (dir / (prefix + "-XXXXXX")).string();
 }
 
+LocalDateTime UtcNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 std::string ReadReplayFile(const std::string& path, std::string& text) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
@@ -223,6 +230,7 @@ AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
     prefs = std::make_unique<FilePreferenceStore>((fs::path(dataDir) / "prefs.json").string(), &log, writer.get());
     SetStoreMerges(*prefs);
     replays = std::make_unique<DiskTextFolder>((fs::path(dataDir) / "replays").string(), &log, writer.get());
+    daily = std::make_unique<DiskTextFolder>((fs::path(dataDir) / "daily").string(), &log, writer.get());
     deployment = LoadDeployment(opts.configPath, log);
     devices = MakeLeaderBoardDevices(deployment.leaderboard, log);
     art = std::make_unique<GameArt>(assetDir);
@@ -246,6 +254,7 @@ AppSetup::~AppSetup() {
     notifications.reset();
     prefs.reset();
     replays.reset();
+    daily.reset();
     writer.reset();  // what is still waiting is written first
     if (ownsDataDir_) {
         std::error_code ec;
@@ -262,6 +271,10 @@ Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDev
     s.url = &url;
     s.textInput = &text;
     s.replays = replays.get();
+    s.daily = daily.get();
+    // The daily challenge's days are the leaderboard service's: the UTC calendar, always
+    // the real clock's (a --clock moves only the local date the period tables ask for).
+    s.utcNow = UtcNow;
     s.notifications = notifications.get();
     s.analytics = analytics.get();
     s.startClock = clock;

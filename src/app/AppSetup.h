@@ -67,6 +67,7 @@ LocalDateTime LocalNow();
 // A mkdtemp template for a folder named PREFIX-XXXXXX in the system's temporary folder
 // (TMPDIR when it is set).
 std::string MakeTempName(const std::string& prefix);
+LocalDateTime UtcNow();
 // Reads a replay file whole into `text`; answers why it can't be (not a regular file,
 // larger than any replay, unreadable), or an empty text.
 std::string ReadReplayFile(const std::string& path, std::string& text);
@@ -125,6 +126,7 @@ public:
     std::unique_ptr<DiskWriter> writer;  // the store and the replays folder write through it, in order
     std::unique_ptr<FilePreferenceStore> prefs;
     std::unique_ptr<DiskTextFolder> replays;  // <data>/replays
+    std::unique_ptr<DiskTextFolder> daily;    // <data>/daily: the daily game's moves, replays, games to send
     DeploymentSettings deployment;
     std::unique_ptr<GameArt> art;
     ArtPainter painter;

@@ -38,6 +38,7 @@
 #include "game/instruction/GridSquareInstr.h"
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
+#include "game/home/DailyChallenge.h"
 #include "game/record/GameKeeper.h"
 #include "game/ranking/LeaderBoardCtrl.h"
 #include "game/ranking/PlayerData.h"
@@ -397,6 +398,7 @@ private:
                 keyboardPiece = json{{"slot", held->slot}, {"row", held->row}, {"column", held->column}};
         j["keyboardPiece"] = keyboardPiece;
         j["leaderboard"] = LeaderBoard();
+        j["daily"] = Daily();
         json sounds = json::array();
         if (sounds_)
             for (auto& s : sounds_->TakeNew())
@@ -500,20 +502,39 @@ private:
         const LeaderBoardCtrl* board = refs().leaderBoardCtrl;
         if (!board) return out;
         static const char* kDays[] = {"TODAY", "WEEK", "MONTH", "ALLTIME"};
-        out["day"] = kDays[static_cast<int>(board->shownDay()) & 3];
+        out["day"] = board->dailyShown() ? "DAILY" : kDays[static_cast<int>(board->shownDay()) & 3];
         json rows = json::array();
         auto number = [](const Text* t) { return t ? std::strtol(t->text.c_str(), nullptr, 10) : 0L; };
         for (const GameObject* row : board->rows()) {
             const auto* w = row->GetComponent<PlayerData>();
             if (!w || row->isBeingDestroyed() || !row->activeInHierarchy() || row->parent() == &board->gameObject())
                 continue;
-            rows.push_back(json{{"rank", number(w->rank)}, {"name", w->name ? w->name->text : ""},
-                                {"score", number(w->bestScore)}});
+            json r{{"rank", number(w->rank)}, {"name", w->name ? w->name->text : ""}, {"score", number(w->bestScore)}};
+            if (board->dailyShown()) r["own"] = row == board->ownRow();
+            rows.push_back(std::move(r));
         }
         out["rows"] = rows;
         out["name"] = board->inputName ? board->inputName->text : "";
         out["sendInteractable"] = board->sendBtn && board->sendBtn->interactable;
         out["periodInteractable"] = board->TodayBtn && board->TodayBtn->interactable;
+        out["checked"] = board->dailyShown() && board->checkedMark && board->checkedMark->activeInHierarchy();
+        return out;
+    }
+
+    json Daily() const {
+        const DailyChallenge* daily = refs().daily;
+        if (!daily) return nullptr;
+        json out{{"active", daily->active()},
+                 {"day", daily->day().empty() ? json(nullptr) : json(daily->day())},
+                 {"asking", daily->busy()},
+                 {"best", daily->record().best},
+                 {"streak", daily->record().StreakOn(daily->TodayUtc())},
+                 {"pending", daily->PendingGames().size()},
+                 {"info", daily->info ? json(daily->info->text) : json(nullptr)}};
+        json saved = nullptr;
+        if (const auto& s = daily->lastSaved())
+            saved = json{{"day", s->day}, {"name", s->name}, {"score", s->score}, {"rank", s->rank}};
+        out["saved"] = saved;
         return out;
     }
 

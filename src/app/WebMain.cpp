@@ -25,6 +25,7 @@
 #include "app/ScriptDriver.h"
 #include "engine/draw.h"
 #include "engine/log.h"
+#include "engine/files.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -84,6 +85,13 @@ LocalDateTime Now() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+LocalDateTime UtcNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 class PageUrlOpener final : public UrlOpener {
 public:
     bool Open(const std::string& url) override {
@@ -105,6 +113,8 @@ public:
         s.http = &http_, s.cipher = &cipher_, s.unicode = &unicode_;
         s.startClock = Now();
         s.localNow = Now;
+        s.utcNow = UtcNow;
+        s.daily = &daily_;
         s.appIdentifier = deployment_.appIdentifier;
         scene_ = std::make_unique<Scene>(std::move(s));
         canvas_.FitToPage();
@@ -245,6 +255,8 @@ private:
     Log log_;
     Random random_;
     web::LocalStorageStore prefs_;
+    // The daily game's moves, replays and the games waiting to be sent, in the page's store.
+    PrefsTextFolder daily_{prefs_, "zellora_daily_file:"};
     web::WebAudioDevice audio_;
     PageUrlOpener url_;
     web::WebTextInput textInput_;

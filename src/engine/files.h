@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs.h"
+
 namespace zel {
 
 class TextFolder {
@@ -69,5 +71,42 @@ using MemoryTextFolder = TextFolder;
 std::string ReadInputFile(const std::string& path, std::size_t maxBytes, std::string& text);
 // The same checks without reading (for files a library opens itself).
 std::string CheckInputFile(const std::string& path, std::size_t maxBytes);
+
+// A folder kept inside the preference store, one value per file under `prefix` + name, each
+// change saved at once: where there is no disk (the page), a few small files live here.
+class PrefsTextFolder : public TextFolder {
+public:
+    PrefsTextFolder(PreferenceStore& prefs, std::string prefix) : prefs_(prefs), prefix_(std::move(prefix)) {}
+    bool Write(const std::string& name, const std::string& text) override {
+        prefs_.SetString(prefix_ + name, text);
+        return prefs_.Save();
+    }
+    bool Append(const std::string& name, const std::string& text) override {
+        return Write(name, Read(name) + text);
+    }
+    std::vector<std::string> List() const override {
+        std::vector<std::string> names;
+        for (const auto& [key, value] : prefs_.values())
+            if (key.compare(0, prefix_.size(), prefix_) == 0) names.push_back(key.substr(prefix_.size()));
+        return names;
+    }
+    void Remove(const std::string& name) override {
+        prefs_.DeleteKey(prefix_ + name);
+        prefs_.Save();
+    }
+    std::string Read(const std::string& name) const override { return prefs_.GetString(prefix_ + name); }
+    void RemoveLeftOver(const std::string& suffix, const std::vector<std::string>& keep) override {
+        for (const std::string& n : List()) {
+            const bool ours = n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+            bool kept = false;
+            for (const std::string& k : keep) kept |= k == n;
+            if (ours && !kept) Remove(n);
+        }
+    }
+
+private:
+    PreferenceStore& prefs_;
+    std::string prefix_;
+};
 
 }  // namespace zel

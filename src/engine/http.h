@@ -1,4 +1,4 @@
-// The HTTP client service: form posts that run beside the frame loop. A request is started,
+// The HTTP client service: form posts (and GETs) that run beside the frame loop. A request is started,
 // the frame loop advances every transfer once per frame without waiting (Poll), and the
 // request's owner picks up the outcome in a later frame (Take). Backends: src/platform/curl.
 #pragma once
@@ -29,6 +29,8 @@ public:
     // Starts a POST of `form` as an application/x-www-form-urlencoded body, ended as a
     // transport failure after `timeoutSeconds`. Answers the request's id (never 0).
     virtual std::uint64_t PostForm(const std::string& url, const Form& form, double timeoutSeconds) = 0;
+    // Starts a GET of `url` (its query already encoded), with the same time limit.
+    virtual std::uint64_t Get(const std::string& url, double timeoutSeconds) = 0;
     // Advances every transfer as far as it goes without blocking; called once per frame.
     virtual void Poll() = 0;
     // The outcome of a finished request, which is then released; nothing while it runs.

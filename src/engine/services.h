@@ -114,6 +114,9 @@ struct Services {
     UrlOpener* url = nullptr;
     TextInputDevice* textInput = nullptr;
     TextFolder* replays = nullptr;  // where finished main games are kept as replays; none: not kept
+    // Where the daily challenge keeps its game's moves, its replays and the finished games
+    // waiting to be sent; none: the daily game is kept in memory only.
+    TextFolder* daily = nullptr;
     // Where SDK threads post their notifications (handover.h); none: the scene's own
     // same-thread queue.
     NotificationQueue* notifications = nullptr;
@@ -128,6 +131,9 @@ struct Services {
     LocalDateTime startClock{};  // local date and time at the first frame
     // The device's local date and time; when unset, startClock advanced by game time.
     std::function<LocalDateTime()> localNow;
+    // The date and time on the UTC calendar (the daily challenge's days); when unset, the
+    // local date and time.
+    std::function<LocalDateTime()> utcNow;
     HttpClient* http = nullptr;            // null: no network (requests fail)
     const Cipher* cipher = nullptr;        // digest, cipher, Base64
     const UnicodeText* unicode = nullptr;  // normalisation and categories

@@ -26,6 +26,7 @@ class AdmobManager;
 class KeyboardPlay;
 class FocusRing;
 class Notice;
+class DailyChallenge;
 class GameKeeper;
 class StatsPanel;
 class LeaderBoardCtrl;
@@ -76,6 +77,7 @@ struct GameSceneRefs {
     GameObject* leaderBoard = nullptr;
     Notice* notice = nullptr;  // short messages over every screen (game/common/Notice.h)
     GameKeeper* gameKeeper = nullptr;
+    DailyChallenge* daily = nullptr;
     GameObject* stats = nullptr;  // the statistics panel's area
     GameObject* newGameAsk = nullptr;  // the question before Play or Replay ends a game
     StatsPanel* statsPanel = nullptr;

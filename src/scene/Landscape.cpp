@@ -93,7 +93,8 @@ void BuildLandscapeLayout(GameSceneRefs& refs) {
                       {"RankButton", {530, 195}, 0.9f},   {"RateButton", {850, 195}, 0.9f},
                       {"MusicHomeOn", {530, 40}, 0.9f},   {"MusicHomeOff", {530, 40}, 0.9f},
                       {"SoundHomeOn", {850, 40}, 0.9f},   {"SoundHomeOff", {850, 40}, 0.9f},
-                      {"ContinueButton", {690, -130}, 0.9f}, {"StatsButton", {690, -280}, 0.9f},
+                      {"ContinueButton", {690, -130}, 0.9f}, {"StatsButton", {530, -280}, 0.9f},
+                      {"DailyButton", {850, -280}, 0.9f},   {"DailyInfo", {850, -355}, 0.9f},
                       {"SettingsButton", {900, 540}, 0.9f}};
     for (const auto& p : homePlaces) add(Child(home, p.name), p.at, p.scale);
     // The loose blocks along the edges and between the columns, clear of both.

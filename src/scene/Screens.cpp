@@ -8,6 +8,7 @@
 #include "game/common/Spin.h"
 #include "game/common/Notice.h"
 #include "game/config/DeploymentSettings.h"
+#include "game/home/DailyChallenge.h"
 #include "game/home/GameManager.h"
 #include "game/home/GameOver.h"
 #include "game/home/HomeBest.h"
@@ -109,6 +110,21 @@ void BuildScreens(GameSceneRefs& refs) {
     auto* ask = scene.CreateObject("NewGameAsk", refs.managers)->AddComponent<NewGameAsk>();
     ask->gameManager = gm;
     ask->keeper = keeper;
+    // The daily challenge's game has a keeper of its own; the board is lent to it while a
+    // daily game is played.
+    auto* dailyKeeper = scene.CreateObject("DailyKeeper", refs.managers)->AddComponent<GameKeeper>();
+    auto* daily = scene.CreateObject("DailyChallenge", refs.managers)->AddComponent<DailyChallenge>();
+    daily->gameManager = gm;
+    daily->mainKeeper = keeper;
+    daily->dailyKeeper = dailyKeeper;
+    daily->grid = refs.grid;
+    daily->tray = refs.shapeStorage;
+    daily->Home = refs.home;
+    daily->board = board;
+    if (refs.deployment) daily->leaderboard = &refs.deployment->leaderboard;
+    board->dailyToday = [daily] { return daily->active() && !daily->day().empty() ? daily->day() : daily->TodayUtc(); };
+    gm->daily = daily;
+    refs.daily = daily;
     auto* statsPanel = scene.CreateObject("StatsPanel", refs.managers)->AddComponent<StatsPanel>();
     statsPanel->keeper = keeper;
     refs.statsPanel = statsPanel;
@@ -176,8 +192,12 @@ void BuildScreens(GameSceneRefs& refs) {
         gm->ContinueBtn = b.MakeButton(home, "ContinueButton", {0, -530}, {500, 150}, "buttonGreen", "iconPlay",
                                        "Continue", 70, "GameManager.Continue", [gm] { gm->Continue(); });
         gm->ContinueBtn->gameObject().SetActive(false);
-        b.MakeButton(home, "StatsButton", {0, -685}, {340, 120}, "button", "iconRank", "Stats", 56,
+        b.MakeButton(home, "StatsButton", {-170, -685}, {300, 120}, "button", "iconRank", "Stats", 56,
                      "StatsPanel.ShowStats", [statsPanel] { statsPanel->ShowStats(); });
+        // The day's game, the same deals for every player; its best and streak beneath.
+        b.MakeButton(home, "DailyButton", {170, -685}, {300, 120}, "buttonOrange", "iconPlay", "Daily", 56,
+                     "DailyChallenge.Daily", [daily] { daily->Daily(); });
+        daily->info = AddLabel(scene, home, "DailyInfo", {170, -770}, {360, 56}, "", 32, false, kWhite);
         b.MakeButton(home, "SettingsButton", {440, 820}, {140, 140}, "button", "iconGear", "", 48,
                      "SettingsPanel.ShowSettings", [settings] { settings->ShowSettings(); });
     }
@@ -282,8 +302,15 @@ void BuildScreens(GameSceneRefs& refs) {
             *t.button = b.MakeButton(table, t.name, {-306 + 204.f * i, 335}, {192, 94}, "tab", nullptr, t.label, 44,
                                      t.operation, [board, press] { (board->*press)(); });
         }
+        // The daily challenge's checked table has its tab above the four periods, under the
+        // trophy: its own kind of table, not a fifth window.
+        board->DailyBtn = b.MakeButton(panel, "DailyTab", {-300, 560}, {192, 84}, "tab", nullptr, "Daily", 44,
+                                       "LeaderBoardCtrl.DailyTable", [board] { board->DailyTable(); });
         board->dayNormal = board->weekNormal = board->MonthNormal = board->AllTimeNormal = art.Get("tab");
         board->dayChoose = board->weekChoose = board->MonthChoose = board->AllTimeChoose = art.Get("tabChosen");
+        board->dailyNormal = art.Get("tab");
+        board->dailyChoose = art.Get("tabChosen");
+        board->ownRowPicture = art.Get("tabChosen");
 
         // The list container the rows are moved under and stacked in.
         GameObject* list = MakeRect(scene, "Board", table, {0, -60}, {800, 660});
@@ -305,6 +332,13 @@ void BuildScreens(GameSceneRefs& refs) {
         widget->name->shrinkToFit = true;
         widget->bestScore = rowLabel("Score", 300, 180, TextAlign::Right, kWhite);
         board->playerData = rowTemplate;
+
+        // Under the Daily table's rows: every score on it was checked by replaying its game.
+        GameObject* checked = MakeRect(scene, "Checked", table, {0, -355}, {800, 56});
+        AddLabel(scene, checked, "Text", {0, 0}, {800, 56}, "\u2713 checked by replaying each game", 36,
+                 false, kGold);
+        checked->SetActive(false);
+        board->checkedMark = checked;
 
         // The loading picture: a turning spinner and, upright under it, what it waits for.
         GameObject* spinner = MakeRect(scene, "Loading", table, {0, -60}, {130, 130});

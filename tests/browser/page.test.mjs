@@ -322,12 +322,12 @@ test('the name field takes what is typed into the page, accents (dropped) and ba
 });
 
 // Our leaderboard service on a free loopback port, answering the page's origin only.
-async function startService(dir, origin) {
+async function startService(dir, origin, extra = []) {
   const keys = { gameId: '5e0c1a7d9b3f4e2a8c6d0b19', secretKey: 'webKey7', privateKey: 'webPv6' };
   await writeFile(join(dir, 'service.json'), JSON.stringify({ leaderboard: { baseUrl: 'http://127.0.0.1:1', ...keys } }));
   const binary = fileURLToPath(new URL('../../build/server/zellora-leaderboard', import.meta.url));
   const service = spawn(binary, ['--config', join(dir, 'service.json'), '--db', join(dir, 'scores.db'),
-    '--listen', '127.0.0.1:0', '--allow-origin', origin], { stdio: ['ignore', 'pipe', 'pipe'] });
+    '--listen', '127.0.0.1:0', '--allow-origin', origin, ...extra], { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   service.stderr.on('data', (d) => { log += d; });
   const url = await new Promise((ok, fail) => {
@@ -368,7 +368,7 @@ test('a lost game\'s score goes to the leaderboard service over fetch and comes 
 
     // The day's table comes first, then the all-time one, both from the empty service.
     let shown = await board('s.leaderboard.periodInteractable');
-    assert.deepEqual(shown, { day: 'TODAY', rows: [], name: '', sendInteractable: true, periodInteractable: true });
+    assert.deepEqual(shown, { day: 'TODAY', rows: [], name: '', sendInteractable: true, periodInteractable: true, checked: false });
     assert.ok(!(await page.evaluate(() => window.zelloraRun('tap AllTime'))).startsWith('error'));
     shown = await board('s.leaderboard.day === "ALLTIME" && s.leaderboard.periodInteractable');
     assert.deepEqual(shown.rows, []);
@@ -385,6 +385,71 @@ test('a lost game\'s score goes to the leaderboard service over fetch and comes 
     assert.deepEqual(sent.filter((p) => p === '/point/save2'), ['/point/save2'], 'the score went once');
     assert.ok(sent.includes('/point/get2'));
     assert.match(service.log(), /point\/save2/);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context?.close();
+    await service?.stop();
+    await page2.close();
+    await rm(dir, { recursive: true, force: true });
+  }
+});
+
+// The first waiting piece that fits at the first cell where it fits (slots in order, rows
+// from the top, columns from the left), as the scripted runs' steady player plays.
+function nextMove(s) {
+  for (let slot = 0; slot < s.tray.length; ++slot) {
+    const piece = s.tray[slot];
+    if (!piece.waiting) continue;
+    const squares = [];
+    piece.cells.forEach((row, r) => [...row].forEach((ch, c) => { if (ch === '1') squares.push([r, c]); }));
+    for (let row = 7; row >= 0; --row)
+      for (let col = 0; col < 8; ++col)
+        if (squares.every(([r, c]) => row - r >= 0 && col + c < 8 && s.board[(row - r) * 8 + col + c] === null))
+          return `place ${slot + 1} ${row} ${col}`;
+  }
+  return null;
+}
+
+test('the daily game is dealt from the service\'s seed over fetch, sent when lost, and ranked as the service checked it', async () => {
+  const dir = await mkdtemp(join(tmpdir(), 'zellora-page-'));
+  await writeFile(join(dir, 'secret'), 'page-test-secret-0123456789abcdef\n');
+  let settings = '{}';
+  const page2 = await serveSite(siteDir, { '/zellora.config.json': () => settings });
+  let service, context;
+  try {
+    service = await startService(dir, new URL(page2.url).origin, ['--daily-secret-file', join(dir, 'secret')]);
+    context = await browser.newContext(phone);
+    settings = JSON.stringify({ leaderboard: { baseUrl: service.url, ...service.keys, timeoutSeconds: 5 } });
+    await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+    const { page, problems } = await openPhone(context, page2.url);
+    const run = async (line) => {
+      const out = await page.evaluate((l) => window.zelloraRun(l), line);
+      assert.ok(!out.startsWith('error'), `${line}: ${out}`);
+    };
+    await run('frames 5');
+    await run('tap Daily');
+    await page.waitForFunction(() => window.zelloraState().daily.active, null, { timeout: 10000, polling: 50 });
+    let s = await state(page);
+    assert.equal(s.shown.Home, false);
+    for (let n = 0; n < 400; ++n) {
+      const move = nextMove(s);
+      if (!move) break;
+      await run(move);
+      s = await state(page);
+    }
+    assert.ok(s.shown.NoSpace, 'the daily game is lost');
+    const score = s.score;
+    await run('wait 2.1');
+    await page.waitForFunction(() => {
+      const t = window.zelloraState();
+      return t.daily.saved && t.leaderboard.day === 'DAILY' && t.leaderboard.rows.length > 0;
+    }, null, { timeout: 15000, polling: 50 });
+    s = await state(page);
+    assert.deepEqual(s.daily.saved, { day: s.daily.day, name: 'Player', score, rank: 1 }, service.log());
+    assert.deepEqual(s.leaderboard.rows, [{ rank: 1, name: 'Player', score, own: true }]);
+    assert.equal(s.leaderboard.checked, true);
+    assert.equal(s.daily.pending, 0);
+    assert.match(service.log(), /daily\/save.*200/);
     assert.deepEqual(problems, []);
   } finally {
     await context?.close();

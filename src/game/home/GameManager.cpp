@@ -7,6 +7,7 @@
 #include "game/common/GameContext.h"
 #include "game/config/GameSettings.h"
 #include "game/events/GameEvents.h"
+#include "game/home/DailyChallenge.h"
 #include "game/grid/Grid.h"
 #include "game/home/AudioManager.h"
 #include "game/instruction/GridInstruc.h"
@@ -58,14 +59,19 @@ void GameManager::ShowContinue() {
     Show(ContinueBtn, checkMain && keeper && keeper->CanContinue());
 }
 
+void GameManager::LeaveDaily() {
+    if (daily) daily->LeaveDaily();
+}
+
 void GameManager::Continue() {
+    LeaveDaily();
     if (keeper) keeper->Continue();
     Show(Home, false);
     Show(ContinueBtn, false);
 }
 
-void GameManager::StartRun() {
-    if (checkMain && keeper) keeper->NewGame(true);
+void GameManager::StartRun(GameKeeper* recorder) {
+    if (checkMain && recorder) recorder->NewGame(true);
     if (checkMain) {
         if (Grid::Ins(scene())) Grid::Ins(scene())->ResetGrid();
     } else if (GridInstruc::Ins(scene())) {
@@ -90,18 +96,27 @@ void GameManager::ResetScoreAndHeart() {
 }
 
 void GameManager::Play() {
-    StartRun();
+    LeaveDaily();
+    StartRun(keeper);
+    Show(Home, false);
+    ResetScoreAndHeart();
+}
+
+void GameManager::PlayDaily(GameKeeper* dailyKeeper) {
+    StartRun(dailyKeeper);
     Show(Home, false);
     ResetScoreAndHeart();
 }
 
 void GameManager::Repaly() {
-    StartRun();
+    LeaveDaily();
+    StartRun(keeper);
     Show(Pause, false);
     ResetScoreAndHeart();
 }
 
 void GameManager::Replay() {
+    LeaveDaily();
     if (keeper) keeper->NewGame(true);
     if (Grid::Ins(scene())) Grid::Ins(scene())->ResetGrid();
     GameEvents::Of(scene()).RequestNewShape.Raise();

@@ -7,6 +7,7 @@
 
 namespace zel {
 
+class DailyChallenge;
 class GameKeeper;
 
 class GameManager : public Behaviour<GameManager> {
@@ -39,12 +40,17 @@ public:
     // while there is a game to continue.
     GameKeeper* keeper = nullptr;
     Button* ContinueBtn = nullptr;
+    // The daily challenge, which lends the board to its own keeper: every new main game
+    // and the main game's Continue take the board back first.
+    DailyChallenge* daily = nullptr;
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
     void Play();
+    // Play, recording into `dailyKeeper`: the daily challenge's game on the main board.
+    void PlayDaily(GameKeeper* dailyKeeper);
     // Home screen: back to the kept game (or the one left for the home screen).
     void Continue();
     void Repaly();
@@ -70,7 +76,8 @@ public:
 
 private:
     // The shared steps of Play and Repaly before they close their panel.
-    void StartRun();
+    void StartRun(GameKeeper* recorder);
+    void LeaveDaily();
     void CoverTutorialHand();
     void ResetScoreAndHeart();
     void ShowContinue();

@@ -8,6 +8,7 @@
 #include "game/grid/Grid.h"
 #include "game/home/AudioManager.h"
 #include "game/home/GameManager.h"
+#include "game/home/DailyChallenge.h"
 #include "game/record/GameKeeper.h"
 #include "game/score/ScoreManager.h"
 
@@ -41,6 +42,7 @@ void GameOver::HomeBtn() {
 }
 
 void GameOver::Replay() {
+    if (GameManager::Ins(scene()) && GameManager::Ins(scene())->daily) GameManager::Ins(scene())->daily->LeaveDaily();
     if (GameManager::Ins(scene()) && GameManager::Ins(scene())->keeper) GameManager::Ins(scene())->keeper->NewGame(true);
     if (Grid::Ins(scene())) Grid::Ins(scene())->ResetGrid();
     GameEvents::Of(scene()).RequestNewShape.Raise();

@@ -12,6 +12,8 @@ namespace zel {
 
 namespace {
 constexpr std::size_t kMaxRows = 10;
+// The Daily table keeps the list's last line for the mark that its scores were checked.
+constexpr std::size_t kMaxDailyRows = 9;
 
 void SetPicture(Button* b, const Sprite* s) {
     if (!b) return;
@@ -28,13 +30,21 @@ void LeaderBoardCtrl::Awake() { GameConfig::Of(scene()).Init(*scene().services()
 // The first enabling puts the remembered name in the field and fetches today's table; later
 // openings show the table as last fetched.
 void LeaderBoardCtrl::OnEnable() {
-    if (enabledOnce_) return;
-    enabledOnce_ = true;
-    if (inputName) inputName->SetText(GameConfig::Of(scene()).settings.namePlayer.value_or(""));
-    if (sendBtn) sendBtn->interactable = !scene().services().watchOnly;
-    ClearLeaderBoard();
-    Show(loading, true);
-    SetBoard(DAY::TODAY, TodayBtn, dayChoose);
+    const bool first = !enabledOnce_;
+    if (first) {
+        enabledOnce_ = true;
+        if (inputName) inputName->SetText(GameConfig::Of(scene()).settings.namePlayer.value_or(""));
+        if (sendBtn) sendBtn->interactable = !scene().services().watchOnly;
+        ClearLeaderBoard();
+        Show(loading, true);
+    }
+    if (!dailyWanted_.empty()) {
+        const std::string wanted = std::move(dailyWanted_);
+        dailyWanted_.clear();
+        ShowDaily(wanted, dailyName_);
+    } else if (first) {
+        SetBoard(DAY::TODAY, TodayBtn, dayChoose);
+    }
 }
 
 void LeaderBoardCtrl::Update() {
@@ -44,19 +54,24 @@ void LeaderBoardCtrl::Update() {
 }
 
 void LeaderBoardCtrl::Day() {
-    if (day != DAY::TODAY) SetBoard(DAY::TODAY, TodayBtn, dayChoose);
+    if (day != DAY::TODAY || dailyShown_) SetBoard(DAY::TODAY, TodayBtn, dayChoose);
 }
 void LeaderBoardCtrl::Week() {
-    if (day != DAY::WEEK) SetBoard(DAY::WEEK, WeekBtn, weekChoose);
+    if (day != DAY::WEEK || dailyShown_) SetBoard(DAY::WEEK, WeekBtn, weekChoose);
 }
 void LeaderBoardCtrl::Month() {
-    if (day != DAY::MONTH) SetBoard(DAY::MONTH, MonthBtn, MonthChoose);
+    if (day != DAY::MONTH || dailyShown_) SetBoard(DAY::MONTH, MonthBtn, MonthChoose);
 }
 void LeaderBoardCtrl::AllTime() {
-    if (day != DAY::ALLTIME) SetBoard(DAY::ALLTIME, AlltimeBtn, AllTimeChoose);
+    if (day != DAY::ALLTIME || dailyShown_) SetBoard(DAY::ALLTIME, AlltimeBtn, AllTimeChoose);
 }
 
 void LeaderBoardCtrl::SetBoard(DAY shown, Button* selectedBtn, const Sprite* selectedSprite) {
+    if (dailyShown_) {
+        DestroyRows();
+        dailyShown_ = false;
+        if (checkedMark) checkedMark->SetActive(false);
+    }
     day = shown;
     SetNormalColor();
     SetSelectedColor(selectedBtn, selectedSprite);
@@ -69,11 +84,81 @@ void LeaderBoardCtrl::SetBoard(DAY shown, Button* selectedBtn, const Sprite* sel
 }
 
 void LeaderBoardCtrl::TakeBoard(const std::optional<std::string>& reply) {
+    if (dailyShown_) return;  // the Daily tab was chosen meanwhile
     data = HighScoreData::Parse(reply);
     UpdateLeaderBoard();
 }
 
+void LeaderBoardCtrl::DailyTable() {
+    if (dailyShown_) return;
+    const auto& stored = GameConfig::Of(scene()).settings.namePlayer;
+    ShowDaily(dailyToday ? dailyToday() : APIDaily::IsoDate(scene().services().utcNow ? scene().services().utcNow()
+                                                                                       : scene().LocalNow()),
+              inputName && !inputName->text.empty() ? inputName->text : stored.value_or(""));
+}
+
+void LeaderBoardCtrl::ShowDaily(const std::string& dayText, const std::string& name) {
+    dailyName_ = name;
+    if (!isActiveAndEnabled()) {
+        dailyWanted_ = dayText;
+        return;
+    }
+    DestroyRows();
+    dailyShown_ = true;
+    dailyDay_ = dayText;
+    SetNormalColor();
+    SetPicture(DailyBtn, dailyChoose);
+    setActiveBtn(false);
+    Show(loading, true);
+    if (checkedMark) checkedMark->SetActive(false);
+    const LeaderBoardEnv env = Env();
+    StartCoroutine(APIDaily::Get(env, APIDaily::boardUrl(env, dayText, name), [this, dayText](const DailyReply& r) {
+        if (dailyShown_ && dailyDay_ == dayText) TakeDaily(r);
+    }));
+}
+
+void LeaderBoardCtrl::TakeDaily(const DailyReply& reply) {
+    daily_ = reply.ok() ? DailyBoard::Parse(reply.body) : std::nullopt;
+    UpdateDailyBoard();
+}
+
+// The day's rows as the service ranked them; when the player's own row is further down
+// than the list reaches, it takes the list's last place with its own rank.
+void LeaderBoardCtrl::UpdateDailyBoard() {
+    DestroyRows();
+    GameObject* list = scene().FindWithTag("Board");
+    if (!daily_ || !playerData || !list) return EndLoadingBoard();
+    if (checkedMark) checkedMark->SetActive(daily_->checked);
+    std::vector<DailyRow> shown;
+    const std::size_t room = kMaxDailyRows;
+    const bool ownBelow = daily_->own && daily_->own->rank > static_cast<int>(std::min(room, daily_->rows.size()));
+    for (const DailyRow& r : daily_->rows) {
+        if (shown.size() + (ownBelow ? 1 : 0) >= room) break;
+        shown.push_back(r);
+    }
+    if (ownBelow) shown.push_back(*daily_->own);
+    for (const DailyRow& r : shown) {
+        GameObject* row = scene().Instantiate(*playerData, &gameObject());
+        _currentPlayer.push_back(row);
+        row->SetParent(list, false);
+        if (auto* widget = row->GetComponent<PlayerData>()) widget->Init(r.rank, r.name, r.score);
+        const bool own = daily_->own && r.rank == daily_->own->rank && r.name == daily_->own->name;
+        if (own) {
+            ownRow_ = row;
+            if (auto* img = row->GetComponent<Image>(); img && ownRowPicture) img->sprite = ownRowPicture;
+        }
+    }
+    EndLoadingBoard();
+}
+
+void LeaderBoardCtrl::DestroyRows() {
+    for (GameObject* row : _currentPlayer) scene().Destroy(row);
+    _currentPlayer.clear();
+    ownRow_ = nullptr;
+}
+
 void LeaderBoardCtrl::SetNormalColor() {
+    SetPicture(DailyBtn, dailyNormal);
     SetPicture(TodayBtn, dayNormal);
     SetPicture(WeekBtn, weekNormal);
     SetPicture(MonthBtn, MonthNormal);
@@ -86,7 +171,7 @@ void LeaderBoardCtrl::SetSelectedColor(Button* selectedBtn, const Sprite* select
 }
 
 void LeaderBoardCtrl::setActiveBtn(bool on) {
-    for (Button* b : {TodayBtn, WeekBtn, MonthBtn, AlltimeBtn})
+    for (Button* b : {TodayBtn, WeekBtn, MonthBtn, AlltimeBtn, DailyBtn})
         if (b) b->interactable = on;
 }
 
@@ -131,6 +216,22 @@ void LeaderBoardCtrl::PutHighScore() {
     std::string name = inputName ? inputName->text : "";
     const int score = ScoreManager::Ins(scene()) ? ScoreManager::Ins(scene())->score : 0;
     if (!CheckScore(name, score)) return;
+    if (dailyShown_) {
+        // The score goes to the period tables: the shown period comes back after the send.
+        DestroyRows();
+        dailyShown_ = false;
+        if (checkedMark) checkedMark->SetActive(false);
+        const struct {
+            DAY period;
+            Button* button;
+            const Sprite* chosen;
+        } tabs[] = {{DAY::TODAY, TodayBtn, dayChoose},
+                    {DAY::WEEK, WeekBtn, weekChoose},
+                    {DAY::MONTH, MonthBtn, MonthChoose},
+                    {DAY::ALLTIME, AlltimeBtn, AllTimeChoose}};
+        for (const auto& t : tabs)
+            if (t.period == day) SetSelectedColor(t.button, t.chosen);
+    }
     Show(loading, true);
     name = CheckName(name);
     if (inputName) inputName->SetText(name);

@@ -9,6 +9,7 @@
 
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "game/api/APIDaily.h"
 #include "game/api/APILeaderBoard.h"
 
 namespace zel {
@@ -45,6 +46,17 @@ public:
     const Sprite* AllTimeChoose = nullptr;
     // The service this build talks to (deployment settings); null or off: no leaderboard.
     const LeaderBoardSettings* leaderboard = nullptr;
+    // Beside the four period tables, the daily challenge's table of checked scores: its
+    // tab, the mark saying the scores were checked by replaying each game, and the picture
+    // of the player's own row.
+    Button* DailyBtn = nullptr;
+    const Sprite* dailyNormal = nullptr;
+    const Sprite* dailyChoose = nullptr;
+    GameObject* checkedMark = nullptr;
+    const Sprite* ownRowPicture = nullptr;
+    // Which day the Daily tab shows, and whose row it highlights: asked of this (e.g. by
+    // the daily challenge); empty: today on the UTC calendar and the remembered name.
+    std::function<std::string()> dailyToday;
 
     void Awake() override;
     void OnEnable() override;
@@ -56,6 +68,11 @@ public:
     void AllTime();
     void SetBoard(DAY day, Button* selectedBtn, const Sprite* selectedSprite);
     void PutHighScore();
+    // The Daily tab: the day's checked table.
+    void DailyTable();
+    // Shows the checked table of `dayText` with `name`'s row highlighted (after a daily
+    // game was sent); the next time the controller is enabled when it is still off.
+    void ShowDaily(const std::string& dayText, const std::string& name);
     // This controller's name filter: decomposes, drops the marks, and ends decomposed (NFD).
     std::string convertToUnSign(const std::string& s) const;
 
@@ -63,6 +80,10 @@ public:
     DAY shownDay() const { return day; }
     const std::vector<GameObject*>& rows() const { return _currentPlayer; }
     bool hasBoard() const { return data.has_value(); }
+    bool dailyShown() const { return dailyShown_; }
+    const std::optional<DailyBoard>& dailyBoard() const { return daily_; }
+    // The row of the player's own entry among rows(), if one is shown.
+    const GameObject* ownRow() const { return ownRow_; }
 
 private:
     void SetNormalColor();
@@ -76,8 +97,18 @@ private:
     void TakeBoard(const std::optional<std::string>& reply);
     LeaderBoardEnv Env() const;
 
+    void TakeDaily(const DailyReply& reply);
+    void UpdateDailyBoard();
+    void DestroyRows();
+    void PaintRows();
+
     DAY day = DAY::TODAY;
     bool enabledOnce_ = false;
+    bool dailyShown_ = false;
+    std::string dailyDay_, dailyName_;
+    std::string dailyWanted_;  // a day to show once enabled
+    std::optional<DailyBoard> daily_;
+    const GameObject* ownRow_ = nullptr;
 };
 
 }  // namespace zel

@@ -79,23 +79,23 @@ void GameKeeper::LoadKept() {
     checked_ = true;
     FinishEnding();
     PreferenceStore& prefs = *scene().services().prefs;
-    if (prefs.HasKey(KeptGame::SAVE_KEY) && Grid::Ins(scene()) && Grid::Ins(scene())->shapeStorage) {
+    if (prefs.HasKey(saveKey) && Grid::Ins(scene()) && Grid::Ins(scene())->shapeStorage) {
         const std::uint32_t catalogue = CatalogueFingerprint(Grid::Ins(scene())->shapeStorage->shapeData);
-        std::string why = KeptGame::FromJson(prefs.GetString(KeptGame::SAVE_KEY), catalogue, kept_);
+        std::string why = KeptGame::FromJson(prefs.GetString(saveKey), catalogue, kept_);
         if (why.empty()) why = ReadMoves(kept_);
         if (why.empty()) {
             hasKept_ = true;
         } else {
             DropKept();
             if (Log* log = scene().services().log) log->Error("kept game: " + why + "; it is dropped");
-            prefs.ReportDamaged(KeptGame::SAVE_KEY, "does not read back as a game (" + why + ")");
-            prefs.DeleteKey(KeptGame::SAVE_KEY);
+            prefs.ReportDamaged(saveKey, "does not read back as a game (" + why + ")");
+            prefs.DeleteKey(saveKey);
             SaveStore();
         }
     }
     // A moves file that neither the kept game nor a running copy of the game uses was left
     // by a crash before its first placement was counted.
-    if (TextFolder* replays = scene().services().replays) {
+    if (TextFolder* replays = Folder()) {
         std::vector<std::string> keep;
         if (hasKept_) keep.push_back(KeptGame::MovesFileName(kept_.replayName));
         replays->RemoveLeftOver(".moves", keep);
@@ -104,26 +104,26 @@ void GameKeeper::LoadKept() {
 
 void GameKeeper::FinishEnding() {
     PreferenceStore& prefs = *scene().services().prefs;
-    if (!prefs.HasKey(kEndingKey)) return;
+    if (!prefs.HasKey(endingKey)) return;
     // The last run was stopped between counting a game and writing its replay: the
     // replay is written now, from the store, where it waited.
     std::string name, movesName, text;
-    const std::string why = ReadEnding(prefs.GetString(kEndingKey), name, movesName, text);
-    TextFolder* replays = scene().services().replays;
+    const std::string why = ReadEnding(prefs.GetString(endingKey), name, movesName, text);
+    TextFolder* replays = Folder();
     if (!why.empty()) {
         if (Log* log = scene().services().log) log->Error("replays: the replay of the last game " + why);
     } else if (replays) {
         replays->Write(name, text);
         replays->Remove(movesName);
     }
-    prefs.DeleteKey(kEndingKey);
+    prefs.DeleteKey(endingKey);
     SaveStore();
 }
 
 std::string GameKeeper::ReadMoves(KeptGame& g) const {
     // A game kept by an earlier version brought its moves along; without a replays
     // folder they are never needed.
-    const TextFolder* replays = scene().services().replays;
+    const TextFolder* replays = Folder();
     if (g.replay.moves.size() == g.placements || !replays) return {};
     return KeptGame::ReadMoves(replays->Read(KeptGame::MovesFileName(g.replayName)), g.placements, g.replay.moves);
 }
@@ -182,8 +182,9 @@ void GameKeeper::Placed(int slot, int row, int column, bool lost) {
     game_.linesCleared += sm.completedLines;
     game_.longestStreak = std::max(game_.longestStreak, streakSeen_);
     if (lost) {
-        Finish(Snapshot(), moves_);
+        const std::string text = Finish(Snapshot(), moves_);
         live_ = false;
+        if (onLost) onLost(text, sm.score);
     } else {
         Keep();
     }
@@ -199,7 +200,7 @@ void GameKeeper::Continue() {
     moves_ = std::move(game_.replay.moves);
     game_.replay.moves = {};
     DropKept();
-    if (TextFolder* replays = scene().services().replays) {
+    if (TextFolder* replays = Folder()) {
         // From here on the moves file holds exactly the placements the store counted: one
         // it had not counted yet, or a line cut short, must not come before this run's.
         std::string text = KeptGame::MovesFileHeader();
@@ -270,7 +271,7 @@ void GameKeeper::DropKept() {
 }
 
 void GameKeeper::KeepMove(const ReplayMove& move) {
-    TextFolder* replays = scene().services().replays;
+    TextFolder* replays = Folder();
     if (!replays) return;
     const std::string name = KeptGame::MovesFileName(game_.replayName);
     const bool ok = game_.placements == 1 ? replays->Write(name, KeptGame::MovesFileHeader() + KeptGame::MoveLine(move))
@@ -281,12 +282,12 @@ void GameKeeper::KeepMove(const ReplayMove& move) {
 }
 
 void GameKeeper::Keep() {
-    scene().services().prefs->SetString(KeptGame::SAVE_KEY, Snapshot().ToJson());
+    scene().services().prefs->SetString(saveKey, Snapshot().ToJson());
     SaveStore();
 }
 
-void GameKeeper::Finish(const KeptGame& g, const std::vector<ReplayMove>& moves) {
-    TextFolder* replays = scene().services().replays;
+std::string GameKeeper::Finish(const KeptGame& g, const std::vector<ReplayMove>& moves) {
+    TextFolder* replays = Folder();
     PreferenceStore& prefs = *scene().services().prefs;
     const std::string movesName = KeptGame::MovesFileName(g.replayName);
     std::string text;
@@ -309,8 +310,8 @@ void GameKeeper::Finish(const KeptGame& g, const std::vector<ReplayMove>& moves)
     stats();
     stats_.Add(g.score, g.longestStreak, g.linesCleared);
     stats_.Save(prefs);
-    prefs.DeleteKey(KeptGame::SAVE_KEY);
-    if (!text.empty()) prefs.SetString(kEndingKey, EndingJson(g.replayName, movesName, text));
+    prefs.DeleteKey(saveKey);
+    if (!text.empty()) prefs.SetString(endingKey, EndingJson(g.replayName, movesName, text));
     SaveStore();
     if (!text.empty()) {
         // Each after the one before is on the disk: the replay, then the moves go, then
@@ -319,27 +320,42 @@ void GameKeeper::Finish(const KeptGame& g, const std::vector<ReplayMove>& moves)
         lastReplayNumber_ = std::max(lastReplayNumber_, ReplayNumber(g.replayName));
         replays->Remove(movesName);
         PruneReplays();
-        prefs.DeleteKey(kEndingKey);
+        prefs.DeleteKey(endingKey);
         SaveStore();
     }
     streakSeen_ = 0;
+    return text;
+}
+
+TextFolder* GameKeeper::Folder() const { return folder ? folder : scene().services().replays; }
+
+void GameKeeper::Suspend() {
+    LoadKept();
+    // The game in progress becomes the kept game, here in memory with its moves (the same
+    // as the store and the moves file hold once they are on the disk).
+    if (live_ && game_.placements > 0) {
+        kept_ = Snapshot();
+        kept_.replay.moves = moves_;
+        hasKept_ = true;
+    }
+    live_ = false;
 }
 
 std::string GameKeeper::NextReplayName() {
     // The folder may not show this run's last replay yet (it is on its way to the disk).
     long next = lastReplayNumber_ + 1;
-    const TextFolder* replays = scene().services().replays;
+    const TextFolder* replays = Folder();
     if (replays)
         for (const std::string& name : replays->List()) next = std::max(next, ReplayNumber(name) + 1);
     char number[16];
     std::snprintf(number, sizeof number, "%06ld-", next % 1000000);
     // The device's clock, not game time: a window that rests does not advance game time.
-    const std::string name = number + Stamp(scene().LocalNow()) + ".txt";
+    const std::string name = (replayPrefix.empty() ? std::string(number) : replayPrefix) + Stamp(scene().LocalNow()) + ".txt";
     return replays ? replays->NameForNew(name) : name;
 }
 
 void GameKeeper::PruneReplays() {
-    TextFolder& replays = *scene().services().replays;
+    TextFolder& replays = *Folder();
     std::vector<std::pair<long, std::string>> ours;
     for (const std::string& name : replays.List())
         if (const long n = ReplayNumber(name); n >= 0) ours.push_back({n, name});

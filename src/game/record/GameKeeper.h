@@ -5,6 +5,7 @@
 // statistics ("zellora_stats").
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/object.h"
@@ -13,11 +14,29 @@
 
 namespace zel {
 
+class TextFolder;
+
 class GameKeeper : public Behaviour<GameKeeper> {
 public:
     static constexpr int kReplaysKept = 100;
     // The replay of a game that was counted, until its file is on the disk.
     static constexpr const char* kEndingKey = "zellora_ending";
+
+    // A second keeper keeps the daily challenge's game beside the main one: its own keys in
+    // the preference store, its own folder for moves and replays, replay names of its own
+    // (not numbered, so never pruned with the main game's), and word of a lost game.
+    std::string saveKey = KeptGame::SAVE_KEY;
+    std::string endingKey = kEndingKey;
+    TextFolder* folder = nullptr;  // null: the scene's replays folder
+    std::string replayPrefix;      // empty: numbered replays NNNNNN-YYYYMMDD-HHMMSS.txt
+    // Called when a game is lost, with its replay's text (empty when its moves are not all
+    // known) and its score.
+    std::function<void(const std::string& replay, int score)> onLost;
+
+    // The board is handed to the other keeper's game: the one in progress (still showing)
+    // becomes the kept game, as the store has it after its last placement, to be continued
+    // later; nothing is recorded here until this keeper deals or continues again.
+    void Suspend();
 
     // A fresh set of pieces is about to be dealt for a new main game: the game before it,
     // if it had placements, ends here. `fromPlayer` is false for the first deal of a
@@ -54,8 +73,9 @@ private:
     std::string ReadMoves(KeptGame& g) const;
     void DropKept();
     // Counts the game and clears the kept game in one store write, then writes its replay
-    // (from `moves`) and removes its moves file.
-    void Finish(const KeptGame& g, const std::vector<ReplayMove>& moves);
+    // (from `moves`) and removes its moves file. Answers the replay's text.
+    std::string Finish(const KeptGame& g, const std::vector<ReplayMove>& moves);
+    TextFolder* Folder() const;
     // Writes the replay of a game the last run counted but was stopped before writing.
     void FinishEnding();
     static std::string EndingJson(const std::string& name, const std::string& movesName, const std::string& text);

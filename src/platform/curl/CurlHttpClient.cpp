@@ -114,6 +114,14 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 std::uint64_t CurlHttpClient::PostForm(const std::string& url, const Form& form, double timeoutSeconds) {
+    return Start(url, timeoutSeconds, &form);
+}
+
+std::uint64_t CurlHttpClient::Get(const std::string& url, double timeoutSeconds) {
+    return Start(url, timeoutSeconds, nullptr);
+}
+
+std::uint64_t CurlHttpClient::Start(const std::string& url, double timeoutSeconds, const Form* form) {
     const std::uint64_t id = nextId_++;
     auto r = std::make_unique<Request>();
     const Curl& curl = LoadCurl();
@@ -127,12 +135,16 @@ std::uint64_t CurlHttpClient::PostForm(const std::string& url, const Form& form,
         return id;
     }
     CURL* e = r->easy;
-    r->body = EncodeForm(curl, e, form);
     curl.easy_setopt(e, CURLOPT_URL, url.c_str());
     curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(e, CURLOPT_POST, 1L);
-    curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
-    curl.easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r->body.c_str());
+    if (form) {
+        r->body = EncodeForm(curl, e, *form);
+        curl.easy_setopt(e, CURLOPT_POST, 1L);
+        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->body.size()));
+        curl.easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r->body.c_str());
+    } else {
+        curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
     curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
     curl.easy_setopt(e, CURLOPT_WRITEDATA, &r->reply);
     // A reply that says it is longer than the limit is refused before its body.

@@ -25,6 +25,7 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     std::uint64_t PostForm(const std::string& url, const Form& form, double timeoutSeconds) override;
+    std::uint64_t Get(const std::string& url, double timeoutSeconds) override;
     void Poll() override;
     std::optional<HttpOutcome> Take(std::uint64_t id) override;
     void Cancel(std::uint64_t id) override;
@@ -34,6 +35,8 @@ public:
 private:
     struct Request;
     void Finish(Request& r, bool transportOk);
+    // Starts a POST of `form`, or a GET when there is none.
+    std::uint64_t Start(const std::string& url, double timeoutSeconds, const Form* form);
 
     std::string caFile_;
     void* multi_ = nullptr;  // CURLM*

@@ -12,21 +12,27 @@ namespace zel::web {
 namespace {
 
 // clang-format off
+// A null body is a GET.
 EM_JS(void, js_fetch_start, (double id, const char* url, const char* body, double timeoutMs), {
     const table = Module.zelFetches || (Module.zelFetches = new Map());
     const abort = new AbortController();
     const r = { state: 0, status: 0, body: null, abort: abort };
     r.timer = setTimeout(function () { abort.abort(); }, timeoutMs);
     table.set(id, r);
-    fetch(UTF8ToString(url), {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
-        body: UTF8ToString(body),
+    const options = {
         signal: abort.signal,
         cache: 'no-store',
         credentials: 'omit',
         redirect: 'error',
-    }).then(function (reply) {
+    };
+    if (body) {
+        options.method = 'POST';
+        options.headers = { 'Content-Type': 'application/x-www-form-urlencoded' };
+        options.body = UTF8ToString(body);
+    } else {
+        options.method = 'GET';
+    }
+    fetch(UTF8ToString(url), options).then(function (reply) {
         // The reply is read piece by piece and given up past the limit: a peer that sends
         // an endless body must not fill the page's memory.
         const limit = 1048576;
@@ -118,6 +124,14 @@ std::uint64_t WebHttpClient::PostForm(const std::string& url, const Form& form, 
     requests_[id] = Request{};
     const double ms = timeoutSeconds > 0 ? std::ceil(timeoutSeconds * 1000) : 10000;
     js_fetch_start(static_cast<double>(id), url.c_str(), EncodeForm(form).c_str(), ms);
+    return id;
+}
+
+std::uint64_t WebHttpClient::Get(const std::string& url, double timeoutSeconds) {
+    const std::uint64_t id = nextId_++;
+    requests_[id] = Request{};
+    const double ms = timeoutSeconds > 0 ? std::ceil(timeoutSeconds * 1000) : 10000;
+    js_fetch_start(static_cast<double>(id), url.c_str(), nullptr, ms);
     return id;
 }
 

@@ -19,6 +19,7 @@ public:
     WebHttpClient& operator=(const WebHttpClient&) = delete;
 
     std::uint64_t PostForm(const std::string& url, const Form& form, double timeoutSeconds) override;
+    std::uint64_t Get(const std::string& url, double timeoutSeconds) override;
     void Poll() override;
     std::optional<HttpOutcome> Take(std::uint64_t id) override;
     void Cancel(std::uint64_t id) override;
