@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "app/AppSetup.h"
 #include "app/ScriptDriver.h"
 #include "engine/prefs.h"
@@ -23,8 +26,16 @@ using namespace zel;
 // scene built afresh, so it replays on its own.
 AppSetup& Setup() {
     static AppSetup* setup = [] {
+        // The built-in settings: no leaderboard service to wait for. An empty settings file
+        // of its own (a device such as /dev/null is refused as settings).
+        static std::string config = MakeTempName("zellora-fuzz-settings");
+        const int fd = mkstemp(config.data());
+        if (fd >= 0) {
+            (void)!write(fd, "{}\n", 3);
+            close(fd);
+        }
         AppOptions o;
-        o.configPath = "/dev/null";  // the built-in settings: no leaderboard service to wait for
+        o.configPath = config;
         return new AppSetup(o, AppSetup::Mode{});
     }();
     return *setup;
