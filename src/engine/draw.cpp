@@ -5,28 +5,77 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/TextMetrics.h"
 #include "engine/particles.h"
 #include "engine/scene.h"
 
 namespace zel {
 
-float EstimatedTextEms(const std::string& text, bool bold) {
-    const float digit = bold ? 0.70f : 0.64f, space = bold ? 0.35f : 0.32f, other = bold ? 0.80f : 0.72f;
-    float longest = 0, line = 0;
+namespace {
+
+// The lines of a label as plain characters, markup tags dropped.
+std::vector<std::u32string> PlainLines(const std::string& text) {
+    std::vector<std::u32string> lines(1);
     bool inTag = false;
-    for (unsigned char ch : text) {
+    for (char32_t c : Utf8ToChars(text)) {
         if (inTag) {
-            inTag = ch != '>';
-        } else if (ch == '<') {
+            inTag = c != '>';
+        } else if (c == '<') {
             inTag = true;
-        } else if (ch == '\n') {
-            longest = std::max(longest, line);
-            line = 0;
-        } else if ((ch & 0xC0) != 0x80) {  // one per code point
-            line += ch >= '0' && ch <= '9' ? digit : ch == ' ' ? space : other;
+        } else if (c == '\n') {
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(c);
         }
     }
-    return std::max(longest, line);
+    return lines;
+}
+
+float LongestLineEms(const std::vector<std::u32string>& lines, bool bold) {
+    float longest = 0;
+    for (auto& line : lines) longest = std::max(longest, LineEms(line, bold));
+    return longest;
+}
+
+}  // namespace
+
+float EstimatedTextEms(const std::string& text, bool bold) { return LongestLineEms(PlainLines(text), bold); }
+
+FittedText FitText(const std::string& text, bool bold, float fontPixels, float minimumPixels, Vec2 box) {
+    FittedText out{text, fontPixels, {}};
+    std::vector<std::u32string> lines = PlainLines(text);
+    const float n = static_cast<float>(lines.size());
+    float ems = LongestLineEms(lines, bold);
+    if (box.x <= 0 || box.y <= 0) {  // a label without a box of its own is not fitted
+        out.size = {ems * fontPixels, n * kLineEms * fontPixels};
+        return out;
+    }
+    // Too wide or too tall: smaller, down to the minimum.
+    float px = fontPixels;
+    if (ems * px > box.x && ems > 0) px = box.x / ems;
+    if (n * kLineEms * px > box.y && box.y > 0) px = std::min(px, box.y / (n * kLineEms));
+    px = std::max(px, std::min(minimumPixels, fontPixels));
+    out.fontPixels = px;
+    // Still too wide at the minimum: each line too long keeps what fits and ends in "…".
+    // Labels with markup are their own texts (scores, names in colour) and only shrink.
+    if (ems * px > box.x + 0.01f && text.find('<') == std::string::npos) {
+        const float ellipsis = LineEms(U"\u2026", bold);
+        for (auto& line : lines) {
+            if (LineEms(line, bold) * px <= box.x) continue;
+            while (!line.empty() && (LineEms(line, bold) + ellipsis) * px > box.x) line.pop_back();
+            while (!line.empty() && line.back() == U' ') line.pop_back();
+            line.push_back(U'\u2026');
+        }
+        std::u32string joined;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (k) joined.push_back(U'\n');
+            joined += lines[k];
+        }
+        out.text = CharsToUtf8(joined);
+        ems = LongestLineEms(lines, bold);
+    }
+    out.size = {ems * px, n * kLineEms * px};
+    return out;
 }
 
 bool SameDrawItem(const DrawItem& a, const DrawItem& b) {
@@ -40,6 +89,7 @@ namespace {
 struct Walker {
     const Camera& cam;
     const ViewOptions& view;
+    const Language& language;
     int w, h;
     DrawList& out;
 
@@ -81,16 +131,19 @@ struct Walker {
                 if (txt->text.empty()) continue;
                 DrawItem item;
                 item.kind = DrawItem::Label;
-                item.text = txt->text;
+                std::string shown = txt->translate ? language.Tr(txt->text) : txt->text;
+                if (txt->number) shown = language.GroupDigits(shown);
+                item.text = WithMissingGlyphsBoxed(shown);
                 item.color = txt->color;
                 item.align = txt->align;
                 item.bold = txt->bold;
                 Rect(o, item);
                 item.fontPixels = txt->fontSize * std::fabs(o.LossyScale().y) * cam.PixelsPerUnit(w, h);
-                if (txt->shrinkToFit) {
-                    const float ems = EstimatedTextEms(txt->text, txt->bold);
-                    if (ems * item.fontPixels > item.size.x && ems > 0) item.fontPixels = item.size.x / ems;
-                }
+                const float least = txt->shrinkToFit ? 0.0f : item.fontPixels * txt->minimumScale;
+                FittedText fit = FitText(item.text, txt->bold, item.fontPixels, least, item.size);
+                item.text = std::move(fit.text);
+                item.fontPixels = fit.fontPixels;
+                item.textSize = fit.size;
                 out.items.push_back(item);
             } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
                 const Text* label = field->textComponent;
@@ -151,7 +204,7 @@ void BuildDrawList(const Scene& scene, int w, int h, DrawList& out) {
     const Camera* cam = scene.MainCamera();
     if (!cam) return;
     out.clear = cam->background;
-    Walker walker{*cam, scene.view(), w, h, out};
+    Walker walker{*cam, scene.view(), scene.language(), w, h, out};
     for (auto& r : scene.roots())
         if (r->GetComponentInChildren<Canvas>()) walker.Visit(*r);
 }

@@ -19,8 +19,9 @@ struct DrawItem {
     Vec2 center;                     // screen pixels
     Vec2 size;                       // screen pixels, before rotation
     float rotation = 0;              // degrees, counter-clockwise on screen
-    std::string text;                // Label
+    std::string text;                // Label: as shown (translated, fitted)
     float fontPixels = 0;            // Label: glyph height in pixels
+    Vec2 textSize;                   // Label: the laid-out text's width and height in pixels
     TextAlign align = TextAlign::Center;
     bool bold = true;
     const GameObject* source = nullptr;
@@ -34,11 +35,22 @@ struct DrawList {
     std::vector<DrawItem> items;
 };
 
-// The width of a line of `text` in ems of the game's font, markup tags not counted; the
-// longest line counts. DejaVu Sans digits are 0.70 em wide in bold and 0.64 in regular;
-// other characters are taken at the width of the wide letters, so a word is never
-// narrower than the estimate says.
+// The width of a line of `text` in ems of the game's fonts (TextMetrics.h), markup tags
+// not counted; the longest line counts.
 float EstimatedTextEms(const std::string& text, bool bold);
+
+// The height of one line of a label, in ems.
+inline constexpr float kLineEms = 1.17f;
+
+// A label's text as it fits a box of `box` pixels: the size it is drawn at (shrunk at most
+// to `minimumPixels`), the text (cut short with an ellipsis when even that is too wide) and
+// the laid-out size.
+struct FittedText {
+    std::string text;
+    float fontPixels = 0;
+    Vec2 size;
+};
+FittedText FitText(const std::string& text, bool bold, float fontPixels, float minimumPixels, Vec2 box);
 
 // Walks every active canvas of the scene through its camera, for a screen of w x h pixels.
 void BuildDrawList(const Scene& scene, int w, int h, DrawList& out);

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "engine/handover.h"
+#include "engine/Language.h"
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -86,6 +87,9 @@ public:
     const Camera* MainCamera() const;
     const ViewOptions& view() const { return view_; }
     ViewOptions& view() { return view_; }
+    // The language labels are shown in (Language.h).
+    const Language& language() const { return language_; }
+    Language& language() { return language_; }
 
     // The scene's own T (default-constructed at the first call; lives until the scene's
     // objects have all been destroyed).
@@ -213,6 +217,7 @@ private:
     InputState input_;
     bool focus_ = true;
     ViewOptions view_;
+    Language language_;
     int screenW_ = 1080, screenH_ = 1920;
     bool loading_ = false;
     std::uint64_t nextId_ = 1;

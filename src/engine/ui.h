@@ -43,9 +43,17 @@ public:
     Color color{};
     TextAlign align = TextAlign::Center;
     bool bold = true;
-    // A text too long for the rectangle's width is drawn smaller instead of spilling
-    // over its neighbours (a seven-digit score beside the crown).
+    // A text too wide or tall for the rectangle is drawn smaller, down to
+    // `minimumScale` of its size, and then cut short with an ellipsis, so it never spills
+    // over its neighbours. With shrinkToFit it only shrinks, however far (a seven-digit
+    // score beside the crown is never cut).
     bool shrinkToFit = false;
+    float minimumScale = 0.6f;
+    // `text` is English, shown in the scene's language (Language.h); labels the scene
+    // makes with a text of their own are marked so.
+    bool translate = false;
+    // `text` holds numbers in decimal, shown with the language's digit grouping.
+    bool number = false;
     bool raycastTarget = false;
     bool IsRaycastTarget() const override { return raycastTarget; }
 };
