@@ -18,6 +18,7 @@
 #include "engine/prefs.h"
 #include "game/common/Notice.h"
 #include "game/record/Replay.h"
+#include "game/config/Languages.h"
 #include "game/shape/ShapeCatalogue.h"
 #include "engine/log.h"
 #include "game/record/GameStats.h"
@@ -88,6 +89,27 @@ std::string FindAssetDir() {
     }
     throw SetupError{"no assets folder with shapes/catalogue.json (looked in " + tried +
                      "); set ZELLORA_ASSETS to the game's assets folder"};
+}
+
+std::string ReadCatalogue(const std::string& dir, const std::string& language) {
+    std::ifstream in(fs::path(dir) / language / "LC_MESSAGES" / "zellora.mo", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The compiled catalogues: ZELLORA_LOCALE, else "locale" beside the program (the build's),
+// else the system's (an installed game), else the build folder's.
+std::string FindLocaleDir() {
+    if (const char* env = std::getenv("ZELLORA_LOCALE")) return env;
+    std::vector<fs::path> candidates;
+    if (const fs::path here = ProgramFolder(); !here.empty()) candidates.push_back(here / "locale");
+#ifdef ZELLORA_INSTALLED_DATA
+    // An installed game: PREFIX/share/locale beside PREFIX/share/games/zellora.
+    if (!here.empty()) candidates.push_back((here / ZELLORA_INSTALLED_DATA / ".." / ".." / "locale").lexically_normal());
+#endif
+    candidates.push_back("/usr/share/locale");
+    for (const fs::path& c : candidates)
+        if (fs::exists(c / "de" / "LC_MESSAGES" / "zellora.mo")) return c.string();
+    return ZELLORA_LOCALE_DIR;
 }
 
 DeploymentSettings LoadDeployment(const std::string& given, Log& log) {
@@ -208,7 +230,7 @@ int RunScriptLines(std::istream& in, ScriptDriver& driver) {
 
 AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
     : random(opts.seedGiven || mode.replays ? opts.seed : static_cast<std::uint32_t>(std::time(nullptr))),
-      assetDir(FindAssetDir()) {
+      assetDir(FindAssetDir()), localeDir(FindLocaleDir()) {
     if (mode.echoLog)
         log.SetEcho([](const LogLine& l) {
             std::fprintf(stderr, "%s %s\n", l.level == LogLevel::Error ? "error:" : "info:", l.text.c_str());
@@ -279,6 +301,8 @@ Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDev
     s.analytics = analytics.get();
     s.startClock = clock;
     s.appIdentifier = deployment.appIdentifier;
+    s.systemLanguages = DesktopLanguages();
+    s.catalogue = [dir = localeDir](const std::string& language) { return ReadCatalogue(dir, language); };
     devices.AddTo(s);
     return s;
 }
@@ -286,11 +310,11 @@ Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDev
 GameSceneRefs AppSetup::Build(Scene& scene) {
     // A save that fails is told over the game without stopping it; the next one retries.
     // The reason (long, with the file) is in the log; the notice stays one short line.
-    prefs->onSaveFailed = [&scene](const std::string&) { Notice::Post(scene, "Could not save your progress"); };
+    prefs->onSaveFailed = [&scene](const std::string&) { Notice::Post(scene, N_("Could not save your progress")); };
     // A write that fails (a full disk, a folder made read-only) is tried again every
     // second with every later one waiting behind it; the notice stays up meanwhile.
     writer->onFailed = [&scene](const std::string&, const std::string&) {
-        Notice::Post(scene, "Could not save your progress");
+        Notice::Post(scene, N_("Could not save your progress"));
     };
     try {
         return BuildGameScene(scene, *art, deployment);

@@ -122,7 +122,7 @@ public:
 
     Log log;
     Random random;
-    std::string assetDir, dataDir;
+    std::string assetDir, localeDir, dataDir;  // localeDir: <language>/LC_MESSAGES/zellora.mo
     std::unique_ptr<DiskWriter> writer;  // the store and the replays folder write through it, in order
     std::unique_ptr<FilePreferenceStore> prefs;
     std::unique_ptr<DiskTextFolder> replays;  // <data>/replays

@@ -294,7 +294,11 @@ void DesktopGame::ReplayKey(Key key) {
         case Key::Down: speed_ = std::max(1, speed_ / 2); break;
         default: return;
     }
-    Notice::Post(*scene_, paused_ ? "Replay paused (space: go on)" : "Replay at " + std::to_string(speed_) + "x speed");
+    if (paused_)
+        Notice::Post(*scene_, N_("Replay paused (space: go on)"));
+    else
+        Notice::Post(*scene_, "Replay at " + std::to_string(speed_) + "x speed",
+                     FillIn(scene_->language().Tr(N_("Replay at %dx speed")), std::to_string(speed_)));
     Draw(false);
 }
 
@@ -306,7 +310,7 @@ int DesktopGame::PlayReplay(const Replay& replay) {
     replay_ = true;
     due_ = std::chrono::steady_clock::now();
     Step(0);
-    Notice::Post(*scene_, "Replay: space pauses, 1 2 3 or arrows change the speed");
+    Notice::Post(*scene_, N_("Replay: space pauses, 1 2 3 or arrows change the speed"));
     std::istringstream in(replay.RunScript(-1));
     std::string line;
     int status = 0;
@@ -319,7 +323,7 @@ int DesktopGame::PlayReplay(const Replay& replay) {
         }
     }
     replay_ = false;
-    if (!quit_) Notice::Post(*scene_, "End of the replay");
+    if (!quit_) Notice::Post(*scene_, N_("End of the replay"));
     return status;
 }
 

@@ -119,7 +119,7 @@ public:
         scene_ = std::make_unique<Scene>(std::move(s));
         canvas_.FitToPage();
         scene_->SetScreenSize(canvas_.width(), canvas_.height());
-        prefs_.onSaveFailed = [this](const std::string& why) { Notice::Post(*scene_, "Could not save: " + why); };
+        prefs_.onSaveFailed = [this](const std::string& why) { Notice::Post(*scene_, "Could not save: " + why, FillIn(scene_->language().Tr(N_("Could not save: %s")), why)); };
         refs_ = BuildGameScene(*scene_, art_, deployment_);
         driver_ = std::make_unique<ScriptDriver>(*this, out_, false);
         last_ = emscripten_get_now();

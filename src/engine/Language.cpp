@@ -83,10 +83,23 @@ std::string Language::Pseudo(const std::string& text) const {
 }
 
 std::string FillIn(const std::string& text, const std::string& value) {
-    std::size_t at = text.find("%d");
-    if (at == std::string::npos) at = text.find("%s");
-    if (at == std::string::npos) return text;
-    return text.substr(0, at) + value + text.substr(at + 2);
+    std::string out;
+    bool filled = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == '%') {
+                out += '%', ++i;
+                continue;
+            }
+            if ((next == 'd' || next == 's') && !filled) {
+                out += value, ++i, filled = true;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 }  // namespace zel

@@ -50,7 +50,7 @@ private:
     std::size_t groupFrom_ = 4;  // the fewest digits that are grouped
 };
 
-// Fills the first "%d" (or "%s") of a translated text with `value`.
+// Fills the first "%d" (or "%s") of a translated text with `value`; "%%" is a "%".
 std::string FillIn(const std::string& text, const std::string& value);
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/math.h"
@@ -137,6 +138,13 @@ struct Services {
     HttpClient* http = nullptr;            // null: no network (requests fail)
     const Cipher* cipher = nullptr;        // digest, cipher, Base64
     const UnicodeText* unicode = nullptr;  // normalisation and categories
+    // The compiled catalogue (msgfmt's .mo) of a language of the game, e.g. "de" or
+    // "pt_BR": its bytes, or empty when there is none - or none yet, where catalogues are
+    // fetched (the page asks for it then, and answers with it once it has come).
+    std::function<std::string(const std::string& language)> catalogue;
+    // The languages the player's device asks for, the most wanted first, as the system
+    // writes them ("de_AT.UTF-8", "pt-BR", "ja").
+    std::vector<std::string> systemLanguages;
 };
 
 }  // namespace zel

@@ -23,7 +23,8 @@ const Color kMuted = Color::Rgb(190, 198, 230);
 void Badge(Scene& scene, const GameArt& art, GameObject* parent, Vec2 pos) {
     GameObject* o = MakeRect(scene, "AdBadge", parent, pos, {96, 56});
     AddImage(o, art.Get("tabChosen"));
-    AddLabel(scene, o, "Text", {0, 0}, {96, 56}, "Ad", 36, false, kDark);
+    // TRANSLATORS: the badge on the game's own adverts.
+    AddLabel(scene, o, "Text", {0, 0}, {96, 56}, N_("Ad"), 36, false, kDark);
 }
 
 // A full-screen card: a shade that keeps presses off the game, a panel, the badge and the
@@ -80,6 +81,7 @@ void BuildAds(GameSceneRefs& refs) {
         Badge(scene, art, strip, {-470, 0});
         ads->bannerIcon = AddImage(MakeRect(scene, "Icon", strip, {-350, 0}, {100, 100}), art.Get("trophy"));
         ads->bannerText = AddLabel(scene, strip, "Text", {90, 0}, {760, 110}, "", 44, false, kWhite);
+        ads->bannerText->translate = true;  // the slides' texts
         ads->bannerStrip = strip;
         // Each slide opens what it advertises: the leaderboard, the store's rate page.
         GameManager* gm = refs.gameManager;
@@ -90,8 +92,8 @@ void BuildAds(GameSceneRefs& refs) {
         auto openRate = [rate] {
             if (rate) rate->OpenAppOnGooglePlay();
         };
-        ads->slides = {{art.Get("trophy"), "Climb the weekly leaderboard", openRanking},
-                       {art.Get("iconStar"), "Enjoying Zellora? Rate it!", openRate}};
+        ads->slides = {{art.Get("trophy"), N_("Climb the weekly leaderboard"), openRanking},
+                       {art.Get("iconStar"), N_("Enjoying Zellora? Rate it!"), openRate}};
         ads->openInterstitial = openRanking;
         ads->openRewarded = openRate;
         Image* stripImage = strip->GetComponent<Image>();
@@ -104,21 +106,21 @@ void BuildAds(GameSceneRefs& refs) {
 
     // Interstitial card: the leaderboard.
     {
-        GameObject* card = Card(scene, art, canvas, ads, "InterstitialCard", "trophy", "Top of the table?");
+        GameObject* card = Card(scene, art, canvas, ads, "InterstitialCard", "trophy", N_("Top of the table?"));
         GameObject* panel = card->FindChild("Panel");
-        AddLabel(scene, panel, "Line1", {0, -110}, {780, 70}, "Send your score after a game", 44, false, kWhite);
-        AddLabel(scene, panel, "Line2", {0, -180}, {780, 70}, "and see where you stand today,", 44, false, kWhite);
-        AddLabel(scene, panel, "Line3", {0, -250}, {780, 70}, "this week, this month and ever.", 44, false, kWhite);
-        AddLabel(scene, panel, "Hint", {0, -400}, {780, 70}, "Rank, on the home screen", 44, false, kMuted);
+        AddLabel(scene, panel, "Line1", {0, -110}, {780, 70}, N_("Send your score after a game"), 44, false, kWhite);
+        AddLabel(scene, panel, "Line2", {0, -180}, {780, 70}, N_("and see where you stand today,"), 44, false, kWhite);
+        AddLabel(scene, panel, "Line3", {0, -250}, {780, 70}, N_("this week, this month and ever."), 44, false, kWhite);
+        AddLabel(scene, panel, "Hint", {0, -400}, {780, 70}, N_("Rank, on the home screen"), 44, false, kMuted);
         ads->interstitialCard = card;
     }
 
     // Rewarded card: the rate link, with the countdown to the reward.
     {
-        GameObject* card = Card(scene, art, canvas, ads, "RewardedCard", "iconStar", "Like Zellora?");
+        GameObject* card = Card(scene, art, canvas, ads, "RewardedCard", "iconStar", N_("Like Zellora?"));
         GameObject* panel = card->FindChild("Panel");
-        AddLabel(scene, panel, "Line1", {0, -110}, {780, 70}, "Tell other players what you think:", 44, false, kWhite);
-        AddLabel(scene, panel, "Line2", {0, -180}, {780, 70}, "Rate, on the home screen.", 44, false, kWhite);
+        AddLabel(scene, panel, "Line1", {0, -110}, {780, 70}, N_("Tell other players what you think:"), 44, false, kWhite);
+        AddLabel(scene, panel, "Line2", {0, -180}, {780, 70}, N_("Rate, on the home screen."), 44, false, kWhite);
         GameObject* pill = MakeRect(scene, "Countdown", panel, {0, -370}, {520, 120});
         AddImage(pill, art.Get("buttonGreen"));
         ads->rewardedCountdown = AddLabel(scene, pill, "Text", {0, 0}, {500, 110}, "", 56, false, kWhite);

@@ -1,4 +1,6 @@
 // The base of the scene: camera, canvas, areas and panels in draw order, audio manager.
+#include <cctype>
+
 #include "engine/audio.h"
 #include "game/common/SaveOnFocusLoss.h"
 #include "game/home/AudioManager.h"
@@ -27,6 +29,13 @@ Text* AddLabel(Scene& scene, GameObject* parent, const std::string& name, Vec2 p
     t->text = text;
     t->fontSize = fontSize;
     t->color = color;
+    // A label made with words shows them in the player's language; one made with a
+    // number shows numbers, grouped the language's way. One made empty is filled by the
+    // game, which says what its text is.
+    bool letters = false, digits = !text.empty();
+    for (unsigned char ch : text) letters = letters || std::isalpha(ch) || ch >= 0x80, digits = digits && std::isdigit(ch);
+    t->translate = letters;
+    t->number = digits;
     return t;
 }
 

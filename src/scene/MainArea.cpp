@@ -38,10 +38,14 @@ static_assert(kCellBox / 2 + kSquareBox / 2 <= kCellStep / 2);
 GameObject* MakePopUp(Scene& scene, const std::string& name, const std::string& text, float fontSize, Color color,
                       float startScale) {
     GameObject* o = scene.CreateTemplate(name);
-    o->transform.sizeDelta = {520, 140};
+    // Wide enough for the longest praise word of any language at its full size: a pop-up
+    // flies over the board, it has no control to fit.
+    o->transform.sizeDelta = {1400, 220};
     o->transform.localScale = {startScale, startScale, startScale};
     auto* label = o->AddComponent<RichText>();
     label->text = text;
+    label->translate = !text.empty() && text[0] != '+';
+    label->number = !label->translate;
     label->fontSize = fontSize;
     label->color = color;
     return o;
@@ -112,17 +116,17 @@ void BuildScoreKeeper(GameSceneRefs& refs) {
     sm->scoreAdd->AddComponent<ScoreCompleted>();
     sm->numberCombo = MakePopUp(scene, "NumberCombo", "", 110, Color::Rgb(250, 204, 45), 0.7f);
     sm->numberCombo->AddComponent<NumberCombo>();
-    sm->combo = MakePopUp(scene, "Combo", "Combo", 96, Color::Rgb(255, 150, 40), 0.7f);
+    sm->combo = MakePopUp(scene, "Combo", N_("Combo"), 96, Color::Rgb(255, 150, 40), 0.7f);
     sm->combo->AddComponent<ComboText>();
     const struct {
         GameObject* ScoreManager::*field;
         const char* word;
         Color color;
-    } praise[] = {{&ScoreManager::Great, "Great", Color::Rgb(98, 201, 84)},
-                  {&ScoreManager::Amazing, "Amazing", Color::Rgb(66, 133, 244)},
-                  {&ScoreManager::Terrific, "Terrific", Color::Rgb(160, 95, 230)},
-                  {&ScoreManager::Fantastic, "Fantastic", Color::Rgb(255, 110, 190)},
-                  {&ScoreManager::Incredible, "Incredible", Color::Rgb(235, 72, 72)}};
+    } praise[] = {{&ScoreManager::Great, N_("Great"), Color::Rgb(98, 201, 84)},
+                  {&ScoreManager::Amazing, N_("Amazing"), Color::Rgb(66, 133, 244)},
+                  {&ScoreManager::Terrific, N_("Terrific"), Color::Rgb(160, 95, 230)},
+                  {&ScoreManager::Fantastic, N_("Fantastic"), Color::Rgb(255, 110, 190)},
+                  {&ScoreManager::Incredible, N_("Incredible"), Color::Rgb(235, 72, 72)}};
     for (const auto& p : praise) {
         GameObject* word = MakePopUp(scene, p.word, p.word, 150, p.color, 0.3f);
         word->AddComponent<CheerFulText>();

@@ -172,30 +172,30 @@ void BuildScreens(GameSceneRefs& refs) {
         AddLabel(scene, home, "Title", {0, 330}, {900, 150}, "Zellora", 90, false, kGold);
         Text* best = AddLabel(scene, home, "BestScore", {0, 212}, {600, 70}, "", 52, false, kWhite);
         best->gameObject().AddComponent<HomeBest>()->label = best;
-        b.MakeButton(home, "PlayButton", {0, 60}, {440, 170}, "buttonGreen", "iconPlay", "Play", 80, "GameManager.Play",
+        b.MakeButton(home, "PlayButton", {0, 60}, {440, 170}, "buttonGreen", "iconPlay", N_("Play"), 80, "GameManager.Play",
                      [ask] { ask->Play(); });
-        b.MakeButton(home, "RankButton", {-170, -170}, {300, 140}, "button", "iconRank", "Rank", 56,
+        b.MakeButton(home, "RankButton", {-170, -170}, {300, 140}, "button", "iconRank", N_("Rank"), 56,
                      "GameManager.ShowRankPanel", [gm] { gm->ShowRankPanel(); });
         auto* rate = home->AddComponent<Rate>();
         if (refs.deployment) rate->storeBaseUrl = refs.deployment->storeBaseUrl;
-        b.MakeButton(home, "RateButton", {170, -170}, {300, 140}, "button", "iconStar", "Rate", 56,
+        b.MakeButton(home, "RateButton", {170, -170}, {300, 140}, "button", "iconStar", N_("Rate"), 56,
                      "Rate.OpenAppOnGooglePlay", [rate] { rate->OpenAppOnGooglePlay(); });
-        b.SwitchPair(home, "MusicHome", {-170, -350}, {320, 140}, "iconMusicOn", "iconMusicOff", "Music",
+        b.SwitchPair(home, "MusicHome", {-170, -350}, {320, 140}, "iconMusicOn", "iconMusicOff", N_("Music"),
                      gm->MusicOnHome, gm->MusicOffHome, "GameManager.OffMusicHome", [gm] { gm->OffMusicHome(); },
                      "GameManager.OnMusicHome", [gm] { gm->OnMusicHome(); });
-        b.SwitchPair(home, "SoundHome", {170, -350}, {320, 140}, "iconSoundOn", "iconSoundOff", "Sound",
+        b.SwitchPair(home, "SoundHome", {170, -350}, {320, 140}, "iconSoundOn", "iconSoundOff", N_("Sound"),
                      gm->SoundOnHome, gm->SoundOffHome, "GameManager.OffSoundHome", [gm] { gm->OffSoundHome(); },
                      "GameManager.OnSoundHome", [gm] { gm->OnSoundHome(); });
         // Below the switches: continuing a kept game (shown only when there is one), and
         // the statistics, high enough that the tall panels over home (ranking, statistics)
         // cover it whole instead of leaving its lower edge showing.
         gm->ContinueBtn = b.MakeButton(home, "ContinueButton", {0, -530}, {500, 150}, "buttonGreen", "iconPlay",
-                                       "Continue", 70, "GameManager.Continue", [gm] { gm->Continue(); });
+                                       N_("Continue"), 70, "GameManager.Continue", [gm] { gm->Continue(); });
         gm->ContinueBtn->gameObject().SetActive(false);
-        b.MakeButton(home, "StatsButton", {-170, -685}, {300, 120}, "button", "iconRank", "Stats", 56,
+        b.MakeButton(home, "StatsButton", {-170, -685}, {300, 120}, "button", "iconRank", N_("Stats"), 56,
                      "StatsPanel.ShowStats", [statsPanel] { statsPanel->ShowStats(); });
         // The day's game, the same deals for every player; its best and streak beneath.
-        b.MakeButton(home, "DailyButton", {170, -685}, {300, 120}, "buttonOrange", "iconPlay", "Daily", 56,
+        b.MakeButton(home, "DailyButton", {170, -685}, {300, 120}, "buttonOrange", "iconPlay", N_("Daily"), 56,
                      "DailyChallenge.Daily", [daily] { daily->Daily(); });
         daily->info = AddLabel(scene, home, "DailyInfo", {170, -770}, {360, 56}, "", 32, false, kWhite);
         b.MakeButton(home, "SettingsButton", {440, 820}, {140, 140}, "button", "iconGear", "", 48,
@@ -209,19 +209,19 @@ void BuildScreens(GameSceneRefs& refs) {
     // Pause panel.
     {
         GameObject* panel = b.Panel(refs.pause, {820, 1080});
-        AddLabel(scene, panel, "Title", {0, 410}, {700, 120}, "Paused", 84, false, kWhite);
+        AddLabel(scene, panel, "Title", {0, 410}, {700, 120}, N_("Paused"), 84, false, kWhite);
         b.MakeButton(panel, "SettingsButton", {320, 410}, {110, 110}, "button", "iconGear", "", 48,
                      "SettingsPanel.ShowSettings", [settings] { settings->ShowSettings(); });
-        b.MakeButton(panel, "ResumeButton", {0, 220}, {520, 150}, "buttonGreen", "iconPlay", "Resume", 64,
+        b.MakeButton(panel, "ResumeButton", {0, 220}, {520, 150}, "buttonGreen", "iconPlay", N_("Resume"), 64,
                      "GameManager.ExitPause", [gm] { gm->ExitPause(); });
-        b.MakeButton(panel, "ReplayButton", {0, 40}, {520, 150}, "button", "iconReplay", "Replay", 64,
+        b.MakeButton(panel, "ReplayButton", {0, 40}, {520, 150}, "button", "iconReplay", N_("Replay"), 64,
                      "GameManager.Repaly", [ask] { ask->Repaly(); });
-        b.MakeButton(panel, "HomeButton", {0, -140}, {520, 150}, "button", "iconHome", "Home", 64,
+        b.MakeButton(panel, "HomeButton", {0, -140}, {520, 150}, "button", "iconHome", N_("Home"), 64,
                      "GameManager.HomeBtn", [gm] { gm->HomeBtn(); });
-        b.SwitchPair(panel, "Music", {-165, -360}, {316, 140}, "iconMusicOn", "iconMusicOff", "Music", gm->MusicOn,
+        b.SwitchPair(panel, "Music", {-165, -360}, {316, 140}, "iconMusicOn", "iconMusicOff", N_("Music"), gm->MusicOn,
                      gm->MusicOff, "GameManager.OffMusic", [gm] { gm->OffMusic(); }, "GameManager.OnMusic",
                      [gm] { gm->OnMusic(); });
-        b.SwitchPair(panel, "Sound", {165, -360}, {316, 140}, "iconSoundOn", "iconSoundOff", "Sound", gm->SoundOn,
+        b.SwitchPair(panel, "Sound", {165, -360}, {316, 140}, "iconSoundOn", "iconSoundOff", N_("Sound"), gm->SoundOn,
                      gm->SoundOff, "GameManager.OffSound", [gm] { gm->OffSound(); }, "GameManager.OnSound",
                      [gm] { gm->OnSound(); });
     }
@@ -230,25 +230,25 @@ void BuildScreens(GameSceneRefs& refs) {
     auto* gameOver = refs.gameOverPanel->AddComponent<GameOver>();
     {
         GameObject* panel = b.Panel(refs.gameOverPanel, {860, 960});
-        AddLabel(scene, panel, "Title", {0, 370}, {760, 120}, "Game Over", 84, false, kWhite);
+        AddLabel(scene, panel, "Title", {0, 370}, {760, 120}, N_("Game Over"), 84, false, kWhite);
         // This game's score on the left, the best under the crown on the right.
-        AddLabel(scene, panel, "ScoreTitle", {-200, 200}, {360, 80}, "Score", 52, false, kWhite);
+        AddLabel(scene, panel, "ScoreTitle", {-200, 200}, {360, 80}, N_("Score"), 52, false, kWhite);
         gameOver->gameScore = static_cast<RichText*>(
             AddLabel(scene, panel, "GameScore", {-200, 80}, {360, 130}, "0", 90, true, kWhite));
         gameOver->gameScore->shrinkToFit = true;
         AddImage(MakeRect(scene, "Crown", panel, {140, 200}, {70, 60}), art.Get("crown"));
-        AddLabel(scene, panel, "BestTitle", {240, 200}, {180, 80}, "Best", 52, false, kGold);
+        AddLabel(scene, panel, "BestTitle", {240, 200}, {180, 80}, N_("Best"), 52, false, kGold);
         gameOver->bestScore = static_cast<RichText*>(
             AddLabel(scene, panel, "BestScore", {200, 80}, {360, 130}, "0", 90, true, kGold));
         gameOver->bestScore->shrinkToFit = true;
         GameObject* newBest = MakeRect(scene, "NewBest", panel, {0, -70}, {520, 110});
         AddImage(newBest, art.Get("buttonOrange"));
-        AddLabel(scene, newBest, "Text", {0, 0}, {500, 110}, "New best!", 64, false, kWhite);
+        AddLabel(scene, newBest, "Text", {0, 0}, {500, 110}, N_("New best!"), 64, false, kWhite);
         newBest->SetActive(false);
         gameOver->newBest = newBest;
-        b.MakeButton(panel, "ReplayButton", {-195, -300}, {360, 150}, "buttonGreen", "iconReplay", "Replay", 54,
+        b.MakeButton(panel, "ReplayButton", {-195, -300}, {360, 150}, "buttonGreen", "iconReplay", N_("Replay"), 54,
                      "GameOver.Replay", [gameOver] { gameOver->Replay(); });
-        b.MakeButton(panel, "HomeButton", {195, -300}, {360, 150}, "button", "iconHome", "Home", 54,
+        b.MakeButton(panel, "HomeButton", {195, -300}, {360, 150}, "button", "iconHome", N_("Home"), 54,
                      "GameOver.HomeBtn", [gameOver] { gameOver->HomeBtn(); });
     }
 
@@ -257,7 +257,7 @@ void BuildScreens(GameSceneRefs& refs) {
     auto* noSpace = refs.noSpace->AddComponent<NoSpace>();
     {
         GameObject* panel = b.Panel(refs.ranking, {940, 1500});
-        AddLabel(scene, panel, "Title", {30, 660}, {600, 110}, "Leaderboard", 76, false, kGold);
+        AddLabel(scene, panel, "Title", {30, 660}, {600, 110}, N_("Leaderboard"), 76, false, kGold);
         GameObject* trophy = MakeRect(scene, "Trophy", panel, {-320, 665}, {120, 120});
         AddImage(trophy, art.Get("trophy"));
         trophy->AddComponent<cup>();
@@ -268,17 +268,17 @@ void BuildScreens(GameSceneRefs& refs) {
         GameObject* fieldObj = MakeRect(scene, "NameField", row, {-110, 0}, {600, 120});
         AddImage(fieldObj, art.Get("field"), true);
         auto* field = fieldObj->AddComponent<InputField>();
-        field->placeholder = "Your name";
+        field->placeholder = N_("Your name");
         field->characterLimit = 20;  // well inside the 40 characters the leaderboard keeps
         // The game's keys that are also characters of a name: typed, not played.
         field->typedKeys = {Key::Num1, Key::Num2, Key::Num3, Key::Space, Key::P};
         field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
         field->textComponent->shrinkToFit = true;  // a long name stays inside the field
         row->AddComponent<ManagaInputField>()->inputField = field;
-        Button* send = b.MakeButton(row, "SendButton", {310, 0}, {200, 120}, "buttonGreen", nullptr, "Send", 52,
+        Button* send = b.MakeButton(row, "SendButton", {310, 0}, {200, 120}, "buttonGreen", nullptr, N_("Send"), 52,
                                     "LeaderBoardCtrl.PutHighScore", [board] { board->PutHighScore(); });
         // After a lost game a new one can start straight from here; the row is shown only then.
-        b.MakeButton(row, "ReplayButton", {0, -1062}, {460, 140}, "button", "iconReplay", "Play again", 58,
+        b.MakeButton(row, "ReplayButton", {0, -1062}, {460, 140}, "button", "iconReplay", N_("Play again"), 58,
                      "GameManager.Replay", [gm] { gm->Replay(); });
         row->SetActive(false);
 
@@ -291,10 +291,10 @@ void BuildScreens(GameSceneRefs& refs) {
             Button** button;
             void (LeaderBoardCtrl::*press)();
         };
-        const Tab tabs[] = {{"TodayButton", "Today", "LeaderBoardCtrl.Day", &board->TodayBtn, &LeaderBoardCtrl::Day},
-                            {"WeekButton", "Week", "LeaderBoardCtrl.Week", &board->WeekBtn, &LeaderBoardCtrl::Week},
-                            {"MonthButton", "Month", "LeaderBoardCtrl.Month", &board->MonthBtn, &LeaderBoardCtrl::Month},
-                            {"AllTimeButton", "All time", "LeaderBoardCtrl.AllTime", &board->AlltimeBtn,
+        const Tab tabs[] = {{"TodayButton", N_("Today"), "LeaderBoardCtrl.Day", &board->TodayBtn, &LeaderBoardCtrl::Day},
+                            {"WeekButton", N_("Week"), "LeaderBoardCtrl.Week", &board->WeekBtn, &LeaderBoardCtrl::Week},
+                            {"MonthButton", N_("Month"), "LeaderBoardCtrl.Month", &board->MonthBtn, &LeaderBoardCtrl::Month},
+                            {"AllTimeButton", N_("All time"), "LeaderBoardCtrl.AllTime", &board->AlltimeBtn,
                              &LeaderBoardCtrl::AllTime}};
         for (int i = 0; i < 4; ++i) {
             const Tab& t = tabs[i];
@@ -304,7 +304,7 @@ void BuildScreens(GameSceneRefs& refs) {
         }
         // The daily challenge's checked table has its tab above the four periods, under the
         // trophy: its own kind of table, not a fifth window.
-        board->DailyBtn = b.MakeButton(panel, "DailyTab", {-300, 560}, {192, 84}, "tab", nullptr, "Daily", 44,
+        board->DailyBtn = b.MakeButton(panel, "DailyTab", {-300, 560}, {192, 84}, "tab", nullptr, N_("Daily"), 44,
                                        "LeaderBoardCtrl.DailyTable", [board] { board->DailyTable(); });
         board->dayNormal = board->weekNormal = board->MonthNormal = board->AllTimeNormal = art.Get("tab");
         board->dayChoose = board->weekChoose = board->MonthChoose = board->AllTimeChoose = art.Get("tabChosen");
@@ -331,6 +331,7 @@ void BuildScreens(GameSceneRefs& refs) {
         widget->name = rowLabel("Name", -45, 470, TextAlign::Left, kWhite);
         widget->name->shrinkToFit = true;
         widget->bestScore = rowLabel("Score", 300, 180, TextAlign::Right, kWhite);
+        widget->rank->number = widget->bestScore->number = true;
         board->playerData = rowTemplate;
 
         // Under the Daily table's rows: every score on it was checked by replaying its game.
@@ -346,7 +347,7 @@ void BuildScreens(GameSceneRefs& refs) {
         board->loading->color.a = 0;  // the holder only: its children are drawn
         AddImage(MakeRect(scene, "Spinner", spinner, {0, 0}, {130, 130}), art.Get("spinner"))
             ->gameObject().AddComponent<Spin>();
-        AddLabel(scene, spinner, "Text", {0, -120}, {600, 60}, "Loading the table...", 40, false, kWhite);
+        AddLabel(scene, spinner, "Text", {0, -120}, {600, 60}, N_("Loading the table..."), 40, false, kWhite);
         spinner->SetActive(false);
         board->inputName = field;
         board->sendBtn = send;
@@ -383,19 +384,19 @@ void BuildScreens(GameSceneRefs& refs) {
         refs.stats = area;
         statsPanel->Panel = area;
         GameObject* panel = b.Panel(area, {920, 1500});
-        AddLabel(scene, panel, "Title", {0, 600}, {700, 110}, "Statistics", 76, false, kGold);
+        AddLabel(scene, panel, "Title", {0, 600}, {700, 110}, N_("Statistics"), 76, false, kGold);
         b.MakeButton(panel, "CloseButton", {390, 620}, {110, 110}, "button", "iconClose", "", 48, "StatsPanel.CloseStats",
                      [statsPanel] { statsPanel->CloseStats(); });
         const struct {
             const char* name;
             const char* caption;
             Text* StatsPanel::*field;
-        } rows[] = {{"GamesPlayed", "Games played", &StatsPanel::gamesPlayed},
-                    {"Best", "Best score", &StatsPanel::best},
-                    {"Average", "Average score", &StatsPanel::average},
-                    {"LongestStreak", "Longest combo streak", &StatsPanel::longestStreak},
-                    {"LinesCleared", "Lines cleared", &StatsPanel::linesCleared},
-                    {"Reached1000", "Games reaching 1000", &StatsPanel::reached1000}};
+        } rows[] = {{"GamesPlayed", N_("Games played"), &StatsPanel::gamesPlayed},
+                    {"Best", N_("Best score"), &StatsPanel::best},
+                    {"Average", N_("Average score"), &StatsPanel::average},
+                    {"LongestStreak", N_("Longest combo streak"), &StatsPanel::longestStreak},
+                    {"LinesCleared", N_("Lines cleared"), &StatsPanel::linesCleared},
+                    {"Reached1000", N_("Games reaching 1,000"), &StatsPanel::reached1000}};
         float y = 470;
         for (const auto& r : rows) {
             GameObject* row = MakeRect(scene, r.name, panel, {0, y}, {800, 84});
@@ -424,7 +425,7 @@ void BuildScreens(GameSceneRefs& refs) {
             statsPanel->bars.push_back(bar);
         }
         statsPanel->chartNote = AddLabel(scene, panel, "ChartNote", {0, kChartY - kChartH / 2 - 40}, {780, 60},
-                                         "No games yet", 40, false, kWhite);
+                                         N_("No games yet"), 40, false, kWhite);
         statsPanel->chartNote->shrinkToFit = true;
         // The scale in the chart's top and bottom left corners, clear of the bars' tops.
         const Color muted = Color::Rgb(190, 198, 230);
@@ -434,14 +435,14 @@ void BuildScreens(GameSceneRefs& refs) {
         statsPanel->chartBase = AddLabel(scene, chart, "ChartBase", {-kChartW / 2 + 110, -kChartH / 2 + 4}, {200, 36}, "",
                                          30, false, muted);
         statsPanel->chartBase->align = TextAlign::Left;
-        Button* reset = b.MakeButton(panel, "ResetButton", {0, -570}, {420, 130}, "buttonGrey", "iconReplay", "Reset", 56,
+        Button* reset = b.MakeButton(panel, "ResetButton", {0, -570}, {420, 130}, "buttonGrey", "iconReplay", N_("Reset"), 56,
                                      "StatsPanel.ResetStats", [statsPanel] { statsPanel->ResetStats(); });
         statsPanel->ResetBtn = &reset->gameObject();
         GameObject* confirm = MakeRect(scene, "Confirm", panel, {0, -570}, {860, 150});
-        AddLabel(scene, confirm, "Question", {-170, 0}, {500, 100}, "Reset all statistics?", 46, false, kWhite);
-        b.MakeButton(confirm, "YesButton", {190, 0}, {180, 120}, "buttonOrange", nullptr, "Yes", 52,
+        AddLabel(scene, confirm, "Question", {-170, 0}, {500, 100}, N_("Reset all statistics?"), 46, false, kWhite);
+        b.MakeButton(confirm, "YesButton", {190, 0}, {180, 120}, "buttonOrange", nullptr, N_("Yes"), 52,
                      "StatsPanel.ConfirmReset", [statsPanel] { statsPanel->ConfirmReset(); });
-        b.MakeButton(confirm, "NoButton", {350, 0}, {130, 120}, "button", nullptr, "No", 52, "StatsPanel.CancelReset",
+        b.MakeButton(confirm, "NoButton", {350, 0}, {130, 120}, "button", nullptr, N_("No"), 52, "StatsPanel.CancelReset",
                      [statsPanel] { statsPanel->CancelReset(); });
         confirm->SetActive(false);
         statsPanel->Confirm = confirm;
@@ -451,7 +452,7 @@ void BuildScreens(GameSceneRefs& refs) {
     // No-space panel: hidden until the board finds that nothing fits.
     {
         GameObject* panel = b.Panel(refs.noSpace, {860, 320});
-        AddLabel(scene, panel, "Text", {0, 0}, {800, 200}, "No more space", 84, false, kWhite);
+        AddLabel(scene, panel, "Text", {0, 0}, {800, 200}, N_("No more space"), 84, false, kWhite);
         refs.noSpace->SetActive(false);
     }
 
@@ -459,15 +460,16 @@ void BuildScreens(GameSceneRefs& refs) {
     {
         GameObject* area = MakeRect(scene, "Settings", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
         GameObject* panel = b.Panel(area, {820, 1080});  // as big as the pause panel it covers
-        AddLabel(scene, panel, "Title", {0, 410}, {700, 120}, "Settings", 84, false, kWhite);
+        AddLabel(scene, panel, "Title", {0, 410}, {700, 120}, N_("Settings"), 84, false, kWhite);
         auto toggle = [&](const char* name, float y, const std::string& operation, void (SettingsPanel::*op)()) {
             return b.MakeButton(panel, name, {0, y}, {660, 140}, "buttonGrey", nullptr, " ", 52, operation,
                                 [settings, op] { (settings->*op)(); });
         };
-        settings->patternsButton = toggle("PatternsButton", 200, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
-        settings->contrastButton = toggle("ContrastButton", 30, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
-        settings->motionButton = toggle("MotionButton", -140, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
-        b.MakeButton(panel, "DoneButton", {0, -360}, {400, 140}, "buttonGreen", nullptr, "Done", 64,
+        settings->patternsButton = toggle("PatternsButton", 250, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
+        settings->contrastButton = toggle("ContrastButton", 90, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
+        settings->motionButton = toggle("MotionButton", -70, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
+        settings->languageButton = toggle("LanguageButton", -230, "SettingsPanel.NextLanguage", &SettingsPanel::NextLanguage);
+        b.MakeButton(panel, "DoneButton", {0, -410}, {400, 140}, "buttonGreen", nullptr, N_("Done"), 64,
                      "SettingsPanel.CloseSettings", [settings] { settings->CloseSettings(); });
         settings->Panel = area;
         settings->onPicture = art.Get("button");
@@ -482,10 +484,10 @@ void BuildScreens(GameSceneRefs& refs) {
         GameObject* panel = b.Panel(area, {860, 560});
         ask->question = AddLabel(scene, panel, "Question", {0, 150}, {780, 110}, "", 58, false, kWhite);
         ask->question->shrinkToFit = true;
-        Button* keep = b.MakeButton(panel, "KeepButton", {-195, -100}, {360, 150}, "buttonGreen", nullptr, "Continue", 54,
+        Button* keep = b.MakeButton(panel, "KeepButton", {-195, -100}, {360, 150}, "buttonGreen", nullptr, N_("Continue"), 54,
                                     "NewGameAsk.KeepGame", [ask] { ask->KeepGame(); });
         if (GameObject* label = keep->gameObject().FindChild("Label")) ask->keepLabel = label->GetComponent<Text>();
-        b.MakeButton(panel, "NewButton", {195, -100}, {360, 150}, "button", nullptr, "New game", 54, "NewGameAsk.StartAnew",
+        b.MakeButton(panel, "NewButton", {195, -100}, {360, 150}, "button", nullptr, N_("New game"), 54, "NewGameAsk.StartAnew",
                      [ask] { ask->StartAnew(); });
         ask->Panel = area;
         area->SetActive(false);

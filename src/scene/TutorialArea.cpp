@@ -73,7 +73,7 @@ void BuildTutorialArea(GameSceneRefs& refs) {
     board->shapeStorage = tray;
 
     // What to do, in one line above the board, for each step; "well done" at the end.
-    Text* hint = AddLabel(scene, area, "Hint", {0, 690}, {1000, 90}, "Drag the piece into the gap", 58, false,
+    Text* hint = AddLabel(scene, area, "Hint", {0, 690}, {1000, 90}, N_("Drag the piece into the gap"), 58, false,
                           Color::Rgb(255, 255, 255));
     hint->shrinkToFit = true;
     hint->gameObject().AddComponent<TutorialHint>()->label = hint;

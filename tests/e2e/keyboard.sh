@@ -160,7 +160,8 @@ check "$WORK/mix.out" \
   'not d[3]["shown"]["Pause"]' \
   'd[4]["shown"]["Pause"]'
 
-# The settings panel with keys only: Up from Play reaches the gear; the switches are kept
+# The settings panel with keys only: Up from Play reaches the gear; Done is below the
+# language switch; the switches are kept
 # under their own key and come back at the next launch; the sound and name record keeps
 # its exact form.
 cat > "$WORK/look.txt" <<'S'
@@ -175,6 +176,7 @@ key Down
 key Down
 key Return
 dump
+key Down
 key Down
 key Return
 dump

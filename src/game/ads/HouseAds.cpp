@@ -199,8 +199,13 @@ void HouseAds::ShowCard(const std::shared_ptr<Card>& card) {
     rewarded_ = false;
     countdown_ = rewardSeconds;
     if (card->kind == Kind::Rewarded && rewardedCountdown)
-        rewardedCountdown->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(countdown_)));
+        rewardedCountdown->text = CountdownText();
     StayAwake();
+}
+
+std::string HouseAds::CountdownText() const {
+    const int seconds = static_cast<int>(std::ceil(countdown_));
+    return FillIn(scene().language().TrPlural("Reward in %d", "Reward in %d", seconds), std::to_string(seconds));
 }
 
 void HouseAds::CloseAd() {
@@ -265,10 +270,10 @@ void HouseAds::Update() {
         countdown_ -= dt;
         if (countdown_ > 0) {
             if (rewardedCountdown)
-                rewardedCountdown->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(countdown_)));
+                rewardedCountdown->text = CountdownText();
         } else {
             rewarded_ = true;
-            if (rewardedCountdown) rewardedCountdown->text = "Reward earned!";
+            if (rewardedCountdown) rewardedCountdown->text = scene().language().Tr(N_("Reward earned!"));
             Call(onReward_, reward);
         }
     }

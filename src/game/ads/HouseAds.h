@@ -39,7 +39,7 @@ public:
     float bannerHeight = 150;           // design units
     Image* bannerIcon = nullptr;
     Text* bannerText = nullptr;
-    std::vector<Slide> slides;
+    std::vector<Slide> slides;  // each text English, shown in the player's language
     float slideSeconds = 6;
     GameObject* interstitialCard = nullptr;  // hidden until shown
     GameObject* rewardedCard = nullptr;      // hidden until shown
@@ -85,6 +85,7 @@ public:
     enum class Kind { Interstitial, Rewarded };
 
 private:
+    std::string CountdownText() const;
     friend class Banner;
     friend class Interstitial;
     friend class Rewarded;

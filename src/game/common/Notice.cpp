@@ -9,7 +9,7 @@
 
 namespace zel {
 
-bool Notice::Post(Scene& scene, const std::string& text) {
+bool Notice::Post(Scene& scene, const std::string& text, const std::string& shown) {
     if (scene.services().log) scene.services().log->Info("notice: " + text);
     // The notice's object is inactive between notices, so it is looked up among the
     // canvas's children rather than by an active-only search.
@@ -18,7 +18,7 @@ bool Notice::Post(Scene& scene, const std::string& text) {
     for (auto& child : canvas->children()) {
         if (child->tag != kTag) continue;
         if (auto* notice = child->GetComponent<Notice>()) {
-            notice->Show(text);
+            notice->Show(text, shown);
             return true;
         }
     }
@@ -33,9 +33,12 @@ void Notice::Awake() {
     if (label) label->raycastTarget = false;
 }
 
-void Notice::Show(const std::string& text) {
+void Notice::Show(const std::string& text, const std::string& shown) {
     text_ = text;
-    if (label) label->text = text;
+    if (label) {
+        label->text = shown.empty() ? text : shown;
+        label->translate = shown.empty();
+    }
     if (running_) StopCoroutine(running_);
     running_ = 0;
     gameObject().SetActive(true);

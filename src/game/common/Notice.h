@@ -27,11 +27,13 @@ public:
     float holdSeconds = 3.f;
 
     // Shows `text` on the scene's notice; a newer notice replaces the one shown. False
-    // when the scene has no notice (the text then only goes to the log, if any).
-    static bool Post(Scene& scene, const std::string& text);
+    // when the scene has no notice (the text then only goes to the log, if any). The log
+    // gets `text` in English; the player reads it in their language, or reads `shown`
+    // when the caller built the text in that language itself (one with a number in it).
+    static bool Post(Scene& scene, const std::string& text, const std::string& shown = {});
 
     // Shows `text` now, from the start of its fade-in.
-    void Show(const std::string& text);
+    void Show(const std::string& text, const std::string& shown = {});
     bool shown() const { return gameObject().activeSelf(); }
     const std::string& text() const { return text_; }
 

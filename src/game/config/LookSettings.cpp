@@ -27,6 +27,12 @@ LookSettings LookSettings::Load(PreferenceStore& prefs, Log* log) {
     readBool("colourPatterns", s.colourPatterns);
     readBool("highContrast", s.highContrast);
     readBool("reducedMotion", s.reducedMotion);
+    if (auto it = doc.find("language"); it != doc.end()) {
+        if (it->is_string())
+            s.language = it->get<std::string>();
+        else if (log)
+            log->Error("settings: \"language\" in \"zellora_look\" is not a text; using the device's language");
+    }
     return s;
 }
 
@@ -35,6 +41,7 @@ std::string LookSettings::ToJson() const {
     doc["colourPatterns"] = colourPatterns;
     doc["highContrast"] = highContrast;
     doc["reducedMotion"] = reducedMotion;
+    if (!language.empty()) doc["language"] = language;
     return doc.dump();
 }
 

@@ -16,6 +16,8 @@ struct LookSettings {
     bool colourPatterns = false;
     bool highContrast = false;
     bool reducedMotion = false;
+    // The language the player picked ("de", "pt_BR"); empty: the device's own.
+    std::string language;
 
     // Defaults for a missing key; whatever member can be read is kept, the rest defaults.
     static LookSettings Load(PreferenceStore& prefs, Log* log);

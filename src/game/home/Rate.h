@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/Language.h"
 #include "engine/object.h"
 
 namespace zel {
@@ -11,7 +12,7 @@ class Rate : public Behaviour<Rate> {
 public:
     // The store's details page ending in "id=", from the deployment settings.
     std::string storeBaseUrl = "https://play.google.com/store/apps/details?id=";
-    static constexpr const char* kCannotOpen = "Could not open the store page";
+    static constexpr const char* kCannotOpen = N_("Could not open the store page");
 
     void OpenAppOnGooglePlay();
 };

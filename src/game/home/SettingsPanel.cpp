@@ -1,13 +1,24 @@
 #include "game/home/SettingsPanel.h"
 
 #include "engine/scene.h"
+#include "game/config/Languages.h"
 
 namespace zel {
 
 void SettingsPanel::Awake() {
     if (scene().services().prefs) look_ = LookSettings::Load(*scene().services().prefs, scene().services().log);
     look_.ApplyTo(scene().view());
+    // The language is in place before anything is drawn: the one picked here, else the device's.
+    std::string code = MatchLanguage(look_.language);
+    if (code.empty()) code = PickLanguage(scene().services().systemLanguages);
+    Speak(code);
     Changed();
+}
+
+void SettingsPanel::Update() {
+    // A catalogue still on its way (the page fetches it) is taken as soon as it is there.
+    if (!waitingFor_.empty()) Speak(waitingFor_);
+    if (shownIn_ != scene().language().version()) Changed();
 }
 
 void SettingsPanel::ShowSettings() {
@@ -22,6 +33,29 @@ void SettingsPanel::TogglePatterns() { Toggle(&LookSettings::colourPatterns); }
 void SettingsPanel::ToggleContrast() { Toggle(&LookSettings::highContrast); }
 void SettingsPanel::ToggleMotion() { Toggle(&LookSettings::reducedMotion); }
 
+void SettingsPanel::NextLanguage() {
+    const auto& all = GameLanguages();
+    const std::string now = waitingFor_.empty() ? scene().language().code() : waitingFor_;
+    std::size_t k = 0;
+    while (k < all.size() && now != all[k].code) ++k;
+    SetLanguage(all[k < all.size() ? (k + 1) % all.size() : 0].code);
+}
+
+void SettingsPanel::SetLanguage(const std::string& code) {
+    const std::string game = MatchLanguage(code);
+    if (game.empty()) return;
+    look_.language = game;
+    if (scene().services().prefs) look_.Save(*scene().services().prefs);
+    Speak(game);
+    Changed();
+}
+
+void SettingsPanel::Speak(const std::string& code) {
+    std::optional<Language> language = LoadLanguage(code, scene().services(), scene().services().log);
+    waitingFor_ = language ? std::string() : code;
+    if (language && language->code() != scene().language().code()) scene().language().Switch(*language);
+}
+
 void SettingsPanel::Toggle(bool LookSettings::*choice) {
     look_.*choice = !(look_.*choice);
     if (scene().services().prefs) look_.Save(*scene().services().prefs);
@@ -30,16 +64,25 @@ void SettingsPanel::Toggle(bool LookSettings::*choice) {
 
 void SettingsPanel::Changed() {
     look_.ApplyTo(scene().view());
-    ShowSwitch(patternsButton, "Colour patterns", look_.colourPatterns);
-    ShowSwitch(contrastButton, "High contrast", look_.highContrast);
-    ShowSwitch(motionButton, "Reduced motion", look_.reducedMotion);
+    const Language& language = scene().language();
+    shownIn_ = language.version();
+    ShowSwitch(patternsButton, look_.colourPatterns,
+               language.Tr(look_.colourPatterns ? N_("Colour patterns: On") : N_("Colour patterns: Off")));
+    ShowSwitch(contrastButton, look_.highContrast,
+               language.Tr(look_.highContrast ? N_("High contrast: On") : N_("High contrast: Off")));
+    ShowSwitch(motionButton, look_.reducedMotion,
+               language.Tr(look_.reducedMotion ? N_("Reduced motion: On") : N_("Reduced motion: Off")));
+    std::string name = language.code();
+    for (const GameLanguage& l : GameLanguages())
+        if (name == l.code) name = l.name;
+    ShowSwitch(languageButton, true, FillIn(language.Tr(N_("Language: %s")), name));
 }
 
-void SettingsPanel::ShowSwitch(Button* button, const std::string& label, bool on) const {
+void SettingsPanel::ShowSwitch(Button* button, bool on, const std::string& label) const {
     if (!button) return;
     GameObject& o = button->gameObject();
     if (auto* img = o.GetComponent<Image>(); img && onPicture && offPicture) img->sprite = on ? onPicture : offPicture;
-    if (auto* text = o.GetComponentInChildren<Text>()) text->text = label + (on ? ": On" : ": Off");
+    if (auto* text = o.GetComponentInChildren<Text>()) text->text = label, text->translate = false;
 }
 
 }  // namespace zel

@@ -1,6 +1,6 @@
 // The settings panel, opened from the home screen and the pause panel: three switches for
-// how the game is shown (colour patterns, high contrast, reduced motion), each saved at
-// once and applied at once, and loaded at launch before anything is drawn.
+// how the game is shown (colour patterns, high contrast, reduced motion) and the language,
+// each saved at once and applied at once, and loaded at launch before anything is drawn.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ public:
     Button* patternsButton = nullptr;
     Button* contrastButton = nullptr;
     Button* motionButton = nullptr;
+    Button* languageButton = nullptr;  // steps to the next language
     const Sprite* onPicture = nullptr;
     const Sprite* offPicture = nullptr;
 
@@ -28,15 +29,23 @@ public:
     void TogglePatterns();
     void ToggleContrast();
     void ToggleMotion();
+    void NextLanguage();
+    // Speaks `code` ("de", "pt-BR"...) from now on and keeps it; a language the game does
+    // not have changes nothing.
+    void SetLanguage(const std::string& code);
+    void Update() override;
 
     const LookSettings& look() const { return look_; }
 
 private:
     LookSettings look_;
+    std::string waitingFor_;  // a language whose catalogue has not come yet
+    unsigned shownIn_ = 0;
 
     void Toggle(bool LookSettings::*choice);
+    void Speak(const std::string& code);
     void Changed();
-    void ShowSwitch(Button* button, const std::string& label, bool on) const;
+    void ShowSwitch(Button* button, bool on, const std::string& label) const;
 };
 
 }  // namespace zel

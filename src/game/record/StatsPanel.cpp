@@ -4,17 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/scene.h"
 #include "game/record/GameKeeper.h"
 
 namespace zel {
 
 namespace {
-
-// Figures are written as the score label and the tables write them: plain digits.
-std::string Figure(long long v) { return std::to_string(v); }
-
-// "Last 1 game", "Last 12 games".
-std::string LastGames(std::size_t n) { return "Last " + std::to_string(n) + (n == 1 ? " game" : " games"); }
 
 void Set(Text* label, const std::string& text) {
     if (label) label->text = text;
@@ -27,6 +22,10 @@ void StatsPanel::ShowStats() {
     if (Confirm) Confirm->SetActive(false);
     if (ResetBtn) ResetBtn->SetActive(true);
     if (Panel) Panel->SetActive(true);
+}
+
+void StatsPanel::Update() {
+    if (Panel && Panel->activeSelf() && shownIn_ != scene().language().version()) Refresh();
 }
 
 void StatsPanel::CloseStats() {
@@ -52,17 +51,24 @@ void StatsPanel::CancelReset() {
 void StatsPanel::Refresh() {
     if (!keeper) return;
     const GameStats& s = keeper->stats();
-    Set(gamesPlayed, Figure(s.gamesPlayed));
-    Set(best, Figure(s.best));
-    Set(average, Figure(s.Average()));
-    Set(longestStreak, Figure(s.longestStreak));
-    Set(linesCleared, Figure(s.linesCleared));
-    Set(reached1000, std::to_string(s.PercentReached1000()) + "%");
-    Set(chartNote, s.last.empty() ? "No games yet" : LastGames(s.last.size()) + ", the newest on the right");
+    // The figures are numbers; their labels group the digits the player's language's way.
+    Set(gamesPlayed, std::to_string(s.gamesPlayed));
+    Set(best, std::to_string(s.best));
+    Set(average, std::to_string(s.Average()));
+    Set(longestStreak, std::to_string(s.longestStreak));
+    Set(linesCleared, std::to_string(s.linesCleared));
+    const Language& language = scene().language();
+    Set(reached1000, FillIn(language.Tr(N_("%d%%")), std::to_string(s.PercentReached1000())));
+    const unsigned long n = s.last.size();
+    Set(chartNote, n == 0 ? language.Tr(N_("No games yet"))
+                          : FillIn(language.TrPlural("Last %d game, the newest on the right", "Last %d games, the newest on the right", n),
+                                   std::to_string(n)));
+    shownIn_ = language.version();
     long long top = 1;
     for (long long v : s.last) top = std::max(top, v);
     // The chart's scale: the top of its frame is the highest score shown, its base 0.
-    Set(chartTop, s.last.empty() ? "" : Figure(top));
+    Set(chartTop, s.last.empty() ? "" : std::to_string(top));
+    if (chartTop) chartTop->number = true;
     Set(chartBase, s.last.empty() ? "" : "0");
     // The newest score stands at the right end; bars left of the kept scores stay hidden.
     const std::size_t offset = bars.size() > s.last.size() ? bars.size() - s.last.size() : 0;

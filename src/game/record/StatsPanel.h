@@ -37,8 +37,12 @@ public:
     void ConfirmReset();
     void CancelReset();
 
+    // Shown again in a language the player just picked.
+    void Update() override;
+
 private:
     void Refresh();
+    unsigned shownIn_ = 0;
 };
 
 }  // namespace zel

@@ -96,8 +96,8 @@ TEST_F(ScreenLooksTest, SevenDigitScoresFitTheirLabelsBesideTheCrown) {
         const DrawItem* best = ItemOf(list, &s.score().highScore->gameObject(), DrawItem::Label);
         const DrawItem* score = ItemOf(list, topBar->FindChild("ScoreManager")->FindChild("Score"), DrawItem::Label);
         ASSERT_TRUE(crown && best && score);
-        ASSERT_EQ(best->text, "1234567");
-        ASSERT_EQ(score->text, "1234567");
+        ASSERT_EQ(best->text, "1,234,567");  // shown the English way
+        ASSERT_EQ(score->text, "1,234,567");
         const Rect c = QuadRect(*crown), b = TextRect(*best), t = TextRect(*score);
         const float frameRight = w / 2.f + 540 * std::min(w / 1080.f, h / 1920.f);
         EXPECT_GE(b.x0, c.x1) << "the best score touches the crown";
