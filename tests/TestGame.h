@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,6 +154,12 @@ private:
     const Self& self() const { return static_cast<const Self&>(*this); }
 };
 
+// A language's catalogue as the build compiled it from po/ (empty when it has none).
+inline std::string BuiltCatalogue(const std::string& language) {
+    std::ifstream in(std::string(ZELLORA_LOCALE_DIR) + "/" + language + "/LC_MESSAGES/zellora.mo", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 struct TestGame : Finger::Hand, BoardHelpers<TestGame> {
     struct Options {
         PreferenceStore* prefs = nullptr;  // null: the game's own recording store
@@ -189,6 +196,7 @@ struct TestGame : Finger::Hand, BoardHelpers<TestGame> {
         s.url = &url;
         s.textInput = &text;
         s.appIdentifier = deployment.appIdentifier;
+        s.catalogue = BuiltCatalogue;  // the build's own translations
         scene = std::make_unique<Scene>(s);
         scene->SetScreenSize(Finger::kScreenW, Finger::kScreenH);
         GameSceneOptions build;

@@ -48,7 +48,7 @@ public:
     // over its neighbours. With shrinkToFit it only shrinks, however far (a seven-digit
     // score beside the crown is never cut).
     bool shrinkToFit = false;
-    float minimumScale = 0.6f;
+    float minimumScale = 0.5f;
     // `text` is English, shown in the scene's language (Language.h); labels the scene
     // makes with a text of their own are marked so.
     bool translate = false;

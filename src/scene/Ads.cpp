@@ -21,10 +21,10 @@ const Color kMuted = Color::Rgb(190, 198, 230);
 
 // The small "Ad" badge every house ad carries, so no one takes it for the game itself.
 void Badge(Scene& scene, const GameArt& art, GameObject* parent, Vec2 pos) {
-    GameObject* o = MakeRect(scene, "AdBadge", parent, pos, {96, 56});
+    GameObject* o = MakeRect(scene, "AdBadge", parent, pos, {130, 56});
     AddImage(o, art.Get("tabChosen"));
     // TRANSLATORS: the badge on the game's own adverts.
-    AddLabel(scene, o, "Text", {0, 0}, {96, 56}, N_("Ad"), 36, false, kDark);
+    AddLabel(scene, o, "Text", {0, 0}, {120, 56}, N_("Ad"), 36, false, kDark);
 }
 
 // A full-screen card: a shade that keeps presses off the game, a panel, the badge and the
@@ -78,7 +78,7 @@ void BuildAds(GameSceneRefs& refs) {
         ads->bannerEdge = MakeRect(scene, "Edge", strip, {0, kBannerHeight / 2 - 3}, {kDesignWidth, 6});
         AddImage(ads->bannerEdge, art.Get("tabChosen"));
         ads->bannerHeight = kBannerHeight;
-        Badge(scene, art, strip, {-470, 0});
+        Badge(scene, art, strip, {-465, 0});
         ads->bannerIcon = AddImage(MakeRect(scene, "Icon", strip, {-350, 0}, {100, 100}), art.Get("trophy"));
         ads->bannerText = AddLabel(scene, strip, "Text", {90, 0}, {760, 110}, "", 44, false, kWhite);
         ads->bannerText->translate = true;  // the slides' texts
