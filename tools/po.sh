@@ -12,9 +12,9 @@ update() {
         { mkdir -p build && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >build/po-files.txt; }
     xgettext --language=C++ --from-code=UTF-8 --files-from=build/po-files.txt --output=po/zellora.pot \
         --keyword= --keyword=N_ --keyword=NC_:1c,2 --keyword=Tr --keyword=TrContext:1c,2 --keyword=TrPlural:1,2 \
-        --add-comments=TRANSLATORS: --package-name=Zellora --msgid-bugs-address= --sort-by-file --no-wrap
+        --add-comments=TRANSLATORS: --package-name=Zellora --msgid-bugs-address=none --sort-by-file --no-wrap --add-location=file
     for po in po/*.po; do
-        msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap "$po" po/zellora.pot
+        msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap --add-location=file "$po" po/zellora.pot
     done
 }
 check() {
