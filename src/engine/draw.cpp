@@ -204,6 +204,7 @@ void BuildDrawList(const Scene& scene, int w, int h, DrawList& out) {
     const Camera* cam = scene.MainCamera();
     if (!cam) return;
     out.clear = cam->background;
+    out.language = scene.language().code();
     Walker walker{*cam, scene.view(), scene.language(), w, h, out};
     for (auto& r : scene.roots())
         if (r->GetComponentInChildren<Canvas>()) walker.Visit(*r);

@@ -32,6 +32,7 @@ bool SameDrawItem(const DrawItem& a, const DrawItem& b);
 
 struct DrawList {
     Color clear{};
+    std::string language;  // the labels' language: Japanese, Korean and Chinese ideographs differ
     std::vector<DrawItem> items;
 };
 

@@ -587,6 +587,7 @@ bool SdlRenderer::Settle(const DrawList& list, bool caretVisible, SDL_Rect& dama
 void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
     ++frame_;
     shownFrom_ = FirstShown(list);
+    text_->SetLanguage(list.language);
     const bool painted = PaintMissing(list);
     hadCaret_ = false;
     labelPixels_.assign(list.items.size(), 0);

@@ -166,8 +166,9 @@ TEST_P(LabelFitTest, EveryTextStaysInsideItsControlAndClearOfTheOthers) {
                 // Our own translations are short enough to be read whole; only the
                 // pseudo-language and players' names may end in an ellipsis.
                 const Text* label = d->source->GetComponent<Text>();
-                if (language != Language::kPseudo && label && label->translate)
+                if (language != Language::kPseudo && label && label->translate) {
                     EXPECT_EQ(d->text.find("\u2026"), std::string::npos) << "\"" << d->text << "\" is cut short";
+                }
                 const Box text = TextOf(*d);
                 EXPECT_TRUE(text.Inside(RectOf(*d))) << "\"" << d->text << "\" (" << d->source->name << ") leaves its label";
                 // The control or panel it is drawn on: the nearest picture around it.
