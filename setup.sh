@@ -21,6 +21,7 @@ PACKAGES=(
   xvfb xauth xdotool strace
   python3 python3-pil
   strace curl
+  gettext fonts-noto-cjk
 )
 # systemd-analyze scores the leaderboard's unit; a container may have no systemd of its own.
 command -v systemd-analyze >/dev/null || PACKAGES+=(systemd)
