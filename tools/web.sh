@@ -56,7 +56,9 @@ build() {
             pyftsubset "assets/fonts/$font.ttf" --unicodes="$subset" --layout-features='*' --output-file="$out" 2>/dev/null
         fi
     done
-    sed "s/@FONT_SUBSET@/$subset/" web/index.html > "$site/index.html"
+    build_catalogues
+    build_cjk_fonts
+    sed "s/@FONT_SUBSET@/$subset/; s|@CJK_FONTS@|$(cat build/web/cjk-fonts.json)|" web/index.html > "$site/index.html"
     cp web/manifest.webmanifest "$site/"
     # Pillow comes from Debian's python3-pil; a python3 earlier on PATH (pyenv, a venv) may lack it.
     python=python3
@@ -153,6 +155,65 @@ PY
   Cache-Control: public, max-age=86400
 H
     echo "web.sh: wrote $out (serve it as static files; cache headers in $out/_headers and docs/web-page.md)"
+}
+
+# The translations for the page: each po/<language>.po compiled by msgfmt into
+# locale/<language>.mo, which the page fetches when the player's language is that one.
+build_catalogues() {
+    command -v msgfmt >/dev/null || { echo "web.sh: msgfmt not found (run ./setup.sh)" >&2; exit 1; }
+    mkdir -p "$site/locale"
+    for po in po/*.po; do
+        lang=$(basename "$po" .po)
+        [ "$site/locale/$lang.mo" -nt "$po" ] || msgfmt --check -o "$site/locale/$lang.mo" "$po"
+    done
+}
+
+# Japanese, Korean and Chinese for the page, from Debian's Noto Sans CJK (fonts-noto-cjk):
+# for each of those languages a small font with just the characters its catalogue uses
+# (the face of that language, bold as the labels are), and the whole of the three scripts
+# in slices for players' names; the page lists each with its characters and the browser
+# fetches one only when a label needs one of them. Their list goes into index.html from
+# build/web/cjk-fonts.json.
+build_cjk_fonts() {
+    local regular=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc bold=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+    [ -f "$regular" ] && [ -f "$bold" ] || { echo "web.sh: Noto Sans CJK not found (run ./setup.sh)" >&2; exit 1; }
+    mkdir -p "$site/fonts/cjk"
+    /usr/bin/python3 - "$site/fonts/cjk" "$regular" "$bold" >build/web/cjk-fonts.json <<'PY'
+import json, os, re, subprocess, sys
+out, regular, bold = sys.argv[1:4]
+# The face in Noto's collection for each language: the shared ideographs differ in form.
+faces = {"ja": 0, "ko": 1, "zh_CN": 2}
+def ranges(codes):
+    spans = []
+    for c in sorted(codes):
+        if spans and c == spans[-1][1] + 1:
+            spans[-1][1] = c
+        else:
+            spans.append([c, c])
+    return ",".join("U+%X" % a if a == b else "U+%X-%X" % (a, b) for a, b in spans)
+def subset(font, face, unicodes, name, source):
+    path = os.path.join(out, name + ".woff2")
+    if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(source):
+        subprocess.run(["pyftsubset", font, "--font-number=%d" % face, "--unicodes=" + unicodes, "--flavor=woff2",
+                        "--layout-features=*", "--output-file=" + path], check=True, stderr=subprocess.DEVNULL)
+    return "fonts/cjk/" + name + ".woff2"
+result = {"ui": {}, "names": []}
+for lang, face in faces.items():
+    text = open("po/%s.po" % lang, encoding="utf-8").read()
+    shown = "".join(re.findall(r'^msgstr(?:\[\d+\])? "(.*)"$', text, re.M))
+    codes = {ord(c) for c in shown if ord(c) >= 0x2E80}
+    unicodes = ranges(codes)
+    result["ui"][lang] = {"url": subset(bold, face, unicodes, "ui-" + lang, "po/%s.po" % lang), "range": unicodes}
+# Slices of the scripts for names, in the Japanese face, regular (the browser makes it bold).
+slices = [(0x2E80, 0x33FF), (0x3400, 0x4DBF), (0xF900, 0xFAFF), (0xFE30, 0xFE4F), (0xFF00, 0xFFEF),
+          (0x1100, 0x11FF), (0xA960, 0xA97F), (0xD7B0, 0xD7FF)]
+slices += [(a, min(a + 3499, 0x9FFF)) for a in range(0x4E00, 0xA000, 3500)]
+slices += [(a, min(a + 3799, 0xD7AF)) for a in range(0xAC00, 0xD7B0, 3800)]
+for a, b in slices:
+    unicodes = "U+%X-%X" % (a, b)
+    result["names"].append({"url": subset(regular, 0, unicodes, "names-%04X" % a, regular), "range": unicodes})
+print(json.dumps(result, separators=(",", ":")))
+PY
 }
 
 # Writes the page's settings from the repository's settings file "$1": the store link and

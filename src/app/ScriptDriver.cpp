@@ -428,6 +428,7 @@ private:
         j["look"] = json{{"colourPatterns", view.colourMarks},
                          {"highContrast", view.highContrast},
                          {"reducedMotion", view.reducedMotion}};
+        j["language"] = scene().language().code();
         json log = json::array();
         for (auto& l : scene().services().log->TakeNew())
             log.push_back(json{{"level", l.level == LogLevel::Info ? "info" : "error"}, {"text", l.text}});

@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/FramePacing.h"
 #include "app/ScriptDriver.h"
@@ -68,7 +69,47 @@ EM_JS(char*, js_settings_text, (), {
     if (p) stringToUTF8(text, p, n);
     return p;
 });
+// The browser's languages, most wanted first, one per line.
+EM_JS(char*, js_languages, (), {
+    const text = (navigator.languages || [navigator.language || ""]).join("\n");
+    const n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+    if (p) stringToUTF8(text, p, n);
+    return p;
+});
+// The size of a language's catalogue as the page fetched it; -1 while it is not there,
+// and then the page fetches it (once) and wakes the game when it has come.
+EM_JS(int, js_catalogue_size, (const char* code), {
+    const c = UTF8ToString(code), entry = Module.zelCatalogues[c];
+    if (!entry) {
+        Module.zelFetchCatalogue(c).then(function () { if (Module.calledRun) Module._zel_fonts_changed(); });
+        return -1;
+    }
+    return entry.bytes ? entry.bytes.length : -1;
+});
+EM_JS(void, js_catalogue_copy, (const char* code, char* to), { HEAPU8.set(Module.zelCatalogues[UTF8ToString(code)].bytes, to); });
+EM_JS(void, js_use_language, (const char* code), {
+    Module.zelUseLanguage(UTF8ToString(code)).then(function () { if (Module.calledRun) Module._zel_fonts_changed(); });
+});
 // clang-format on
+
+std::vector<std::string> BrowserLanguages() {
+    std::vector<std::string> out;
+    char* text = js_languages();
+    if (!text) return out;
+    std::istringstream in(text);
+    std::free(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+std::string PageCatalogue(const std::string& code) {
+    const int n = js_catalogue_size(code.c_str());
+    if (n <= 0) return {};
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    js_catalogue_copy(code.c_str(), bytes.data());
+    return bytes;
+}
 
 DeploymentSettings PageSettings(Log& log) {
     char* text = js_settings_text();
@@ -116,6 +157,8 @@ public:
         s.utcNow = UtcNow;
         s.daily = &daily_;
         s.appIdentifier = deployment_.appIdentifier;
+        s.systemLanguages = BrowserLanguages();
+        s.catalogue = PageCatalogue;
         scene_ = std::make_unique<Scene>(std::move(s));
         canvas_.FitToPage();
         scene_->SetScreenSize(canvas_.width(), canvas_.height());
@@ -234,6 +277,10 @@ private:
     void Step(float dt) {
         scene_->Frame(dt);
         BuildDrawList(*scene_, canvas_.width(), canvas_.height(), next_);
+        if (next_.language != shown_.language) {  // its CJK font, if it has one, comes along
+            shown_.language = next_.language;
+            js_use_language(shown_.language.c_str());
+        }
         // The first screen's pictures are painted a few milliseconds a frame, then drawn at once.
         if (!drawn_ && !canvas_.Prepare(next_, emscripten_get_now() + kFirstPaintSliceMs)) {
             pending_ = true;

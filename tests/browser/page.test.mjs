@@ -263,6 +263,30 @@ test('a first visit fetches the fonts\' subsets only; a name outside them brings
   await context.close();
 });
 
+test('a Japanese browser gets the game in Japanese with its small font before the first frame; the settings switch to Korean at once; a Japanese name brings its script', async () => {
+  const context = await browser.newContext({ ...phone, locale: 'ja-JP' });
+  await context.addInitScript(() => localStorage.setItem('zellora.prefs', '{"HighScore": 1}'));
+  const fetched = [];
+  context.on('request', (r) => { if (/\/(fonts|locale)\//.test(r.url())) fetched.push(new URL(r.url()).pathname); });
+  const { page, problems } = await openPhone(context);
+  assert.equal((await state(page)).language, 'ja');
+  assert.ok(fetched.includes('/locale/ja.mo') && fetched.includes('/fonts/cjk/ui-ja.woff2'), `${fetched}`);
+  assert.ok(await page.evaluate(() => [...document.fonts].some((f) => f.family === 'ZelloraCJK' && f.status === 'loaded')));
+  assert.ok(!fetched.some((f) => f.includes('/names-')), 'no slice of the scripts before a name needs one');
+  // The settings panel's language switch steps on to Korean: its catalogue and font come at once.
+  for (const line of ['tap ShowSettings', 'tap NextLanguage', 'tap CloseSettings'])
+    assert.ok(!(await page.evaluate((l) => window.zelloraRun(l), line)).startsWith('error'), line);
+  await page.waitForFunction(() => window.zelloraState().language === 'ko', null, { timeout: 5000 });
+  await page.waitForFunction(() => [...document.fonts].some((f) => f.family === 'ZelloraCJK' && f.status === 'loaded'), null, { timeout: 5000 });
+  assert.ok(fetched.includes('/locale/ko.mo') && fetched.includes('/fonts/cjk/ui-ko.woff2'), `${fetched}`);
+  await loseGame(page);
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('type 櫻井さくら'))).startsWith('error'));
+  await page.waitForFunction(() => [...document.fonts].some((f) => f.family === 'ZelloraCJKNames' && f.status === 'loaded'), null, { timeout: 10000 });
+  assert.match((await state(page)).leaderboard.name, /櫻井さくら$/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('the name field takes what is typed into the page, accents (dropped) and backspaces included', async () => {
   const context = await browser.newContext(phone);
   // A player who has finished the tutorial before.

@@ -1,6 +1,7 @@
 // Canvas 2D drawing through small JavaScript helpers: pictures are uploaded once per
 // colour and size as canvases, copied (nine pieces for rounded panels), rectangles filled,
-// labels drawn with fillText in the fonts the page loaded (ZelloraSans, regular and bold).
+// labels drawn with fillText in the fonts the page loaded (ZelloraSans, regular and bold,
+// then Noto Sans CJK's subsets: Module.zelFamilies in index.html).
 #include "platform/web/WebCanvas.h"
 
 #include <emscripten.h>
@@ -59,7 +60,7 @@ EM_JS(void, js_text_keep, (int id, const char* text), { Module.zelTexts[id] = UT
 EM_JS(void, js_texts_forget, (), { Module.zelTexts = {}; });
 EM_JS(float, js_measure, (const char* text, float px, int bold), {
     const c = Module.zelCtx;
-    c.font = (bold ? "bold " : "") + px + 'px ZelloraSans';
+    c.font = (bold ? "bold " : "") + px + 'px ' + Module.zelFamilies;
     Module.zelFont = "";
     return c.measureText(UTF8ToString(text)).width;
 });
@@ -100,7 +101,7 @@ EM_JS(void, js_run, (const float* commands, int count), {
                 i += 10; break;
             }
             case 4: {  // text: kept text, x, y, pixels, bold, rgb
-                const want = (f[i + 5] ? 'bold ' : "") + f[i + 4] + 'px ZelloraSans';
+                const want = (f[i + 5] ? 'bold ' : "") + f[i + 4] + 'px ' + Module.zelFamilies;
                 if (want !== font) { x.font = want; font = want; }
                 if (fill !== f[i + 6]) { x.fillStyle = color(f[i + 6]); fill = f[i + 6]; }
                 x.fillText(texts[f[i + 1]], f[i + 2], f[i + 3]);
