@@ -203,15 +203,16 @@ for lang, face in faces.items():
     shown = "".join(re.findall(r'^msgstr(?:\[\d+\])? "(.*)"$', text, re.M))
     codes = {ord(c) for c in shown if ord(c) >= 0x2E80}
     unicodes = ranges(codes)
-    result["ui"][lang] = {"url": subset(bold, face, unicodes, "ui-" + lang, "po/%s.po" % lang), "range": unicodes}
+    # Loaded on purpose when the language is this one, so the page needs no list of its characters.
+    result["ui"][lang] = subset(bold, face, unicodes, "ui-" + lang, "po/%s.po" % lang)
 # Slices of the scripts for names, in the Japanese face, regular (the browser makes it bold).
 slices = [(0x2E80, 0x33FF), (0x3400, 0x4DBF), (0xF900, 0xFAFF), (0xFE30, 0xFE4F), (0xFF00, 0xFFEF),
           (0x1100, 0x11FF), (0xA960, 0xA97F), (0xD7B0, 0xD7FF)]
 slices += [(a, min(a + 3499, 0x9FFF)) for a in range(0x4E00, 0xA000, 3500)]
 slices += [(a, min(a + 3799, 0xD7AF)) for a in range(0xAC00, 0xD7B0, 3800)]
-for a, b in slices:
-    unicodes = "U+%X-%X" % (a, b)
-    result["names"].append({"url": subset(regular, 0, unicodes, "names-%04X" % a, regular), "range": unicodes})
+for a, b in slices:  # fonts/cjk/names-<first>.woff2 holds first..last
+    subset(regular, 0, "U+%X-%X" % (a, b), "names-%04X" % a, regular)
+    result["names"].append([a, b])
 print(json.dumps(result, separators=(",", ":")))
 PY
 }

@@ -1,8 +1,10 @@
 // Reads msgfmt's .mo files and evaluates their plural rules.
 #include "engine/Catalogue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 
 namespace zel {
 namespace {
@@ -13,8 +15,8 @@ std::uint32_t Word(const std::string& b, std::size_t at, bool swap) {
     return swap ? (u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3)) : (u(3) << 24 | u(2) << 16 | u(1) << 8 | u(0));
 }
 
-// Recursive descent over the C subset plural rules use: ?:, ||, &&, == != < > <= >=,
-// + -, * / %, !, parentheses, n and decimal numbers.
+// The C subset plural rules use: ?:, ||, &&, == != < > <= >=, + -, * / %, !, parentheses,
+// n and decimal numbers; binary operators by precedence climbing.
 struct PluralParser {
     const std::string& s;
     std::size_t i = 0;
@@ -24,72 +26,61 @@ struct PluralParser {
     void Skip() {
         while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
     }
-    bool Eat(const char* op) {
+    bool Eat(char c) {
         Skip();
-        std::size_t k = 0;
-        while (op[k] && i + k < s.size() && s[i + k] == op[k]) ++k;
-        if (op[k]) return false;
-        i += k;
-        return true;
+        if (i < s.size() && s[i] == c) return ++i, true;
+        return false;
     }
     unsigned long Ternary() {
-        const unsigned long c = Or();
-        if (!Eat("?")) return c;
+        const unsigned long c = Binary(1);
+        if (!Eat('?')) return c;
         const unsigned long a = Ternary();
-        if (!Eat(":")) ok = false;
+        if (!Eat(':')) ok = false;
         const unsigned long b = Ternary();
         return c ? a : b;
     }
-    unsigned long Or() {
-        unsigned long v = And();
-        while (Eat("||")) v = (And() || v) ? 1 : 0;
-        return v;
-    }
-    unsigned long And() {
-        unsigned long v = Compare();
-        while (Eat("&&")) v = (Compare() && v) ? 1 : 0;
-        return v;
-    }
-    unsigned long Compare() {
-        unsigned long v = Sum();
-        for (;;) {
-            if (Eat("==")) v = v == Sum();
-            else if (Eat("!=")) v = v != Sum();
-            else if (Eat("<=")) v = v <= Sum();
-            else if (Eat(">=")) v = v >= Sum();
-            else if (Eat("<")) v = v < Sum();
-            else if (Eat(">")) v = v > Sum();
-            else return v;
-        }
-    }
-    unsigned long Sum() {
-        unsigned long v = Product();
-        for (;;) {
-            if (Eat("+")) v += Product();
-            else if (Eat("-")) v -= Product();
-            else return v;
-        }
-    }
-    unsigned long Product() {
+    unsigned long Binary(int least) {
+        static const struct {
+            const char* op;
+            int precedence;
+        } ops[] = {{"||", 1}, {"&&", 2}, {"==", 3}, {"!=", 3}, {"<=", 4}, {">=", 4}, {"<", 4}, {">", 4},
+                   {"+", 5},  {"-", 5},  {"*", 6},  {"/", 6},  {"%", 6}};
         unsigned long v = Unary();
         for (;;) {
-            if (Eat("*")) {
-                v *= Unary();
-            } else if (Eat("/") || Eat("%")) {
-                const bool div = s[i - 1] == '/';
-                const unsigned long d = Unary();
-                if (d == 0) ok = false, v = 0;
-                else v = div ? v / d : v % d;
-            } else {
-                return v;
+            Skip();
+            const char* op = nullptr;
+            int precedence = 0;
+            for (const auto& o : ops)
+                if (s.compare(i, std::strlen(o.op), o.op) == 0) {
+                    op = o.op, precedence = o.precedence;
+                    break;
+                }
+            if (!op || precedence < least) return v;
+            i += std::strlen(op);
+            const unsigned long r = Binary(precedence + 1);
+            switch (op[0] * 256 + op[1]) {
+                case '|' * 256 + '|': v = v || r; break;
+                case '&' * 256 + '&': v = v && r; break;
+                case '=' * 256 + '=': v = v == r; break;
+                case '!' * 256 + '=': v = v != r; break;
+                case '<' * 256 + '=': v = v <= r; break;
+                case '>' * 256 + '=': v = v >= r; break;
+                case '<' * 256: v = v < r; break;
+                case '>' * 256: v = v > r; break;
+                case '+' * 256: v += r; break;
+                case '-' * 256: v -= r; break;
+                case '*' * 256: v *= r; break;
+                default:  // / and %
+                    if (r == 0) return ok = false, 0;
+                    v = op[0] == '/' ? v / r : v % r;
             }
         }
     }
     unsigned long Unary() {
-        if (Eat("!")) return !Unary();
-        if (Eat("(")) {
+        if (Eat('!')) return !Unary();
+        if (Eat('(')) {
             const unsigned long v = Ternary();
-            if (!Eat(")")) ok = false;
+            if (!Eat(')')) ok = false;
             return v;
         }
         Skip();
@@ -140,13 +131,6 @@ bool Catalogue::Load(const std::string& b, std::string& error) {
             messages_.clear();
             return error = "message " + std::to_string(k) + " lies outside the file", false;
         }
-        std::vector<std::string> forms;
-        for (std::size_t at = 0;;) {
-            const std::size_t z = tr.find('\0', at);
-            forms.push_back(tr.substr(at, z == std::string::npos ? std::string::npos : z - at));
-            if (z == std::string::npos) break;
-            at = z + 1;
-        }
         if (id.empty()) {  // the header
             const std::size_t p = tr.find("Plural-Forms:");
             if (p != std::string::npos) {
@@ -168,15 +152,22 @@ bool Catalogue::Load(const std::string& b, std::string& error) {
             continue;
         }
         const std::size_t z = id.find('\0');  // msgid \0 msgid_plural
-        messages_[z == std::string::npos ? id : id.substr(0, z)] = std::move(forms);
+        if (z != std::string::npos) id.resize(z);
+        messages_.emplace_back(std::move(id), std::move(tr));
     }
+    std::sort(messages_.begin(), messages_.end());
     return true;
 }
 
+const std::string* Catalogue::Forms(const std::string& key) const {
+    auto it = std::lower_bound(messages_.begin(), messages_.end(), key,
+                               [](const std::pair<std::string, std::string>& m, const std::string& k) { return m.first < k; });
+    return it != messages_.end() && it->first == key && !it->second.empty() ? &it->second : nullptr;
+}
+
 const std::string* Catalogue::Find(const std::string& context, const std::string& msgid) const {
-    auto it = messages_.find(Key(context, msgid));
-    if (it == messages_.end() || it->second.empty() || it->second[0].empty()) return nullptr;
-    return &it->second[0];
+    const std::string* forms = Forms(Key(context, msgid));
+    return forms && (*forms)[0] != '\0' && forms->find('\0') == std::string::npos ? forms : nullptr;
 }
 
 unsigned long Catalogue::PluralIndex(unsigned long n) const {
@@ -185,12 +176,16 @@ unsigned long Catalogue::PluralIndex(unsigned long n) const {
     return k;
 }
 
-const std::string* Catalogue::FindPlural(const std::string& context, const std::string& msgid, unsigned long n) const {
-    auto it = messages_.find(Key(context, msgid));
-    if (it == messages_.end()) return nullptr;
-    const unsigned long k = PluralIndex(n);
-    if (k >= it->second.size() || it->second[k].empty()) return nullptr;
-    return &it->second[k];
+std::string Catalogue::FindPlural(const std::string& context, const std::string& msgid, unsigned long n) const {
+    const std::string* forms = Forms(Key(context, msgid));
+    if (!forms) return {};
+    std::size_t at = 0;
+    for (unsigned long k = PluralIndex(n); k > 0 && at != std::string::npos; --k) {
+        at = forms->find('\0', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos) return {};
+    return forms->substr(at, forms->find('\0', at) - at);
 }
 
 }  // namespace zel

@@ -2,8 +2,8 @@
 // the English text, with the plural rule the catalogue itself states.
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zel {
@@ -16,16 +16,20 @@ public:
     bool Load(const std::string& moBytes, std::string& error);
     bool empty() const { return messages_.empty(); }
 
-    // The translation, or nullptr when the catalogue has none. `context` may be empty.
+    // The translation, or nullptr when the catalogue has none (or has it as a plural
+    // message only). `context` may be empty.
     const std::string* Find(const std::string& context, const std::string& msgid) const;
-    // The form for `n` of a plural message, or nullptr when the catalogue has none.
-    const std::string* FindPlural(const std::string& context, const std::string& msgid, unsigned long n) const;
+    // The form for `n` of a plural message, or empty when the catalogue has none.
+    std::string FindPlural(const std::string& context, const std::string& msgid, unsigned long n) const;
     // Which plural form `n` takes, by the catalogue's "Plural-Forms" rule (English's when
     // it states none).
     unsigned long PluralIndex(unsigned long n) const;
 
 private:
-    std::map<std::string, std::vector<std::string>> messages_;  // key: context \x04 msgid
+    // Sorted by key (context \x04 msgid, or the msgid); the forms of a plural message are
+    // separated by \0, as in the file.
+    std::vector<std::pair<std::string, std::string>> messages_;
+    const std::string* Forms(const std::string& key) const;
     std::string plural_ = "n != 1";
     unsigned long nplurals_ = 2;
 };

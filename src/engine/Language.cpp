@@ -18,9 +18,9 @@ Language::Language(std::string code, Catalogue catalogue) : code_(std::move(code
     groupFrom_ = four == "1234" ? 5 : 4;
 }
 
-void Language::Switch(const Language& other) {
+void Language::Switch(Language&& other) {
     const unsigned v = version_;
-    *this = other;
+    *this = std::move(other);
     version_ = v + 1;
 }
 
@@ -34,8 +34,8 @@ std::string Language::TrContext(const std::string& context, const std::string& m
 
 std::string Language::TrPlural(const std::string& msgid, const std::string& plural, unsigned long n) const {
     if (code_ == kPseudo) return Pseudo(n == 1 ? msgid : plural);
-    const std::string* t = catalogue_.FindPlural("", msgid, n);
-    return t ? *t : n == 1 ? msgid : plural;
+    std::string t = catalogue_.FindPlural("", msgid, n);
+    return !t.empty() ? t : n == 1 ? msgid : plural;
 }
 
 std::string Language::GroupDigits(const std::string& text) const {

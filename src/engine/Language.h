@@ -29,7 +29,7 @@ public:
     const std::string& code() const { return code_; }
     // Goes up each time the language changes, so a text built from it can be built again.
     unsigned version() const { return version_; }
-    void Switch(const Language& other);
+    void Switch(Language&& other);
 
     std::string Tr(const std::string& msgid) const;
     std::string TrContext(const std::string& context, const std::string& msgid) const;

@@ -83,20 +83,20 @@ std::string WithMissingGlyphsBoxed(const std::string& text) {
 }
 
 float LineEms(const std::u32string& line, bool bold) {
-    unsigned thousandths = 0;
+    unsigned units = 0;  // 128ths of an em
     for (char32_t c : line) {
         // Ideographs, kana and hangul are an em wide or less; so is the box, and any other
         // character is taken at the widest a letter gets.
-        unsigned w = 1000;
+        unsigned w = 128;
         for (const WidthBlock& b : kWidthBlocks) {
             if (c >= b.first && c <= b.last) {
                 if (FontFor(c) == GlyphFont::Game) w = (bold ? b.bold : b.regular)[c - b.first];
                 break;
             }
         }
-        thousandths += w;
+        units += w;
     }
-    return thousandths / 1000.0f;
+    return units / 128.0f;
 }
 
 }  // namespace zel

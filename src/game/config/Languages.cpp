@@ -60,18 +60,20 @@ std::vector<std::string> DesktopLanguages() {
     return out;
 }
 
-std::optional<Language> LoadLanguage(const std::string& code, const Services& services, Log* log) {
-    if (code == "en") return Language();
-    if (code == Language::kPseudo) return Language(code, Catalogue());
-    const std::string bytes = services.catalogue ? services.catalogue(code) : std::string();
-    if (bytes.empty()) return std::nullopt;
+bool LoadLanguage(const std::string& code, const Services& services, Log* log, Language& out) {
     Catalogue catalogue;
-    std::string error;
-    if (!catalogue.Load(bytes, error)) {
-        if (log) log->Error("language: the catalogue of \"" + code + "\" does not read (" + error + "); showing English");
-        return Language();
+    if (code != "en" && code != Language::kPseudo) {
+        const std::string bytes = services.catalogue ? services.catalogue(code) : std::string();
+        if (bytes.empty()) return false;
+        std::string error;
+        if (!catalogue.Load(bytes, error)) {
+            if (log) log->Error("language: the catalogue of \"" + code + "\" does not read (" + error + "); showing English");
+            out = Language();
+            return true;
+        }
     }
-    return Language(code, std::move(catalogue));
+    out = Language(code, std::move(catalogue));
+    return true;
 }
 
 }  // namespace zel

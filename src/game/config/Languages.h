@@ -2,7 +2,6 @@
 // catalogue (po/ holds the translations; the build compiles them).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,8 @@ std::string PickLanguage(const std::vector<std::string>& wanted);
 // set of LC_ALL, LC_MESSAGES and LANG; "C" and "POSIX" ask for nothing.
 std::vector<std::string> DesktopLanguages();
 
-// The language `code` with its catalogue from the services; nothing when the catalogue
-// is not there (yet). A damaged catalogue is logged and gives English.
-std::optional<Language> LoadLanguage(const std::string& code, const Services& services, Log* log);
+// The language `code` with its catalogue from the services, into `out`; false when the
+// catalogue is not there (yet). A damaged catalogue is logged and gives English.
+bool LoadLanguage(const std::string& code, const Services& services, Log* log, Language& out);
 
 }  // namespace zel

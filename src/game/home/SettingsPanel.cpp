@@ -51,9 +51,10 @@ void SettingsPanel::SetLanguage(const std::string& code) {
 }
 
 void SettingsPanel::Speak(const std::string& code) {
-    std::optional<Language> language = LoadLanguage(code, scene().services(), scene().services().log);
-    waitingFor_ = language ? std::string() : code;
-    if (language && language->code() != scene().language().code()) scene().language().Switch(*language);
+    Language language;
+    const bool there = LoadLanguage(code, scene().services(), scene().services().log, language);
+    waitingFor_ = there ? std::string() : code;
+    if (there && language.code() != scene().language().code()) scene().language().Switch(std::move(language));
 }
 
 void SettingsPanel::Toggle(bool LookSettings::*choice) {

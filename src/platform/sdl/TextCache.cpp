@@ -92,7 +92,7 @@ void TextCache::SetLanguage(const std::string& language) {
 }
 
 void TextCache::CloseCjk() {
-    if (cjkBold_ && cjkBold_ != cjkRegular_) TTF_CloseFont(cjkBold_);
+    if (cjkBold_) TTF_CloseFont(cjkBold_);
     if (cjkRegular_) TTF_CloseFont(cjkRegular_);
     cjkRegular_ = cjkBold_ = nullptr;
     cjkRegularSize_ = cjkBoldSize_ = 0;
@@ -100,24 +100,24 @@ void TextCache::CloseCjk() {
 
 TTF_Font* TextCache::CjkFont(int pixels, bool bold) {
     if (cjkMissing_) return nullptr;
-    if (!cjkRegular_ && !cjkBold_) {
-        cjkRegular_ = TTF_OpenFontIndex(CjkFontPath(false).c_str(), pixels, cjkFace_);
-        cjkBold_ = TTF_OpenFontIndex(CjkFontPath(true).c_str(), pixels, cjkFace_);
-        cjkRegularSize_ = cjkBoldSize_ = pixels;
-        if (!cjkRegular_ && !cjkBold_) {
+    // Each weight is opened when a label first needs it: most labels are bold.
+    TTF_Font*& f = bold ? cjkBold_ : cjkRegular_;
+    int& size = bold ? cjkBoldSize_ : cjkRegularSize_;
+    if (!f) {
+        f = TTF_OpenFontIndex(CjkFontPath(bold).c_str(), pixels, cjkFace_);
+        if (!f) f = TTF_OpenFontIndex(CjkFontPath(!bold).c_str(), pixels, cjkFace_);  // either weight will do
+        if (!f) {
             cjkMissing_ = true;
-            if (log_) log_->Error("text: no Noto Sans CJK at " + CjkFontPath(false) + " (install fonts-noto-cjk); Japanese, Chinese and Korean show as boxes");
+            if (log_)
+                log_->Error("text: no Noto Sans CJK at " + CjkFontPath(false) +
+                            " (install fonts-noto-cjk); Japanese, Chinese and Korean show as boxes");
             return nullptr;
         }
-        if (!cjkRegular_) cjkRegular_ = cjkBold_;
-        if (!cjkBold_) cjkBold_ = cjkRegular_;
+        size = pixels;
     }
-    TTF_Font* f = bold ? cjkBold_ : cjkRegular_;
-    int& size = bold ? cjkBoldSize_ : cjkRegularSize_;
     if (size != pixels) {
         TTF_SetFontSize(f, pixels);
         size = pixels;
-        if (cjkBold_ == cjkRegular_) cjkRegularSize_ = cjkBoldSize_ = pixels;
     }
     return f;
 }
