@@ -64,12 +64,20 @@ std::string Language::Pseudo(const std::string& text) const {
     static const char32_t upper[] = U"ÅƁÇĐÉƑĜĤÎĴĶĹṀÑÖÞǪŔŠŢÛṼŴẊÝŽ";
     std::u32string out;
     std::size_t letters = 0;
-    bool inTag = false;
+    bool inTag = false, afterPercent = false;
     for (char32_t c : Utf8ToChars(text)) {
         if (c == '<') inTag = true;
-        if (!inTag && c >= 'a' && c <= 'z') c = lower[c - 'a'], ++letters;
-        else if (!inTag && c >= 'A' && c <= 'Z') c = upper[c - 'A'], ++letters;
-        else if (!inTag && c != '%' && c != '\n') ++letters;
+        const bool placeholder = afterPercent;  // "%d", "%s" and "%%" stay as they are
+        afterPercent = !placeholder && c == '%';
+        if (placeholder || inTag) {
+            // kept
+        } else if (c >= 'a' && c <= 'z') {
+            c = lower[c - 'a'], ++letters;
+        } else if (c >= 'A' && c <= 'Z') {
+            c = upper[c - 'A'], ++letters;
+        } else if (c != '%' && c != '\n') {
+            ++letters;
+        }
         if (c == '>') inTag = false;
         out.push_back(c);
     }
