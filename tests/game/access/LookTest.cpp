@@ -202,3 +202,37 @@ TEST(LookTest, ChoicesAreSavedUnderTheirOwnKeyAndComeBackAtTheNextLaunch) {
     for (auto& l : damaged.log.TakeNew()) said |= l.text.find("zellora_look") != std::string::npos;
     EXPECT_TRUE(said);
 }
+
+TEST(LookTest, TheLanguageSwitchChangesEveryScreenAtOnceAndIsKeptWithTheLook) {
+    MemoryPreferenceStore prefs;
+    auto shownText = [](TestGame& g, GameObject* control) {
+        DrawList list;
+        BuildDrawList(*g.scene, g.scene->screenWidth(), g.scene->screenHeight(), list);
+        for (const DrawItem& d : list.items)
+            if (d.kind == DrawItem::Label && d.source && d.source->parent() == control) return d.text;
+        return std::string();
+    };
+    {
+        TestGame g(OnStore(prefs));
+        GameObject* play = g.refs.home->FindChild("PlayButton");
+        ASSERT_EQ(g.scene->language().code(), "en");
+        EXPECT_EQ(shownText(g, play), "Play");
+        g.refs.settingsPanel->ShowSettings();
+        g.Frames(1);
+        g.Tap("SettingsPanel.NextLanguage");  // English, then German
+        g.Frames(1);
+        EXPECT_EQ(g.scene->language().code(), "de");
+        EXPECT_EQ(shownText(g, &g.refs.settingsPanel->languageButton->gameObject()), "Sprache: Deutsch");
+        EXPECT_EQ(shownText(g, &g.refs.settingsPanel->motionButton->gameObject()), "Weniger Bewegung: Aus");
+        EXPECT_EQ(shownText(g, play), "Spielen") << "the home screen under the panel speaks German too";
+        // Scripts and the leaderboard still see the label's own text.
+        EXPECT_EQ(play->FindChild("Label")->GetComponent<Text>()->text, "Play");
+    }
+    EXPECT_EQ(prefs.GetString(LookSettings::SAVE_KEY),
+              R"({"colourPatterns":false,"highContrast":false,"reducedMotion":false,"language":"de"})");
+    TestGame again(OnStore(prefs));
+    EXPECT_EQ(again.scene->language().code(), "de") << "the choice comes back at the next launch";
+    // Twelve steps go round every language back to German.
+    for (int k = 0; k < 12; ++k) again.refs.settingsPanel->NextLanguage();
+    EXPECT_EQ(again.scene->language().code(), "de");
+}
