@@ -16,6 +16,8 @@ update() {
     for po in po/*.po; do
         msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap --add-location=file "$po" po/zellora.pot
     done
+    # No creation dates: a catalogue changes only when its messages do.
+    sed -i '/^"POT-Creation-Date: /d' po/zellora.pot po/*.po
 }
 check() {
     status=0

@@ -101,7 +101,8 @@ std::string ReadCatalogue(const std::string& dir, const std::string& language) {
 std::string FindLocaleDir() {
     if (const char* env = std::getenv("ZELLORA_LOCALE")) return env;
     std::vector<fs::path> candidates;
-    if (const fs::path here = ProgramFolder(); !here.empty()) candidates.push_back(here / "locale");
+    const fs::path here = ProgramFolder();
+    if (!here.empty()) candidates.push_back(here / "locale");
 #ifdef ZELLORA_INSTALLED_DATA
     // An installed game: PREFIX/share/locale beside PREFIX/share/games/zellora.
     if (!here.empty()) candidates.push_back((here / ZELLORA_INSTALLED_DATA / ".." / ".." / "locale").lexically_normal());
