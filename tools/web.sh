@@ -76,12 +76,12 @@ build() {
 # folder, and the service worker (sw.js) keeps it and the page for playing offline. Text files
 # get a gzip -9 copy beside them (FILE.gz) for servers that send precompressed files.
 versioned_files() {
-    local files=(zellora.js zellora.wasm fonts assets/sounds) version old
+    local files=(zellora.js zellora.wasm fonts locale assets/sounds) version old
     version=v-$( (cd "$site" && find "${files[@]}" -type f ! -name '*.gz' | LC_ALL=C sort | xargs sha256sum) | sha256sum | cut -c1-12)
     for old in "$site"/v-*; do [ "$old" = "$site/$version" ] || rm -rf "$old"; done
     if [ ! -d "$site/$version" ]; then
         mkdir -p "$site/$version.tmp/assets"
-        cp -r "$site/zellora.js" "$site/zellora.wasm" "$site/fonts" "$site/$version.tmp/"
+        cp -r "$site/zellora.js" "$site/zellora.wasm" "$site/fonts" "$site/locale" "$site/$version.tmp/"
         cp -r "$site/assets/sounds" "$site/$version.tmp/assets/"
         find "$site/$version.tmp" -name '*.gz' -delete
         mv "$site/$version.tmp" "$site/$version"
@@ -89,10 +89,12 @@ versioned_files() {
     echo "$version" > "$site/VERSION"
     sed -i "s/@VERSION@/$version/g" "$site/index.html"
     # Kept for offline play: everything but the full fonts, which a page fetches only for a
-    # character outside the subsets (the service worker keeps one once it came).
+    # character outside the subsets, and the languages' catalogues and CJK fonts, fetched
+    # only for a language or a name that needs them (the service worker keeps each once it came).
     local precache
     precache=$(cd "$site" && { printf '%s\n' ./ manifest.webmanifest zellora.config.json icon-192.png icon-512.png \
-        apple-touch-icon.png; find "$version" -type f ! -name '*.gz' ! -name DejaVuSans.ttf ! -name DejaVuSans-Bold.ttf |
+        apple-touch-icon.png; find "$version" -type f ! -name '*.gz' ! -name DejaVuSans.ttf ! -name DejaVuSans-Bold.ttf \
+        ! -path '*/fonts/cjk/*' ! -path '*/locale/*' |
         LC_ALL=C sort; } | python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().split()))')
     sed -e "s/@VERSION@/$version/g" -e "s|@PRECACHE@|$precache|" web/sw.js > "$site/sw.js"
     local f

@@ -270,7 +270,8 @@ test('a Japanese browser gets the game in Japanese with its small font before th
   context.on('request', (r) => { if (/\/(fonts|locale)\//.test(r.url())) fetched.push(new URL(r.url()).pathname); });
   const { page, problems } = await openPhone(context);
   assert.equal((await state(page)).language, 'ja');
-  assert.ok(fetched.includes('/locale/ja.mo') && fetched.includes('/fonts/cjk/ui-ja.woff2'), `${fetched}`);
+  const got = (end) => fetched.some((f) => f.endsWith(end));
+  assert.ok(got('/locale/ja.mo') && got('/fonts/cjk/ui-ja.woff2'), `${fetched}`);
   assert.ok(await page.evaluate(() => [...document.fonts].some((f) => f.family === 'ZelloraCJK' && f.status === 'loaded')));
   assert.ok(!fetched.some((f) => f.includes('/names-')), 'no slice of the scripts before a name needs one');
   // The settings panel's language switch steps on to Korean: its catalogue and font come at once.
@@ -278,7 +279,7 @@ test('a Japanese browser gets the game in Japanese with its small font before th
     assert.ok(!(await page.evaluate((l) => window.zelloraRun(l), line)).startsWith('error'), line);
   await page.waitForFunction(() => window.zelloraState().language === 'ko', null, { timeout: 5000 });
   await page.waitForFunction(() => [...document.fonts].some((f) => f.family === 'ZelloraCJK' && f.status === 'loaded'), null, { timeout: 5000 });
-  assert.ok(fetched.includes('/locale/ko.mo') && fetched.includes('/fonts/cjk/ui-ko.woff2'), `${fetched}`);
+  assert.ok(got('/locale/ko.mo') && got('/fonts/cjk/ui-ko.woff2'), `${fetched}`);
   await loseGame(page);
   assert.ok(!(await page.evaluate(() => window.zelloraRun('type 櫻井さくら'))).startsWith('error'));
   await page.waitForFunction(() => [...document.fonts].some((f) => f.family === 'ZelloraCJKNames' && f.status === 'loaded'), null, { timeout: 10000 });
