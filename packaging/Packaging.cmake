@@ -67,6 +67,13 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/shapes ${CMAKE_SOURCE_DIR}/assets/s
 install(FILES ${zel_pkg}/DejaVuSans.ttf ${zel_pkg}/DejaVuSans-Bold.ttf
   DESTINATION ${ZELLORA_GAME_DATADIR}/fonts COMPONENT game)
 install(FILES ${zel_pkg}/zellora.config.json DESTINATION ${ZELLORA_GAME_DATADIR} COMPONENT game)
+# The translations, compiled from po/ at build time, where gettext's catalogues go.
+foreach(mo ${ZEL_MO_FILES})
+  get_filename_component(zel_mo_dir ${mo} DIRECTORY)
+  get_filename_component(zel_mo_dir ${zel_mo_dir} DIRECTORY)
+  get_filename_component(zel_lang ${zel_mo_dir} NAME)
+  install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${zel_lang}/LC_MESSAGES COMPONENT game)
+endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.zellora.blocks.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 install(FILES ${zel_pkg}/com.zellora.blocks.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
@@ -107,6 +114,9 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME zellora)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 # SDL2_mixer, SDL2_image and libcurl are opened at first use, so dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libcurl4")
+# Japanese, Korean and Chinese (and players' names in them) are drawn in Noto Sans CJK;
+# without it they show as boxes.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "block-placing puzzle game
 Zellora shows an 8 by 8 board and a tray of three pieces to drag onto it.
 Full rows and columns clear in bursts, and clears in a row build a combo
