@@ -89,7 +89,9 @@ Vec2 ScoreManager::PeakHalfSize(const GameObject& templ) {
     if (templ.GetComponent<CheerFulText>()) peak = CheerFulText::kPeakScale;
     const Text* label = templ.GetComponentInChildren<RichText>();
     if (!label) return {};
-    return {EstimatedTextEms(label->text, label->bold) * label->fontSize * peak / 2, label->fontSize * 0.6f * peak};
+    // As wide as the word the player reads, in their language.
+    const std::string shown = label->translate ? templ.scene().language().Tr(label->text) : label->text;
+    return {EstimatedTextEms(shown, label->bold) * label->fontSize * peak / 2, label->fontSize * 0.6f * peak};
 }
 
 // The pop-ups' own layer, under the panels; the canvas itself in a scene without one.
