@@ -103,7 +103,8 @@ for (const dir of process.argv.slice(2)) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   const urls = {}, bytes = {};
-  cdp.on('Network.responseReceived', (e) => { urls[e.requestId] = new URL(e.response.url).pathname; });
+  // Each build's files sit in a folder named after their content: compared by name within it.
+  cdp.on('Network.responseReceived', (e) => { urls[e.requestId] = new URL(e.response.url).pathname.replace(/^\/v-[0-9a-f]+/, ''); });
   cdp.on('Network.loadingFinished', (e) => { bytes[urls[e.requestId]] = e.encodedDataLength; });
   await page.goto(site.url);
   await page.waitForFunction(() => window.zelloraFirstFrame !== undefined, null, { timeout: 30000 });
