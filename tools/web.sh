@@ -49,7 +49,7 @@ build() {
     # may have (Latin, Latin-1, Latin Extended-A, the common punctuation); the full fonts sit
     # beside them and the page fetches one only for a character outside the subset.
     command -v pyftsubset >/dev/null || { echo "web.sh: pyftsubset not found (run ./setup.sh --browser)" >&2; exit 1; }
-    subset="U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+FFFD"
+    subset="U+0020-007E,U+00A0-017F,U+2010-2027,U+202F,U+2030-203A,U+20AC,U+2122,U+25A1,U+FFFD"
     for font in DejaVuSans DejaVuSans-Bold; do
         out="$site/fonts/$font-subset.ttf"
         if [ ! -f "$out" ] || [ "assets/fonts/$font.ttf" -nt "$out" ] || [ tools/web.sh -nt "$out" ]; then
