@@ -1,5 +1,6 @@
 #include "game/home/SettingsPanel.h"
 
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "game/config/Languages.h"
 
@@ -16,8 +17,9 @@ void SettingsPanel::Awake() {
 }
 
 void SettingsPanel::Update() {
-    // A catalogue still on its way (the page fetches it) is taken as soon as it is there.
-    if (!waitingFor_.empty()) Speak(waitingFor_);
+    // A catalogue still on its way (the page fetches it) is taken once it is there; asked
+    // for again twice a second, not every frame, as a desktop without it never gets it.
+    if (!waitingFor_.empty() && scene().time().time >= nextTry_) Speak(waitingFor_);
     if (shownIn_ != scene().language().version()) Changed();
 }
 
@@ -53,7 +55,10 @@ void SettingsPanel::SetLanguage(const std::string& code) {
 void SettingsPanel::Speak(const std::string& code) {
     Language language;
     const bool there = LoadLanguage(code, scene().services(), scene().services().log, language);
+    if (!there && waitingFor_ != code && scene().services().log)
+        scene().services().log->Info("language: no catalogue of \"" + code + "\" yet; English until it comes");
     waitingFor_ = there ? std::string() : code;
+    nextTry_ = scene().time().time + 0.5;
     if (there && language.code() != scene().language().code()) scene().language().Switch(std::move(language));
 }
 
