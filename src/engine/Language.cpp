@@ -40,8 +40,11 @@ std::string Language::TrPlural(const std::string& msgid, const std::string& plur
 
 std::string Language::GroupDigits(const std::string& text) const {
     std::string out;
+    bool inTag = false;  // markup such as <color=#ff0000> keeps its digits
     for (std::size_t i = 0; i < text.size();) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+        if (text[i] == '<') inTag = true;
+        if (text[i] == '>') inTag = false;
+        if (inTag || !std::isdigit(static_cast<unsigned char>(text[i]))) {
             out += text[i++];
             continue;
         }

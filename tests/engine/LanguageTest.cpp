@@ -66,6 +66,7 @@ TEST(LanguageTest, NumbersAreGroupedTheLanguagesWay) {
     }
     // Digits inside a text are grouped as well; what is not a digit stays.
     EXPECT_EQ(Built("de").GroupDigits("+12000 x3"), "+12.000 x3");
+    EXPECT_EQ(Language().GroupDigits("<color=#ff0000>12000</color>"), "<color=#ff0000>12,000</color>");
 }
 
 TEST(LanguageTest, EveryMessageHasItsTranslationAndPlaceholdersSurvive) {
