@@ -11,8 +11,11 @@ namespace zel {
 
 namespace {
 
+// The texts set here are already in the player's language.
 void Set(Text* label, const std::string& text) {
-    if (label) label->text = text;
+    if (!label) return;
+    label->text = text;
+    label->translate = false;
 }
 
 }  // namespace
