@@ -17,9 +17,9 @@ void SettingsPanel::Awake() {
 }
 
 void SettingsPanel::Update() {
-    // A catalogue still on its way (the page fetches it) is taken once it is there; asked
-    // for again twice a second, not every frame, as a desktop without it never gets it.
-    if (!waitingFor_.empty() && scene().time().time >= nextTry_) Speak(waitingFor_);
+    // A catalogue still on its way is taken in the first frame after it came: the page
+    // runs a frame when its fetch ends (and none while idle, so this costs nothing then).
+    if (!waitingFor_.empty()) Speak(waitingFor_);
     if (shownIn_ != scene().language().version()) Changed();
 }
 
@@ -58,7 +58,6 @@ void SettingsPanel::Speak(const std::string& code) {
     if (!there && waitingFor_ != code && scene().services().log)
         scene().services().log->Info("language: no catalogue of \"" + code + "\" yet; English until it comes");
     waitingFor_ = there ? std::string() : code;
-    nextTry_ = scene().time().time + 0.5;
     if (there && language.code() != scene().language().code()) scene().language().Switch(std::move(language));
 }
 

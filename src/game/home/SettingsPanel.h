@@ -40,7 +40,6 @@ public:
 private:
     LookSettings look_;
     std::string waitingFor_;  // a language whose catalogue has not come yet
-    double nextTry_ = 0;      // game time of the next look for it
     unsigned shownIn_ = 0;
 
     void Toggle(bool LookSettings::*choice);
