@@ -178,12 +178,12 @@ void BuildScreens(GameSceneRefs& refs) {
                      "GameManager.ShowRankPanel", [gm] { gm->ShowRankPanel(); });
         auto* rate = home->AddComponent<Rate>();
         if (refs.deployment) rate->storeBaseUrl = refs.deployment->storeBaseUrl;
-        b.MakeButton(home, "RateButton", {210, -170}, {400, 140}, "button", "iconStar", N_("Rate"), 56,
+        b.MakeButton(home, "RateButton", {170, -170}, {300, 140}, "button", "iconStar", N_("Rate"), 56,
                      "Rate.OpenAppOnGooglePlay", [rate] { rate->OpenAppOnGooglePlay(); });
-        b.SwitchPair(home, "MusicHome", {-210, -350}, {400, 140}, "iconMusicOn", "iconMusicOff", N_("Music"),
+        b.SwitchPair(home, "MusicHome", {-170, -350}, {320, 140}, "iconMusicOn", "iconMusicOff", N_("Music"),
                      gm->MusicOnHome, gm->MusicOffHome, "GameManager.OffMusicHome", [gm] { gm->OffMusicHome(); },
                      "GameManager.OnMusicHome", [gm] { gm->OnMusicHome(); });
-        b.SwitchPair(home, "SoundHome", {210, -350}, {400, 140}, "iconSoundOn", "iconSoundOff", N_("Sound"),
+        b.SwitchPair(home, "SoundHome", {170, -350}, {320, 140}, "iconSoundOn", "iconSoundOff", N_("Sound"),
                      gm->SoundOnHome, gm->SoundOffHome, "GameManager.OffSoundHome", [gm] { gm->OffSoundHome(); },
                      "GameManager.OnSoundHome", [gm] { gm->OnSoundHome(); });
         // Below the switches: continuing a kept game (shown only when there is one), and

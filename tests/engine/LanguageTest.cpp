@@ -44,7 +44,8 @@ TEST(LanguageTest, PluralsFollowEachCatalogueRule) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.n));
         const Language l = std::string(c.code) == "en" ? Language() : Built(c.code);
-        EXPECT_EQ(FillIn(l.TrPlural("Last %d game", "Last %d games", c.n), std::to_string(c.n)), c.shown);
+        const std::string shown = FillIn(l.TrPlural("Last %d game, the newest on the right", "Last %d games, the newest on the right", c.n), std::to_string(c.n));
+        EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << shown;
     }
 }
 

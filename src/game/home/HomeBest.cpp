@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/scene.h"
 #include "game/score/ScoreManager.h"
 
 namespace zel {
@@ -10,7 +11,11 @@ namespace zel {
 void HomeBest::Refresh() {
     const ScoreManager* sm = ScoreManager::Ins(scene());
     if (!label || !sm) return;
-    const std::string text = sm->bestScore > 0 ? "Best " + std::to_string(sm->bestScore) : "";
+    // In the player's language, the number grouped its way (the label is a number's).
+    const std::string text =
+        sm->bestScore > 0 ? FillIn(scene().language().Tr(N_("Best %s")), std::to_string(sm->bestScore)) : "";
+    label->translate = false;
+    label->number = true;
     if (label->text != text) label->text = text;
 }
 

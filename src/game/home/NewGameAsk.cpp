@@ -1,6 +1,7 @@
 // The question before a new game replaces one that could go on.
 #include "game/home/NewGameAsk.h"
 
+#include "engine/Language.h"
 #include "game/home/GameManager.h"
 #include "game/record/GameKeeper.h"
 
@@ -22,8 +23,15 @@ void NewGameAsk::Repaly() {
 
 void NewGameAsk::Ask(From from) {
     from_ = from;
-    if (question) question->text = from == From::Home ? "Continue your last game?" : "End this game and start anew?";
-    if (keepLabel) keepLabel->text = from == From::Home ? "Continue" : "Keep playing";
+    // English; the labels show them in the player's language.
+    if (question) {
+        question->text = from == From::Home ? N_("Continue your last game?") : N_("End this game and start anew?");
+        question->translate = true;
+    }
+    if (keepLabel) {
+        keepLabel->text = from == From::Home ? N_("Continue") : N_("Keep playing");
+        keepLabel->translate = true;
+    }
     if (Panel) Panel->SetActive(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/Language.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 
@@ -13,8 +14,10 @@ namespace zel {
 class TutorialHint : public Behaviour<TutorialHint> {
 public:
     Text* label = nullptr;
-    std::string lines[3] = {"Drag the piece into the gap", "Now fill three rows at once", "A square clears four lines"};
-    std::string wellDone = "Well done! Now the real game";
+    // English; the label shows them in the player's language.
+    std::string lines[3] = {N_("Drag the piece into the gap"), N_("Now fill three rows at once"),
+                            N_("A square clears four lines")};
+    std::string wellDone = N_("Well done! Now the real game");
 
     void OnEnable() override { Refresh(); }
     void Update() override { Refresh(); }
