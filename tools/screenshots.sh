@@ -40,11 +40,12 @@ printf '{"leaderboard": {"baseUrl": "%s", %s}}\n' "$url" "$keys" > "$WORK/game.j
 python3 - "$url" <<'PY'
 import hashlib, sys, urllib.parse, urllib.request
 url, game, keys = sys.argv[1], "0123456789abcdef01234567", "shotKeyshotPk"
-for name, points in [("Minh Anh", 2480), ("Lukas", 2210), ("Sofia", 1985), ("Kenji", 1720), ("Amara", 1650),
-                     ("Zoe Dang", 1490), ("Mateo", 1275), ("Hana", 1130), ("Oskar", 980), ("Priya", 870), ("Ines", 640)]:
+for name, points in [("Minh Anh", 2480), ("Lukas", 2210), ("Sofia", 1985), ("さくら", 1720), ("Amara", 1650),
+                     ("Zoe Dang", 1490), ("Mateo", 1275), ("김하나", 1130), ("Дарья", 980), ("Priya", 870), ("Ines", 640)]:
     form = [("game_id", game), ("player_id", "0"), ("player_name", name), ("key1", ""), ("key2", ""), ("key3", ""),
             ("point1", str(points)), ("point2", "0"), ("point3", "0")]
-    signed = keys + game + "0" + name + str(points) + "00"
+    # The digest is taken over the text in 7-bit ASCII: each other character counts as "?".
+    signed = keys + game + "0" + "".join(c if ord(c) < 0x80 else "?" for c in name) + str(points) + "00"
     form.append(("signature", hashlib.md5(signed.encode()).hexdigest()))
     urllib.request.urlopen(url + "/point/save2", urllib.parse.urlencode(form).encode()).read()
 PY
@@ -202,32 +203,6 @@ tap ShowPause
 tap HomeBtn
 tap ShowStats"
 
-<<<<<<< HEAD
-=======
-# The ranking panel shows a table fetched from our own leaderboard service on loopback,
-# filled with a few signed scores first.
-SERVICE="$(dirname "$ZELLORA")/server/zellora-leaderboard"
-keys='"gameId": "0123456789abcdef01234567", "secretKey": "shotKey", "privateKey": "shotPk"'
-printf '{"leaderboard": {"baseUrl": "http://127.0.0.1:1", %s}}\n' "$keys" > "$WORK/service.json"
-"$SERVICE" --config "$WORK/service.json" --db "$WORK/scores.db" --listen 127.0.0.1:0 > "$WORK/service.out" 2>/dev/null &
-service=$!
-trap 'kill "$service" 2>/dev/null; rm -rf "$WORK"' EXIT
-for _ in $(seq 100); do grep -q '^listening on ' "$WORK/service.out" && break; sleep 0.1; done
-url=$(sed -n 's/^listening on //p' "$WORK/service.out")
-printf '{"leaderboard": {"baseUrl": "%s", %s}}\n' "$url" "$keys" > "$WORK/game.json"
-python3 - "$url" <<'PY'
-import hashlib, sys, urllib.parse, urllib.request
-url, game, keys = sys.argv[1], "0123456789abcdef01234567", "shotKeyshotPk"
-for name, points in [("Minh Anh", 2480), ("Lukas", 2210), ("Sofia", 1985), ("さくら", 1720), ("Amara", 1650),
-                     ("Zoe Dang", 1490), ("Mateo", 1275), ("김하나", 1130), ("Дарья", 980), ("Priya", 870), ("Ines", 640)]:
-    form = [("game_id", game), ("player_id", "0"), ("player_name", name), ("key1", ""), ("key2", ""), ("key3", ""),
-            ("point1", str(points)), ("point2", "0"), ("point3", "0")]
-    # The digest is taken over the text in 7-bit ASCII: each other character counts as "?".
-    signed = keys + game + "0" + "".join(c if ord(c) < 0x80 else "?" for c in name) + str(points) + "00"
-    form.append(("signature", hashlib.md5(signed.encode()).hexdigest()))
-    urllib.request.urlopen(url + "/point/save2", urllib.parse.urlencode(form).encode()).read()
-PY
->>>>>>> d2cf611 (Screenshots: home, a game and the ranking panel in German, Russian and Japanese; the table holds names in Japanese, Korean and Cyrillic script; the others taken again in English whatever the machine's language)
 CONFIG="$WORK/game.json" shot ranking 7 90 <<'S'
 frames 5
 tap ShowRankPanel
