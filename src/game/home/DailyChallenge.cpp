@@ -82,6 +82,7 @@ void DailyChallenge::Start() {
 }
 
 void DailyChallenge::Update() {
+    if (shownIn_ != scene().language().version()) ShowInfo();  // the player picked another language
     if (retryIn_ < 0) return;
     retryIn_ -= scene().time().deltaTime;
     if (retryIn_ < 0) SendPending();
@@ -116,7 +117,7 @@ void DailyChallenge::Daily() {
     if (asking_) return;
     if (gameManager && !gameManager->checkMain) {
         // The daily game is a main game: the first run's tutorial comes before it.
-        Notice::Post(scene(), "Play the tutorial first");
+        Notice::Post(scene(), N_("Play the tutorial first"));
         return;
     }
     if (active_ && dailyKeeper && dailyKeeper->CanContinue()) {
@@ -281,7 +282,7 @@ void DailyChallenge::TakeSaved(const std::string& file, const DailyReply& reply)
     }
     // Refused for good (another day's deals, a game that does not check out): never sent again.
     Tell(scene(), true, "daily: the service refused " + file + ": " + reply.error());
-    Notice::Post(scene(), "The daily game was not accepted");
+    Notice::Post(scene(), N_("The daily game was not accepted"));
     Drop(file);
     SendPending();
 }
@@ -294,9 +295,17 @@ void DailyChallenge::Drop(const std::string& file) {
 void DailyChallenge::ShowInfo() {
     if (!info) return;
     const int streak = record_.StreakOn(TodayUtc());
-    std::string text = record_.best > 0 ? "Best " + std::to_string(record_.best) : "A new game every day";
-    if (streak > 0) text += "  -  " + std::to_string(streak) + (streak == 1 ? " day" : " days in a row");
+    // In the player's language, its numbers grouped its way.
+    const Language& language = scene().language();
+    shownIn_ = language.version();
+    std::string text = record_.best > 0 ? FillIn(language.Tr(N_("Best %s")), std::to_string(record_.best))
+                                        : language.Tr(N_("A new game every day"));
+    if (streak > 0)
+        text += "  -  " + FillIn(language.TrPlural("%d day", "%d days in a row", static_cast<unsigned long>(streak)),
+                                 std::to_string(streak));
     info->text = text;
+    info->translate = false;
+    info->number = true;
 }
 
 void DailyChallenge::SaveRecord() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Language.h"
 #include "engine/files.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -45,7 +46,7 @@ public:
     // How long a finished game waits before it is offered to the service again.
     static constexpr float kRetrySeconds = 30;
     static constexpr std::size_t kReplaysKept = 30;
-    static constexpr const char* kNeedsLeaderboard = "The daily challenge needs the leaderboard";
+    static constexpr const char* kNeedsLeaderboard = N_("The daily challenge needs the leaderboard");
 
     GameManager* gameManager = nullptr;
     GameKeeper* mainKeeper = nullptr;   // also the game manager's keeper
@@ -78,6 +79,7 @@ public:
     std::string TodayUtc() const;
 
 private:
+    unsigned shownIn_ = 0;  // the language the info line was written in
     void AskSeed(const std::string& day, bool mayStepBack);
     void TakeSeed(const std::string& asked, bool mayStepBack, const DailyReply& reply);
     void Begin(const std::string& day, std::uint32_t seed);
