@@ -55,7 +55,10 @@ struct Builder {
             // The label is centred in the room right of the icon, clear of it.
             const float left = icon ? iconX + iconSide / 2 + size.y * 0.08f : -size.x / 2;
             const float right = size.x / 2 - (icon ? size.y * 0.2f : 0);
-            AddLabel(scene, o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize, false, kWhite);
+            // A long label (a switch with its state, "Keep playing") is drawn smaller
+            // rather than spilling over the button's rounded ends.
+            AddLabel(scene, o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize, false, kWhite)
+                ->shrinkToFit = true;
         }
         return b;
     }

@@ -57,6 +57,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowPlace& want, bool fit, st
     }
     if (fit) SDL_SetWindowMinimumSize(w->window_, WindowPlace::kMinW, WindowPlace::kMinH);
     w->keepMinimum_ = fit;
+    w->placePending_ = fit;
+    w->fittedX_ = at.x;
+    w->fittedY_ = at.y;
     w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdlRenderer_) {
@@ -97,6 +100,16 @@ void SdlWindow::UpdateSize() {
 }
 
 bool SdlWindow::PollEvent(WindowEvent& out) {
+    // A window manager puts its frame, not the drawing area, where a new window asked to
+    // be, so the drawing area lands a title bar lower: past the bottom of a screen it was
+    // fitted to, and lower still at every launch from the kept place. Once the frame's
+    // size has come in, SDL places the drawing area itself (without a window manager
+    // there is no frame and the window is where it asked to be).
+    int top = 0;
+    if (placePending_ && shown_ && SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) == 0 && top > 0) {
+        placePending_ = false;
+        SDL_SetWindowPosition(window_, fittedX_, fittedY_);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

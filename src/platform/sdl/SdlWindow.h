@@ -68,6 +68,10 @@ private:
     WindowSize size_;
     bool shown_ = false;
     bool keepMinimum_ = false;
+    // Where the window's drawing area was fitted: set again once the window manager's
+    // frame around it is known.
+    bool placePending_ = false;
+    int fittedX_ = 0, fittedY_ = 0;
     std::vector<SDL_GameController*> controllers_;
 };
 

@@ -241,3 +241,56 @@ TEST_F(ScreenLooksTest, StatisticsWriteFiguresAsTheScoreDoesAndLabelTheirChart) 
         EXPECT_EQ(panel.chartNote->text.rfind(games == 1 ? "Last 1 game," : "Last 3 games,", 0), 0u) << panel.chartNote->text;
     }
 }
+
+// A button's words stay on the button: a long label (the new-game question's "Keep
+// playing", a settings switch with its state) is drawn smaller rather than spilling over
+// the button's rounded ends, in a tall and in a wide window.
+TEST_F(ScreenLooksTest, ButtonLabelsStayOnTheirButtons) {
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", 5);
+        TestGame s(OnStore(prefs));
+        s.scene->SetScreenSize(w, h);
+        s.Frames(1);
+        auto check = [&](const char* screen) {
+            SCOPED_TRACE(screen);
+            s.Seconds(0.5);
+            const DrawList list = Frame(*s.scene);
+            int labels = 0;
+            for (const DrawItem& item : list.items) {
+                if (item.kind != DrawItem::Label || !item.source || !item.source->parent()) continue;
+                const GameObject* button = item.source->parent();
+                if (!button->GetComponent<Button>()) continue;
+                const DrawItem* q = ItemOf(list, button, DrawItem::Quad);
+                if (!q) continue;
+                ++labels;
+                const Rect t = TextRect(item), b = QuadRect(*q);
+                EXPECT_TRUE(t.x0 >= b.x0 && t.x1 <= b.x1)
+                    << button->name << ": \"" << item.text << "\" covers " << t.x0 << ".." << t.x1
+                    << " on a button at " << b.x0 << ".." << b.x1;
+            }
+            EXPECT_GT(labels, 1);
+        };
+        check("home");
+        s.Tap("SettingsPanel.ShowSettings");
+        check("settings");
+        s.Tap("SettingsPanel.CloseSettings");
+        s.Tap("GameManager.ShowRankPanel");
+        check("ranking");
+        s.Tap("GameManager.CloseRankPanel");
+        s.Tap("GameManager.Play");
+        s.Give(0, MakeShape({"#"}));
+        s.Drag(0, 4, 4);
+        s.Tap("GameManager.ShowPause");
+        check("pause");
+        s.Tap("GameManager.Repaly");
+        ASSERT_TRUE(s.Shown(s.refs.newGameAsk));
+        check("the new-game question from the pause panel");
+        s.Tap("NewGameAsk.KeepGame");
+        s.Tap("GameManager.HomeBtn");
+        s.Tap("GameManager.Play");
+        ASSERT_TRUE(s.Shown(s.refs.newGameAsk));
+        check("the new-game question from home");
+    }
+}
