@@ -271,7 +271,7 @@ void BuildScreens(GameSceneRefs& refs) {
         field->placeholder = "Your name";
         field->characterLimit = 20;  // well inside the 40 characters the leaderboard keeps
         // The game's keys that are also characters of a name: typed, not played.
-        field->typedKeys = {Key::Num1, Key::Num2, Key::Num3, Key::Space, Key::P};
+        field->typedKeys = {Key::Num1, Key::Num2, Key::Num3, Key::Space, Key::P, Key::R, Key::B};
         field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
         field->textComponent->shrinkToFit = true;  // a long name stays inside the field
         row->AddComponent<ManagaInputField>()->inputField = field;
@@ -464,10 +464,11 @@ void BuildScreens(GameSceneRefs& refs) {
             return b.MakeButton(panel, name, {0, y}, {660, 140}, "buttonGrey", nullptr, " ", 52, operation,
                                 [settings, op] { (settings->*op)(); });
         };
-        settings->patternsButton = toggle("PatternsButton", 200, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
-        settings->contrastButton = toggle("ContrastButton", 30, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
-        settings->motionButton = toggle("MotionButton", -140, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
-        b.MakeButton(panel, "DoneButton", {0, -360}, {400, 140}, "buttonGreen", nullptr, "Done", 64,
+        settings->patternsButton = toggle("PatternsButton", 250, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
+        settings->contrastButton = toggle("ContrastButton", 90, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
+        settings->motionButton = toggle("MotionButton", -70, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
+        settings->cuesButton = toggle("CuesButton", -230, "SettingsPanel.ToggleCues", &SettingsPanel::ToggleCues);
+        b.MakeButton(panel, "DoneButton", {0, -390}, {400, 140}, "buttonGreen", nullptr, "Done", 64,
                      "SettingsPanel.CloseSettings", [settings] { settings->CloseSettings(); });
         settings->Panel = area;
         settings->onPicture = art.Get("button");

@@ -27,6 +27,7 @@ LookSettings LookSettings::Load(PreferenceStore& prefs, Log* log) {
     readBool("colourPatterns", s.colourPatterns);
     readBool("highContrast", s.highContrast);
     readBool("reducedMotion", s.reducedMotion);
+    readBool("spokenCues", s.spokenCues);
     return s;
 }
 
@@ -35,6 +36,7 @@ std::string LookSettings::ToJson() const {
     doc["colourPatterns"] = colourPatterns;
     doc["highContrast"] = highContrast;
     doc["reducedMotion"] = reducedMotion;
+    doc["spokenCues"] = spokenCues;
     return doc.dump();
 }
 
@@ -47,6 +49,7 @@ void LookSettings::ApplyTo(ViewOptions& view) const {
     view.colourMarks = colourPatterns;
     view.highContrast = highContrast;
     view.reducedMotion = reducedMotion;
+    view.spokenCues = spokenCues;
 }
 
 }  // namespace zel

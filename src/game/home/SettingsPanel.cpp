@@ -21,6 +21,7 @@ void SettingsPanel::CloseSettings() {
 void SettingsPanel::TogglePatterns() { Toggle(&LookSettings::colourPatterns); }
 void SettingsPanel::ToggleContrast() { Toggle(&LookSettings::highContrast); }
 void SettingsPanel::ToggleMotion() { Toggle(&LookSettings::reducedMotion); }
+void SettingsPanel::ToggleCues() { Toggle(&LookSettings::spokenCues); }
 
 void SettingsPanel::Toggle(bool LookSettings::*choice) {
     look_.*choice = !(look_.*choice);
@@ -33,6 +34,7 @@ void SettingsPanel::Changed() {
     ShowSwitch(patternsButton, "Colour patterns", look_.colourPatterns);
     ShowSwitch(contrastButton, "High contrast", look_.highContrast);
     ShowSwitch(motionButton, "Reduced motion", look_.reducedMotion);
+    ShowSwitch(cuesButton, "Spoken cues", look_.spokenCues);
 }
 
 void SettingsPanel::ShowSwitch(Button* button, const std::string& label, bool on) const {

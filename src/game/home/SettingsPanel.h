@@ -1,5 +1,5 @@
-// The settings panel, opened from the home screen and the pause panel: three switches for
-// how the game is shown (colour patterns, high contrast, reduced motion), each saved at
+// The settings panel, opened from the home screen and the pause panel: four switches for
+// how the game is shown (colour patterns, high contrast, reduced motion, spoken cues), each saved at
 // once and applied at once, and loaded at launch before anything is drawn.
 #pragma once
 
@@ -18,6 +18,7 @@ public:
     Button* patternsButton = nullptr;
     Button* contrastButton = nullptr;
     Button* motionButton = nullptr;
+    Button* cuesButton = nullptr;
     const Sprite* onPicture = nullptr;
     const Sprite* offPicture = nullptr;
 
@@ -28,6 +29,7 @@ public:
     void TogglePatterns();
     void ToggleContrast();
     void ToggleMotion();
+    void ToggleCues();
 
     const LookSettings& look() const { return look_; }
 
