@@ -37,6 +37,7 @@ void BuildKeyboardPlay(GameSceneRefs& refs) {
     cues->focusRing = focus;
     cues->noSpace = refs.noSpace;
     cues->gameOverPanel = refs.gameOverPanel;
+    cues->covers = {refs.home, refs.ranking, refs.stats};
     cues->canvas = refs.canvas;
     cues->uiCamera = refs.uiCamera;
     for (int i = 0; i < 8; ++i) cues->palette.push_back(refs.art->Palette(i));

@@ -34,27 +34,17 @@ constexpr const char* kTexts[] = {
     "{1}, {2} high, {3} wide",
     "Row {1}: {2}.",
     "The board is empty.",
+    "Piece {1}: {2}",
+    "Piece {1}: placed",
+    "{1}, lifted",
+    "Score {1}, best {2}",
 };
+static_assert(sizeof kTexts / sizeof kTexts[0] == static_cast<std::size_t>(CueText::Count), "a text for every cue");
 
 // The palette's colours, each with the pattern it carries when colour patterns are on.
 constexpr const char* kCellNames[] = {"red dot",    "green triangle", "blue upright bars", "yellow plus",
                                       "purple frame", "orange cross",  "pink ring",         "jade flat bars"};
 
-// The text `id` with {1}, {2}, ... replaced by `args`: a translation may put them in any order.
-std::string Say(CueText id, std::initializer_list<std::string> args) {
-    const std::string text = CueString(id);
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' && text[i + 1] >= '1' && text[i + 1] <= '9') {
-            const std::size_t k = static_cast<std::size_t>(text[i + 1] - '1');
-            if (k < args.size()) out += *(args.begin() + k);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 std::string N(int n) { return std::to_string(n); }
 
 int Waiting(const ReaderView& v) {
@@ -80,10 +70,10 @@ std::string DescribeLines(const FullLines& lines) {
         if ((lines.rows >> r) & 1) rows.push_back(std::to_string(kSide - r));
     for (int c = 0; c < kSide; ++c)
         if ((lines.columns >> c) & 1) columns.push_back(std::to_string(c + 1));
-    if (rows.size() == 1) parts.push_back(Say(CueText::Row, {rows[0]}));
-    else if (!rows.empty()) parts.push_back(Say(CueText::Rows, {JoinAnd(rows)}));
-    if (columns.size() == 1) parts.push_back(Say(CueText::Column, {columns[0]}));
-    else if (!columns.empty()) parts.push_back(Say(CueText::Columns, {JoinAnd(columns)}));
+    if (rows.size() == 1) parts.push_back(Cue(CueText::Row, {rows[0]}));
+    else if (!rows.empty()) parts.push_back(Cue(CueText::Rows, {JoinAnd(rows)}));
+    if (columns.size() == 1) parts.push_back(Cue(CueText::Column, {columns[0]}));
+    else if (!columns.empty()) parts.push_back(Cue(CueText::Columns, {JoinAnd(columns)}));
     return JoinAnd(parts);
 }
 
@@ -149,8 +139,24 @@ std::string DescribeTray(const ReaderView& v) {
 
 const char* CueString(CueText id) { return kTexts[static_cast<int>(id)]; }
 
+// {1}, {2}, ... are replaced by `args`: a translation may put them in any order.
+std::string Cue(CueText id, std::initializer_list<std::string> args) {
+    const std::string text = CueString(id);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const std::size_t k = static_cast<std::size_t>(text[i + 1] - '1');
+            if (k < args.size()) out += *(args.begin() + k);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string DescribePiece(const PieceShape& shape) {
-    return Say(CueText::PieceSize, {PieceKind(shape), N(shape.rows), N(shape.columns)});
+    return Cue(CueText::PieceSize, {PieceKind(shape), N(shape.rows), N(shape.columns)});
 }
 
 std::string DescribeCell(int colour) {
@@ -175,7 +181,7 @@ std::string DescribeRow(const BoardState& board, int rowFromTop) {
     }
     std::string all;
     for (std::size_t i = 0; i < runs.size(); ++i) all += (i ? ", " : "") + runs[i];
-    return Say(CueText::RowReading, {N(rowFromTop), all});
+    return Cue(CueText::RowReading, {N(rowFromTop), all});
 }
 
 std::vector<std::string> DescribeBoard(const BoardState& board) {
@@ -195,7 +201,7 @@ std::string DescribeFit(const BoardState& board, const PieceShape& shape, int co
     after.Fill(cells, colour < 0 ? 0 : colour);
     const FullLines full = after.Full();
     if (full.Count() == 0) return CueString(CueText::Fits);
-    return Say(CueText::FitsClears, {DescribeLines(full)});
+    return Cue(CueText::FitsClears, {DescribeLines(full)});
 }
 
 void Announcer::Placement(const ReaderView& was, const ReaderView& now, std::vector<std::string>& out) const {
@@ -212,7 +218,7 @@ void Announcer::Placement(const ReaderView& was, const ReaderView& now, std::vec
             if (was.tray[static_cast<std::size_t>(i)].waiting) slot = i;
     const int points = now.score - was.score;
     if (slot < 0) {
-        out.push_back(points == 1 ? CueString(CueText::PlacedOne) : Say(CueText::Placed, {N(points)}));
+        out.push_back(points == 1 ? CueString(CueText::PlacedOne) : Cue(CueText::Placed, {N(points)}));
         return;
     }
     const PieceShape& shape = was.tray[static_cast<std::size_t>(slot)].shape;
@@ -220,11 +226,11 @@ void Announcer::Placement(const ReaderView& was, const ReaderView& now, std::vec
     const bool found = FindPlacement(was.board, now.board.occupied, shape, was.held, lines);
     const int squares = shape.squares;
     if (!found || lines.Count() == 0) {
-        out.push_back(points == 1 ? CueString(CueText::PlacedOne) : Say(CueText::Placed, {N(points)}));
+        out.push_back(points == 1 ? CueString(CueText::PlacedOne) : Cue(CueText::Placed, {N(points)}));
         return;
     }
-    out.push_back(squares == 1 ? CueString(CueText::PlacedOne) : Say(CueText::Placed, {N(squares)}));
-    out.push_back(Say(CueText::Cleared, {DescribeLines(lines), N(points - squares), N(now.streak)}));
+    out.push_back(squares == 1 ? CueString(CueText::PlacedOne) : Cue(CueText::Placed, {N(squares)}));
+    out.push_back(Cue(CueText::Cleared, {DescribeLines(lines), N(points - squares), N(now.streak)}));
 }
 
 std::vector<std::string> Announcer::Update(const ReaderView& now) {
@@ -232,7 +238,7 @@ std::vector<std::string> Announcer::Update(const ReaderView& now) {
     const ReaderView was = last_ ? *last_ : ReaderView{};
     last_ = now;
 
-    if (sayFocus && !now.focus.empty() && now.focus != was.focus) out.push_back(Say(CueText::Focus, {now.focus}));
+    if (sayFocus && !now.focus.empty() && now.focus != was.focus) out.push_back(Cue(CueText::Focus, {now.focus}));
     if (!now.playing) return out;
     const bool fresh = !was.playing;
 
@@ -246,16 +252,16 @@ std::vector<std::string> Announcer::Update(const ReaderView& now) {
         for (std::size_t i = 0; i < now.tray.size(); ++i)
             if (now.tray[i].waiting && (!was.tray[i].waiting || now.tray[i].shape != was.tray[i].shape))
                 dealt = true;
-        if (dealt && Waiting(now) > 0) out.push_back(Say(CueText::NewPieces, {DescribeTray(now)}));
+        if (dealt && Waiting(now) > 0) out.push_back(Cue(CueText::NewPieces, {DescribeTray(now)}));
     }
 
     if (now.held) {
         const auto& piece = now.tray[static_cast<std::size_t>(now.held->slot)];
         const bool lifted = !was.held || was.held->slot != now.held->slot;
         const bool moved = lifted || was.held->row != now.held->row || was.held->column != now.held->column;
-        if (lifted) out.push_back(Say(CueText::Lifted, {N(now.held->slot + 1), DescribePiece(piece.shape)}));
+        if (lifted) out.push_back(Cue(CueText::Lifted, {N(now.held->slot + 1), DescribePiece(piece.shape)}));
         if (moved)
-            out.push_back(Say(CueText::At, {N(kSide - now.held->row), N(now.held->column + 1),
+            out.push_back(Cue(CueText::At, {N(kSide - now.held->row), N(now.held->column + 1),
                                             DescribeFit(now.board, piece.shape, piece.colour, now.held->row, now.held->column)}));
     } else if (was.held && !fresh) {
         const auto& piece = was.tray[static_cast<std::size_t>(was.held->slot)];
@@ -266,7 +272,7 @@ std::vector<std::string> Announcer::Update(const ReaderView& now) {
             out.push_back(now.letGos != was.letGos ? CueString(CueText::Refused) : CueString(CueText::PutBack));
     }
 
-    if (now.over && !was.over) out.push_back(Say(CueText::GameOver, {N(now.score), N(now.best)}));
+    if (now.over && !was.over) out.push_back(Cue(CueText::GameOver, {N(now.score), N(now.best)}));
     return out;
 }
 

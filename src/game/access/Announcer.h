@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,8 +66,15 @@ enum class CueText {
     PieceSize,
     RowReading,
     BoardEmpty,
+    TrayPiece,
+    TrayPlaced,
+    TrayLifted,
+    Status,
+    Count,  // not a text
 };
 const char* CueString(CueText id);
+// The text `id` with {1}, {2}, ... filled in from `args`.
+std::string Cue(CueText id, std::initializer_list<std::string> args = {});
 
 // "L, 3 high, 2 wide": the piece's kind and the size of its rectangle.
 std::string DescribePiece(const PieceShape& shape);

@@ -59,7 +59,10 @@ bool ReaderCues::On() const { return always || scene().view().spokenCues; }
 
 ReaderView ReaderCues::Read() const {
     ReaderView v;
-    if (mainTray && mainBoard && mainTray->isActiveAndEnabled()) {
+    bool covered = false;
+    for (const GameObject* c : covers) covered = covered || (c && c->activeInHierarchy());
+    if (covered) {
+    } else if (mainTray && mainBoard && mainTray->isActiveAndEnabled()) {
         v.playing = true;
         v.board = ReadBoard(*mainBoard, palette);
         ReadTray(*mainTray, palette, v);

@@ -33,6 +33,7 @@ public:
     FocusRing* focusRing = nullptr;
     GameObject* noSpace = nullptr;        // panels whose showing means the game is lost
     GameObject* gameOverPanel = nullptr;
+    std::vector<GameObject*> covers;      // screens drawn over the whole game (home, ranking, statistics)
     GameObject* canvas = nullptr;         // where the screen's controls are looked for
     Camera* uiCamera = nullptr;
     std::vector<const Sprite*> palette;   // the eight colours in palette order
