@@ -42,6 +42,8 @@
     // Keys on these buttons go on to the game, which presses the control its ring is on
     // (the focused one) and keeps the browser from pressing it a second time.
     document.body.appendChild(root);
+    // The canvas says nothing to a screen reader; this view speaks for it.
+    document.getElementById('canvas')?.setAttribute('aria-hidden', 'true');
     // A player who reads may also zoom.
     const viewport = document.querySelector('meta[name=viewport]');
     if (viewport) {
@@ -126,6 +128,7 @@
       if (!root) return;
       root.remove();
       document.getElementById('zellora-reader-style')?.remove();
+      document.getElementById('canvas')?.removeAttribute('aria-hidden');
       root = parts = null;
       const viewport = document.querySelector('meta[name=viewport]');
       if (viewport && viewportWas !== null) viewport.setAttribute('content', viewportWas);

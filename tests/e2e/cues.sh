@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game in words, word for word: a scripted game by keys (the tutorial, a refused
-# let-go, the board read row by row, the last sentence repeated, game over) says exactly
+# The game in words, word for word: a scripted game by keys (the tutorial, the main game's
+# pieces set by the script's test aid while the words are off, a refused let-go, the board
+# read row by row, the last sentence repeated, game over) says exactly
 # the sentences in tests/data/cues-game.words - the page's reader view says the same ones
 # for the same script (tests/browser/reader.test.mjs).
 source "$(dirname "$0")/lib.bash"
