@@ -24,8 +24,8 @@
     ].join('\n'));
     style.id = 'zellora-reader-style';
     document.head.appendChild(style);
-    root = el('main', { id: 'zellora-reader', 'aria-label': 'Zellora' });
-    root.appendChild(el('h1', {}, 'Zellora'));
+    root = el('section', { id: 'zellora-reader', 'aria-label': 'The game in words' });
+    root.appendChild(el('h2', {}, 'The game in words'));
     parts = {
       status: el('p', {}),
       cues: el('div', { role: 'log', 'aria-live': 'polite', 'aria-label': 'Announcements' }),
@@ -41,7 +41,7 @@
     for (const k of ['status', 'cues', 'controls', 'board', 'tray']) root.appendChild(parts[k]);
     // Keys on these buttons go on to the game, which presses the control its ring is on
     // (the focused one) and keeps the browser from pressing it a second time.
-    document.body.appendChild(root);
+    (document.querySelector('main') || document.body).appendChild(root);
     // The canvas says nothing to a screen reader; this view speaks for it.
     document.getElementById('canvas')?.setAttribute('aria-hidden', 'true');
     // A player who reads may also zoom.

@@ -74,6 +74,7 @@ EM_JS(char*, js_settings_text, (), {
 // The screen-reader view (web/reader.js): asked for by the address' ?reader=1, filled from
 // the game's words after each frame while it is on.
 EM_JS(int, js_reader_wanted, (), { return new URLSearchParams(window.location.search).get('reader') === '1' ? 1 : 0; });
+EM_JS(int, js_reader_ready, (), { return window.zelloraReader ? 1 : 0; });
 EM_JS(void, js_reader_update, (const char* json), {
     if (window.zelloraReader) window.zelloraReader.update(UTF8ToString(json));
 });
@@ -263,6 +264,11 @@ private:
         if (!cues || !cues->On()) {
             if (readerShown_) js_reader_close();
             readerShown_ = false;
+            return;
+        }
+        // The view's script loads beside the game's; until it is there the words wait.
+        if (!js_reader_ready()) {
+            pending_ = true;
             return;
         }
         reader_ = MakeReaderPage(*cues);
