@@ -39,6 +39,8 @@ async function open(query = '?reader=1') {
 
 // Two animation frames: the key's frame has run and the view has taken its words.
 const frames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+// The next animation frame: the game's frame, asked for before this one, has run first.
+const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
 
 // The accessibility tree as a screen reader gets it: each node's role, name, states and
 // children, with the text of the static texts below it.
@@ -154,8 +156,9 @@ test("a scripted game's announcements are the headless game's, word for word", a
 
 // The player: it hears the log and reads the tree, and nothing else. It lifts each waiting
 // piece, walks it over every place of the board, remembers what each place was said to be,
-// and lets go where the most lines clear (else at the first place that fits). A refused
-// place is crossed out; a piece that fits nowhere is put back and the next one tried.
+// and lets go where the tutorial wants it (the most lines cleared), later where the game
+// ends soonest (the first place that clears nothing). A refused place is crossed out; a
+// piece that fits nowhere is put back and the next one tried.
 test('a player who reads only the tree and the log plays a whole game to game over by keys', { timeout: 900000 }, async () => {
   const { context, page, problems, cdp } = await open();
   let heardBefore = [];
@@ -171,9 +174,11 @@ test('a player who reads only the tree and the log plays a whole game to game ov
     heardBefore = now;
     return now.slice(keep);
   }
+  let presses = 0;
   async function press(key) {
+    ++presses;
     await page.keyboard.press(key);
-    await frames(page);
+    await frame(page);
     return hear();
   }
   const place = /^Row (\d), column (\d): (.*)\.$/;
@@ -222,8 +227,11 @@ test('a player who reads only the tree and the log plays a whole game to game ov
         if (down) while (await walk('ArrowLeft'));
         else break;
       }
+      // The tutorial's three pieces go where the most lines clear (the tutorial asks for
+      // that); then the player hurries to the end: the first place that clears nothing.
+      const clears = placements < 3 ? -1 : 1;
       const candidates = [...seen].filter(([key, words]) => words.startsWith('fits') && !refused.has(`${slot}@${key}`))
-        .sort((a, b) => linesCleared(b[1]) - linesCleared(a[1]));
+        .sort((a, b) => clears * (linesCleared(a[1]) - linesCleared(b[1])));
       if (candidates.length === 0) { await press('Escape'); continue; }
       const [row, column] = candidates[0][0].split(',').map(Number);
       while (at.row > row) await walk('ArrowUp');
@@ -251,6 +259,7 @@ test('a player who reads only the tree and the log plays a whole game to game ov
   }
   assert.match(over || '', /^Game over\. Score \d+, best \d+\.$/, `the game ended after ${placements} placements`);
   assert.ok(placements >= 4, `${placements} placements: the tutorial's and the main game's`);
+  if (process.env.SHOW) console.log(`${placements} placements, ${presses} keys`);
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -102,12 +102,14 @@ void ReaderCues::LateUpdate() {
 void ReaderCues::Say(std::string sentence) {
     last_ = sentence;
     new_.push_back(std::move(sentence));
+    // Nobody is taking them (a headless run with the cues on): the oldest go.
+    if (new_.size() > kKept) new_.erase(new_.begin(), new_.begin() + static_cast<std::ptrdiff_t>(new_.size() - kKept));
 }
 
 bool ReaderCues::OnKeyDown(Key key) {
     if (!On()) return false;
     if (key == Key::R) {
-        if (!last_.empty()) new_.push_back(last_);
+        if (!last_.empty()) Say(last_);
         return true;
     }
     if (key == Key::B) {

@@ -64,6 +64,8 @@ public:
     bool Press(const GameObject* control) const;
 
 private:
+    static constexpr std::size_t kKept = 256;  // sentences waiting to be taken, at most
+
     Announcer announcer_;
     ReaderView view_;
     std::vector<std::string> new_;
