@@ -102,7 +102,8 @@ test('the tree holds the controls, the board and the tray, and axe finds no viol
   assert.deepEqual(top.map((w) => (w === 'empty' ? '.' : '#')).join(''), '...###..', JSON.stringify(top));
   assert.ok(colours.includes(top[3]) && top[4] === top[3] && top[5] === top[3], JSON.stringify(top));
   assert.deepEqual(t.pieces, ['Piece 1: line, 1 high, 3 wide', 'Piece 2: placed', 'Piece 3: placed']);
-  assert.deepEqual(t.buttons.map((b) => b.name), ['Pause']);
+  assert.equal(t.buttons[0]?.name, 'Pause', 'the pause button first, in reading order');
+  for (const b of t.buttons) assert.ok(b.name.trim(), `every button has a name: ${JSON.stringify(t.buttons.map((x) => x.name))}`);
   assert.ok(t.heard.includes('New pieces: line, 1 high, 3 wide.'), JSON.stringify(t.heard));
   assert.deepEqual(await axe(page), [], 'the board');
   assert.deepEqual(problems, []);

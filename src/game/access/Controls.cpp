@@ -71,8 +71,17 @@ ControlWords DescribeControl(const Control& control) {
         w.label = control.field->placeholder.empty() ? o.name : control.field->placeholder;
         return w;
     }
-    if (const auto* text = o.GetComponentInChildren<Text>()) w.label = text->text;
-    while (!w.label.empty() && w.label.back() == ' ') w.label.pop_back();
+    // Every shown text on it, in order: a banner's badge and its line both name it.
+    std::function<void(const GameObject&)> read = [&](const GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        if (const auto* text = g.GetComponent<Text>()) {
+            std::string t = text->text;
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            if (!t.empty()) w.label += (w.label.empty() ? "" : " ") + t;
+        }
+        for (const auto& ch : g.children()) read(*ch);
+    };
+    read(o);
     // A settings switch says its state in its label ("Colour patterns: On").
     for (const auto& [suffix, on] : {std::pair<const char*, int>{": On", 1}, {": Off", 0}}) {
         const std::string s = suffix;
