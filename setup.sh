@@ -18,6 +18,7 @@ PACKAGES=(
   libpq-dev postgresql-15 haproxy
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libcurl4-openssl-dev libutf8proc-dev
+  libspeechd-dev speech-dispatcher
   xvfb xauth xdotool strace
   python3 python3-pil
   strace curl

@@ -37,7 +37,7 @@ build() {
         unset "a[n-1]" "a[n-2]"; mkdir -p "$(dirname "$obj")" && em++ "${a[@]}" -c "$src" -o "$obj"' compile "${flags[@]}"
     em++ "${flags[@]}" "${objects[@]}" \
         -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
-        -sEXPORTED_FUNCTIONS=_main,_zel_state,_zel_run,_zel_drag_stats,_zel_text,_zel_backspace,_zel_fonts_changed,_malloc,_free \
+        -sEXPORTED_FUNCTIONS=_main,_zel_state,_zel_run,_zel_drag_stats,_zel_text,_zel_backspace,_zel_fonts_changed,_zel_reader_press,_zel_reader_focus,_malloc,_free \
         -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency \
         --embed-file assets/shapes/catalogue.json@assets/shapes/catalogue.json \
         -o "$site/zellora.js"
@@ -59,7 +59,7 @@ build() {
     build_catalogues
     build_cjk_fonts
     sed "s/@FONT_SUBSET@/$subset/; s|@CJK_FONTS@|$(cat build/web/cjk-fonts.json)|" web/index.html > "$site/index.html"
-    cp web/manifest.webmanifest "$site/"
+    cp web/manifest.webmanifest web/reader.js "$site/"
     # Pillow comes from Debian's python3-pil; a python3 earlier on PATH (pyenv, a venv) may lack it.
     python=python3
     if ! python3 -c 'import PIL' 2>/dev/null && [ -x /usr/bin/python3 ]; then python=/usr/bin/python3; fi
@@ -76,12 +76,12 @@ build() {
 # folder, and the service worker (sw.js) keeps it and the page for playing offline. Text files
 # get a gzip -9 copy beside them (FILE.gz) for servers that send precompressed files.
 versioned_files() {
-    local files=(zellora.js zellora.wasm fonts locale assets/sounds) version old
+    local files=(zellora.js zellora.wasm reader.js fonts locale assets/sounds) version old
     version=v-$( (cd "$site" && find "${files[@]}" -type f ! -name '*.gz' | LC_ALL=C sort | xargs sha256sum) | sha256sum | cut -c1-12)
     for old in "$site"/v-*; do [ "$old" = "$site/$version" ] || rm -rf "$old"; done
     if [ ! -d "$site/$version" ]; then
         mkdir -p "$site/$version.tmp/assets"
-        cp -r "$site/zellora.js" "$site/zellora.wasm" "$site/fonts" "$site/locale" "$site/$version.tmp/"
+        cp -r "$site/zellora.js" "$site/zellora.wasm" "$site/reader.js" "$site/fonts" "$site/locale" "$site/$version.tmp/"
         cp -r "$site/assets/sounds" "$site/$version.tmp/assets/"
         find "$site/$version.tmp" -name '*.gz' -delete
         mv "$site/$version.tmp" "$site/$version"
@@ -98,7 +98,7 @@ versioned_files() {
         LC_ALL=C sort; } | python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().split()))')
     sed -e "s/@VERSION@/$version/g" -e "s|@PRECACHE@|$precache|" web/sw.js > "$site/sw.js"
     local f
-    for f in "$site/index.html" "$site/sw.js" "$site/manifest.webmanifest" "$site/$version/zellora.js" \
+    for f in "$site/index.html" "$site/sw.js" "$site/manifest.webmanifest" "$site/$version/zellora.js" "$site/$version/reader.js" \
         "$site/$version/zellora.wasm" "$site/$version"/fonts/*.ttf; do
         [ -f "$f.gz" ] && [ "$f.gz" -nt "$f" ] || gzip -9 -n -k -f "$f"
     done

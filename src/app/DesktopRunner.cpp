@@ -26,9 +26,11 @@
 #include "engine/prefs.h"
 #include "platform/disk/FilePreferenceStore.h"
 #include "engine/scene.h"
+#include "game/access/ReaderCues.h"
 #include "game/common/Notice.h"
 #include "game/record/Replay.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/speechd/SpeechDispatcherVoice.h"
 #include "platform/sdl/SdlTextInput.h"
 #include "platform/sdl/SdlUrlOpener.h"
 #include "platform/sdl/SdlWindow.h"
@@ -86,6 +88,7 @@ private:
     bool Handle(const WindowEvent& e);  // true when the scene got input
     void PumpEvents();
     void Step(float dt);  // one scene frame, drawn when it changed
+    void SpeakCues();     // the frame's words, while the player has spoken cues on
     void Draw(bool force);
     bool CaretOn() const { return (window_.ticks() / kCaretBlinkMs) % 2 == 0; }
     void Loop();
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<sdl::SdlAudioDevice> audio_;
     std::unique_ptr<sdl::SdlUrlOpener> url_;
+    std::unique_ptr<speechd::SpeechDispatcherVoice> voice_;  // made at the first cue
     sdl::SdlTextInput textInput_;
     std::unique_ptr<Scene> scene_;
     GameSceneRefs refs_;
@@ -145,6 +149,8 @@ void DesktopGame::Build() {
                                                PictureCache::ProgramBuild(), &setup_->log);
     window_.StartDrawing(*pictures_, setup_->assetDir, &setup_->log);
     refs_ = setup_->Build(*scene_);
+    // Spoken, the focus ring's control is told too; on the page the screen reader says it.
+    if (refs_.readerCues) refs_.readerCues->sayFocus = true;
 }
 
 bool DesktopGame::Handle(const WindowEvent& e) {
@@ -206,11 +212,21 @@ void DesktopGame::Draw(bool force) {
     }
 }
 
+void DesktopGame::SpeakCues() {
+    ReaderCues* cues = refs_.readerCues;
+    if (!cues || !cues->On()) return;
+    for (const std::string& s : cues->TakeNew()) {
+        if (!voice_) voice_ = std::make_unique<speechd::SpeechDispatcherVoice>(&setup_->log);
+        voice_->Say(s);
+    }
+}
+
 void DesktopGame::Step(float dt) {
     const long long cpu0 = stats_ ? ProcessCpuNs() : 0;
     const auto t0 = std::chrono::steady_clock::now();
     PumpEvents();
     scene_->Frame(dt);
+    SpeakCues();
     const double logic = Ms(std::chrono::steady_clock::now() - t0);
     const double before = workMs_;
     Draw(false);

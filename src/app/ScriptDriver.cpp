@@ -22,6 +22,7 @@
 #include "engine/utf8.h"
 #include "game/access/FocusRing.h"
 #include "game/access/KeyboardPlay.h"
+#include "game/access/ReaderCues.h"
 #include "game/common/Notice.h"
 #include "game/ads/HouseAds.h"
 #include "game/config/AdmobManager.h"
@@ -154,7 +155,18 @@ public:
             End(in);
             const double limit = refs().deployment ? refs().deployment->leaderboard.timeoutSeconds : 10;
             host_.Settle(2 * limit + 2);
-        } else if (cmd == "dump") {
+        } else if (cmd == "cues") {
+            // The game in words: "cues on" reads it from the next frame on, as the page's
+            // ?reader=1 does; "cues" prints the sentences said since the last time.
+            std::string arg;
+            in >> arg;
+            End(in);
+            ReaderCues* cues = refs().readerCues;
+            if (!cues) throw ScriptError{"no cues in this scene"};
+            if (arg == "on") cues->always = true;
+            else if (arg == "off") cues->always = false;
+            else if (!arg.empty()) throw ScriptError{"expected cues, cues on or cues off"};
+            else Print(json{{"cues", cues->TakeNew()}});        } else if (cmd == "dump") {
             End(in);
             host_.Written();
             Print(Dump());
@@ -427,7 +439,8 @@ private:
         const ViewOptions& view = scene().view();
         j["look"] = json{{"colourPatterns", view.colourMarks},
                          {"highContrast", view.highContrast},
-                         {"reducedMotion", view.reducedMotion}};
+                         {"reducedMotion", view.reducedMotion},
+                         {"spokenCues", view.spokenCues}};
         j["language"] = scene().language().code();
         json log = json::array();
         for (auto& l : scene().services().log->TakeNew())

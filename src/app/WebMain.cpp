@@ -30,6 +30,9 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "game/access/FocusRing.h"
+#include "game/access/ReaderCues.h"
+#include "game/access/ReaderPage.h"
 #include "game/common/Notice.h"
 #include "game/config/DeploymentSettings.h"
 #include "platform/portable/PortableCipher.h"
@@ -90,6 +93,14 @@ EM_JS(void, js_catalogue_copy, (const char* code, char* to), { HEAPU8.set(Module
 EM_JS(void, js_use_language, (const char* code), {
     Module.zelUseLanguage(UTF8ToString(code)).then(function () { if (Module.calledRun) Module._zel_fonts_changed(); });
 });
+// The screen-reader view (web/reader.js): asked for by the address' ?reader=1, filled from
+// the game's words after each frame while it is on.
+EM_JS(int, js_reader_wanted, (), { return new URLSearchParams(window.location.search).get('reader') === '1' ? 1 : 0; });
+EM_JS(int, js_reader_ready, (), { return window.zelloraReader ? 1 : 0; });
+EM_JS(void, js_reader_update, (const char* json), {
+    if (window.zelloraReader) window.zelloraReader.update(UTF8ToString(json));
+});
+EM_JS(void, js_reader_close, (), { if (window.zelloraReader) window.zelloraReader.close(); });
 // clang-format on
 
 std::vector<std::string> BrowserLanguages() {
@@ -165,6 +176,7 @@ public:
         prefs_.onSaveFailed = [this](const std::string& why) { Notice::Post(*scene_, "Could not save: " + why, FillIn(scene_->language().Tr(N_("Could not save: %s")), why)); };
         refs_ = BuildGameScene(*scene_, art_, deployment_);
         driver_ = std::make_unique<ScriptDriver>(*this, out_, false);
+        if (refs_.readerCues && js_reader_wanted()) refs_.readerCues->always = true;
         last_ = emscripten_get_now();
     }
 
@@ -270,12 +282,48 @@ public:
         return out_.str();
     }
 
+    // The reader view's control `index` (as last sent), pressed or given the focus ring.
+    void ReaderPress(int index) {
+        if (const GameObject* c = ReaderControl(index)) refs_.readerCues->Press(c);
+        pending_ = true;
+        Tick();
+    }
+    void ReaderFocus(int index) {
+        if (const GameObject* c = ReaderControl(index); c && refs_.focusRing) refs_.focusRing->FocusOn(c);
+        pending_ = true;
+    }
+
     int primaryTouch = -1;  // the finger that is the pointer, -1: none down
     bool mouseDown = false;
 
 private:
+    const GameObject* ReaderControl(int index) const {
+        if (!refs_.readerCues || index < 0 || index >= static_cast<int>(reader_.controls.size())) return nullptr;
+        return reader_.controls[static_cast<std::size_t>(index)];
+    }
+    // After a frame: the reader view takes what changed; while it is off this is one test.
+    void ReaderFrame() {
+        ReaderCues* cues = refs_.readerCues;
+        if (!cues || !cues->On()) {
+            if (readerShown_) js_reader_close();
+            readerShown_ = false;
+            return;
+        }
+        // The view's script loads beside the game's; until it is there the words wait.
+        if (!js_reader_ready()) {
+            pending_ = true;
+            return;
+        }
+        reader_ = MakeReaderPage(*cues);
+        if (reader_.json == readerSent_) return;
+        readerSent_ = reader_.json;
+        readerShown_ = true;
+        js_reader_update(reader_.json.c_str());
+    }
+
     void Step(float dt) {
         scene_->Frame(dt);
+        ReaderFrame();
         BuildDrawList(*scene_, canvas_.width(), canvas_.height(), next_);
         if (next_.language != shown_.language) {  // its CJK font, if it has one, comes along
             shown_.language = next_.language;
@@ -319,6 +367,9 @@ private:
     std::ostringstream out_;
     std::unique_ptr<ScriptDriver> driver_;
     DrawList shown_, next_;
+    ReaderPage reader_;
+    std::string readerSent_;
+    bool readerShown_ = false;
     bool caretOn_ = true, drawn_ = false, pending_ = true, redraw_ = false;
     double last_ = 0;
     std::uint64_t dragFrames_ = 0, dragOver4_ = 0;
@@ -393,7 +444,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
         const char* game;
     } names[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"Tab", "Tab"}, {"ArrowLeft", "Left"}, {"ArrowRight", "Right"},
                  {"ArrowUp", "Up"}, {"ArrowDown", "Down"}, {"Enter", "Return"}, {" ", "Space"}, {"Escape", "Escape"},
-                 {"p", "P"}, {"P", "P"}};
+                 {"p", "P"}, {"P", "P"}, {"r", "R"}, {"R", "R"}, {"b", "B"}, {"B", "B"}};
     for (const auto& n : names)
         if (std::string(e->key) == n.browser) {
             Key key;
@@ -428,6 +479,12 @@ EMSCRIPTEN_KEEPALIVE void zel_backspace() {
 }
 EMSCRIPTEN_KEEPALIVE void zel_fonts_changed() {
     if (zel::g_game) zel::g_game->FontsChanged();
+}
+EMSCRIPTEN_KEEPALIVE void zel_reader_press(int index) {
+    if (zel::g_game) zel::g_game->ReaderPress(index);
+}
+EMSCRIPTEN_KEEPALIVE void zel_reader_focus(int index) {
+    if (zel::g_game) zel::g_game->ReaderFocus(index);
 }
 EMSCRIPTEN_KEEPALIVE const char* zel_drag_stats() { return zel::Keep(zel::g_game ? zel::g_game->DragStats() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* zel_run(const char* line) {

@@ -11,7 +11,7 @@ struct KeyNameEntry {
 constexpr KeyNameEntry kKeyNames[] = {
     {Key::Num1, "1"},     {Key::Num2, "2"},   {Key::Num3, "3"},         {Key::Tab, "Tab"},
     {Key::Left, "Left"},  {Key::Right, "Right"}, {Key::Up, "Up"},       {Key::Down, "Down"},
-    {Key::Return, "Return"}, {Key::Space, "Space"}, {Key::Escape, "Escape"}, {Key::P, "P"},
+    {Key::Return, "Return"}, {Key::Space, "Space"}, {Key::Escape, "Escape"}, {Key::P, "P"}, {Key::R, "R"}, {Key::B, "B"},
 };
 }  // namespace
 

@@ -35,7 +35,7 @@ struct InputState {
 enum class PointerPhase { Down, Move, Up, Cancel };
 
 // The keys the game reacts to. Their names are SDL's key names, which scripts use too.
-enum class Key { Num1, Num2, Num3, Tab, Left, Right, Up, Down, Return, Space, Escape, P };
+enum class Key { Num1, Num2, Num3, Tab, Left, Right, Up, Down, Return, Space, Escape, P, R, B };
 
 // The key called `name` ("1", "Tab", "Left", "Return", ...); false for a key the game
 // does not use.

@@ -57,6 +57,7 @@ struct ViewOptions {
     bool colourMarks = false;    // every picture that has a mark shows it (draw.h)
     bool highContrast = false;   // pictures are drawn as their high-contrast twins (draw.h)
     bool reducedMotion = false;  // scale tweens do not animate (tween.h), bursts are short
+    bool spokenCues = false;     // the game is said in words (game/access/ReaderCues.h): spoken, or read on the page
 };
 
 struct FrameTime {

@@ -1,7 +1,7 @@
 // A shared library the game opens only when it first needs it (libcurl for the
 // leaderboard, libcrypto and utf8proc for its signed requests and names, SDL2_mixer for
-// sound, SDL2_image for screenshots), so a start does not pay for linking them. It is
-// never closed: the functions it hands out outlive every user.
+// sound, SDL2_image for screenshots, libspeechd for the spoken cues), so a start does not
+// pay for linking them. It is never closed: the functions it hands out outlive every user.
 #pragma once
 
 #include <dlfcn.h>

@@ -25,6 +25,7 @@ class ShapeStorageInstr;
 class AdmobManager;
 class KeyboardPlay;
 class FocusRing;
+class ReaderCues;
 class Notice;
 class DailyChallenge;
 class GameKeeper;
@@ -90,6 +91,7 @@ struct GameSceneRefs {
     // Keyboard play (BuildKeyboardPlay).
     KeyboardPlay* keyboardPlay = nullptr;
     FocusRing* focusRing = nullptr;
+    ReaderCues* readerCues = nullptr;  // the game in words (game/access/ReaderCues.h)
 
     // Advertising and analytics (BuildAds).
     GameObject* adsCanvas = nullptr;  // drawn over the game's canvas

@@ -274,7 +274,7 @@ void BuildScreens(GameSceneRefs& refs) {
         field->placeholder = N_("Your name");
         field->characterLimit = 20;  // well inside the 40 characters the leaderboard keeps
         // The game's keys that are also characters of a name: typed, not played.
-        field->typedKeys = {Key::Num1, Key::Num2, Key::Num3, Key::Space, Key::P};
+        field->typedKeys = {Key::Num1, Key::Num2, Key::Num3, Key::Space, Key::P, Key::R, Key::B};
         field->textComponent = AddLabel(scene, fieldObj, "Text", {0, 0}, {560, 110}, "", 52, false, kDark);
         field->textComponent->shrinkToFit = true;  // a long name stays inside the field
         row->AddComponent<ManagaInputField>()->inputField = field;
@@ -463,16 +463,18 @@ void BuildScreens(GameSceneRefs& refs) {
     {
         GameObject* area = MakeRect(scene, "Settings", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
         GameObject* panel = b.Panel(area, {820, 1080});  // as big as the pause panel it covers
-        AddLabel(scene, panel, "Title", {0, 410}, {700, 120}, N_("Settings"), 84, false, kWhite);
+        AddLabel(scene, panel, "Title", {0, 430}, {700, 120}, N_("Settings"), 84, false, kWhite);
+        // Five switches a step of 140 apart, each 125 high: the panel keeps the pause panel's size.
         auto toggle = [&](const char* name, float y, const std::string& operation, void (SettingsPanel::*op)()) {
-            return b.MakeButton(panel, name, {0, y}, {660, 140}, "buttonGrey", nullptr, " ", 52, operation,
+            return b.MakeButton(panel, name, {0, y}, {660, 125}, "buttonGrey", nullptr, " ", 52, operation,
                                 [settings, op] { (settings->*op)(); });
         };
-        settings->patternsButton = toggle("PatternsButton", 250, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
-        settings->contrastButton = toggle("ContrastButton", 90, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
-        settings->motionButton = toggle("MotionButton", -70, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
-        settings->languageButton = toggle("LanguageButton", -230, "SettingsPanel.NextLanguage", &SettingsPanel::NextLanguage);
-        b.MakeButton(panel, "DoneButton", {0, -410}, {400, 140}, "buttonGreen", nullptr, N_("Done"), 64,
+        settings->patternsButton = toggle("PatternsButton", 290, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
+        settings->contrastButton = toggle("ContrastButton", 150, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
+        settings->motionButton = toggle("MotionButton", 10, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
+        settings->cuesButton = toggle("CuesButton", -130, "SettingsPanel.ToggleCues", &SettingsPanel::ToggleCues);
+        settings->languageButton = toggle("LanguageButton", -270, "SettingsPanel.NextLanguage", &SettingsPanel::NextLanguage);
+        b.MakeButton(panel, "DoneButton", {0, -420}, {400, 130}, "buttonGreen", nullptr, N_("Done"), 64,
                      "SettingsPanel.CloseSettings", [settings] { settings->CloseSettings(); });
         settings->Panel = area;
         settings->onPicture = art.Get("button");

@@ -161,7 +161,7 @@ check "$WORK/mix.out" \
   'd[4]["shown"]["Pause"]'
 
 # The settings panel with keys only: Up from Play reaches the gear; Done is below the
-# language switch; the switches are kept
+# spoken cues and language switches; the switches are kept
 # under their own key and come back at the next launch; the sound and name record keeps
 # its exact form.
 cat > "$WORK/look.txt" <<'S'
@@ -178,17 +178,18 @@ key Return
 dump
 key Down
 key Down
+key Down
 key Return
 dump
 S
 run_game "$WORK/look" "$WORK/look.txt" > "$WORK/look.out"
 check "$WORK/look.out" \
   'd[0]["focus"] == "SettingsPanel.ShowSettings"' \
-  'd[1]["shown"]["Settings"] and d[1]["look"] == {"colourPatterns": True, "highContrast": False, "reducedMotion": True}' \
+  'd[1]["shown"]["Settings"] and d[1]["look"] == {"colourPatterns": True, "highContrast": False, "reducedMotion": True, "spokenCues": False}' \
   'not d[2]["shown"]["Settings"] and d[2]["shown"]["Home"]'
 printf 'frames 3\ndump\n' > "$WORK/again.txt"
 run_game "$WORK/look" "$WORK/again.txt" > "$WORK/again.out"
 check "$WORK/again.out" \
-  'd[0]["look"] == {"colourPatterns": True, "highContrast": False, "reducedMotion": True}' \
+  'd[0]["look"] == {"colourPatterns": True, "highContrast": False, "reducedMotion": True, "spokenCues": False}' \
   'json.loads(d[0]["prefs"]["zellora_look"]) == d[0]["look"]' \
   'd[0]["prefs"]["zellora_settings"] == "{\"onSound\":true,\"onMusic\":true,\"namePlayer\":\"\"}"'

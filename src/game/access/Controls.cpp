@@ -61,4 +61,49 @@ std::string ControlName(const Control& control) {
     return control.object ? control.object->name : std::string();
 }
 
+ControlWords DescribeControl(const Control& control) {
+    ControlWords w;
+    if (!control.object) return w;
+    const GameObject& o = *control.object;
+    if (control.field) {
+        w.field = true;
+        w.value = control.field->text;
+        w.label = control.field->placeholder.empty() ? o.name : control.field->placeholder;
+        return w;
+    }
+    // Every shown text on it, in order: a banner's badge and its line both name it.
+    std::function<void(const GameObject&)> read = [&](const GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        if (const auto* text = g.GetComponent<Text>()) {
+            std::string t = text->text;
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            if (!t.empty()) w.label += (w.label.empty() ? "" : " ") + t;
+        }
+        for (const auto& ch : g.children()) read(*ch);
+    };
+    read(o);
+    // A settings switch says its state in its label ("Colour patterns: On").
+    for (const auto& [suffix, on] : {std::pair<const char*, int>{": On", 1}, {": Off", 0}}) {
+        const std::string s = suffix;
+        if (w.label.size() > s.size() && w.label.compare(w.label.size() - s.size(), s.size(), s) == 0) {
+            w.label.resize(w.label.size() - s.size());
+            w.on = on;
+        }
+    }
+    std::string name = o.name;
+    // A sound switch is a pair of buttons, "MusicOn" shown while the music plays.
+    for (const auto& [suffix, on] : {std::pair<const char*, int>{"On", 1}, {"Off", 0}}) {
+        const std::string s = suffix;
+        if (w.on < 0 && name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0) w.on = on;
+    }
+    if (w.label.empty()) {
+        // Icon buttons: the gear, the pause bars, the close cross, named by their objects.
+        const std::string button = "Button";
+        if (name.size() > button.size() && name.compare(name.size() - button.size(), button.size(), button) == 0)
+            name.resize(name.size() - button.size());
+        w.label = name;
+    }
+    return w;
+}
+
 }  // namespace zel

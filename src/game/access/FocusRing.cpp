@@ -113,6 +113,20 @@ std::string FocusRing::focusedName() const {
     return at < 0 ? std::string() : ControlName(controls[static_cast<std::size_t>(at)]);
 }
 
+const GameObject* FocusRing::focusedObject() const {
+    if (!focused_ || !canvas || !uiCamera) return nullptr;
+    const auto controls = ReachableControls(scene(), *canvas, *uiCamera);
+    const int at = IndexOf(controls, focused_);
+    return at < 0 ? nullptr : controls[static_cast<std::size_t>(at)].object;
+}
+
+void FocusRing::FocusOn(const GameObject* control) {
+    if (!canvas || !uiCamera) return;
+    for (const Control& c : ReachableControls(scene(), *canvas, *uiCamera))
+        if (c.object == control) focused_ = c.object;
+    ShowRing();
+}
+
 void FocusRing::ShowRing() {
     GameObject* control = nullptr;
     if (focused_ && canvas && uiCamera) {

@@ -26,6 +26,11 @@ public:
 
     // The focused control's name (its operation; a text field's object name), or empty.
     std::string focusedName() const;
+    // The focused control's object while it is still one of the screen's controls, or null.
+    const GameObject* focusedObject() const;
+    // Shows the ring on `control`, one of the screen's controls (the page's reader view
+    // moves it where the screen reader's focus went).
+    void FocusOn(const GameObject* control);
 
 private:
     GameObject* focused_ = nullptr;  // compared with live controls only, never read alone

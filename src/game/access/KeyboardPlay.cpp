@@ -109,6 +109,7 @@ bool KeyboardPlay::PieceKey(Tray& tray, Board& board, Key key) {
             if (slot_ < 0) return false;
             auto* piece = tray.shapeList[static_cast<std::size_t>(slot_)];
             slot_ = -1;
+            ++letGos_;
             piece->LetGoHere();
             return true;
         }
@@ -121,6 +122,8 @@ bool KeyboardPlay::PieceKey(Tray& tray, Board& board, Key key) {
                 if (key == Key::Escape) return true;
             }
             return key == Key::Escape ? PressCloseControl() : PressPauseControl();
+        default:
+            break;
     }
     return false;
 }

@@ -37,6 +37,8 @@ public:
         int column;
     };
     std::optional<Held> held() const;
+    // How many times a lifted piece was let go (placed or refused), counting up.
+    int letGos() const { return letGos_; }
 
     bool TakesKeys() const override { return true; }
     bool OnKeyDown(Key key) override;
@@ -47,6 +49,7 @@ private:
     int slot_ = -1;  // from 0; -1 when no piece is lifted
     int lastSlot_ = -1;  // the slot lifted last, where Tab goes on from
     int row_ = -1, column_ = -1;
+    int letGos_ = 0;
 
     template <class Tray, class Board>
     bool PieceKey(Tray& tray, Board& board, Key key);

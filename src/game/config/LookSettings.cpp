@@ -33,6 +33,7 @@ LookSettings LookSettings::Load(PreferenceStore& prefs, Log* log) {
         else if (log)
             log->Error("settings: \"language\" in \"zellora_look\" is not a text; using the device's language");
     }
+    readBool("spokenCues", s.spokenCues);
     return s;
 }
 
@@ -42,6 +43,7 @@ std::string LookSettings::ToJson() const {
     doc["highContrast"] = highContrast;
     doc["reducedMotion"] = reducedMotion;
     if (!language.empty()) doc["language"] = language;
+    doc["spokenCues"] = spokenCues;
     return doc.dump();
 }
 
@@ -54,6 +56,7 @@ void LookSettings::ApplyTo(ViewOptions& view) const {
     view.colourMarks = colourPatterns;
     view.highContrast = highContrast;
     view.reducedMotion = reducedMotion;
+    view.spokenCues = spokenCues;
 }
 
 }  // namespace zel

@@ -1,5 +1,5 @@
 // The player's choices of how the game is shown - colour marks, high contrast, reduced
-// motion - stored as JSON text under their own key, "zellora_look", beside (never inside)
+// motion, spoken cues - stored as JSON text under their own key, "zellora_look", beside (never inside)
 // the sound and name record.
 #pragma once
 
@@ -18,6 +18,7 @@ struct LookSettings {
     bool reducedMotion = false;
     // The language the player picked ("de", "pt_BR"); empty: the device's own.
     std::string language;
+    bool spokenCues = false;  // the desktop speaks the game; the page builds its screen-reader view
 
     // Defaults for a missing key; whatever member can be read is kept, the rest defaults.
     static LookSettings Load(PreferenceStore& prefs, Log* log);

@@ -34,6 +34,7 @@ void SettingsPanel::CloseSettings() {
 void SettingsPanel::TogglePatterns() { Toggle(&LookSettings::colourPatterns); }
 void SettingsPanel::ToggleContrast() { Toggle(&LookSettings::highContrast); }
 void SettingsPanel::ToggleMotion() { Toggle(&LookSettings::reducedMotion); }
+void SettingsPanel::ToggleCues() { Toggle(&LookSettings::spokenCues); }
 
 void SettingsPanel::NextLanguage() {
     const auto& all = GameLanguages();
@@ -77,6 +78,8 @@ void SettingsPanel::Changed() {
                language.Tr(look_.highContrast ? N_("High contrast: On") : N_("High contrast: Off")));
     ShowSwitch(motionButton, look_.reducedMotion,
                language.Tr(look_.reducedMotion ? N_("Reduced motion: On") : N_("Reduced motion: Off")));
+    ShowSwitch(cuesButton, look_.spokenCues,
+               language.Tr(look_.spokenCues ? N_("Spoken cues: On") : N_("Spoken cues: Off")));
     std::string name = language.code();
     for (const GameLanguage& l : GameLanguages())
         if (name == l.code) name = l.name;

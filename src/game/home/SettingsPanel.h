@@ -1,6 +1,7 @@
-// The settings panel, opened from the home screen and the pause panel: three switches for
-// how the game is shown (colour patterns, high contrast, reduced motion) and the language,
-// each saved at once and applied at once, and loaded at launch before anything is drawn.
+// The settings panel, opened from the home screen and the pause panel: four switches for
+// how the game is shown (colour patterns, high contrast, reduced motion, spoken cues) and
+// the language, each saved at once and applied at once, and loaded at launch before
+// anything is drawn.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ public:
     Button* contrastButton = nullptr;
     Button* motionButton = nullptr;
     Button* languageButton = nullptr;  // steps to the next language
+    Button* cuesButton = nullptr;
     const Sprite* onPicture = nullptr;
     const Sprite* offPicture = nullptr;
 
@@ -34,6 +36,7 @@ public:
     // not have changes nothing.
     void SetLanguage(const std::string& code);
     void Update() override;
+    void ToggleCues();
 
     const LookSettings& look() const { return look_; }
 

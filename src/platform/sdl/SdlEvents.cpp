@@ -141,6 +141,8 @@ bool SdlEventTranslator::KeyOf(SDL_Keycode sym, Key& out) {
         case SDLK_SPACE: out = Key::Space; return true;
         case SDLK_ESCAPE: out = Key::Escape; return true;
         case SDLK_p: out = Key::P; return true;
+        case SDLK_r: out = Key::R; return true;
+        case SDLK_b: out = Key::B; return true;
         default: return false;
     }
 }

@@ -73,7 +73,7 @@ const std::vector<Screen> kScreens = {
          g.refs.settingsPanel->ShowSettings();
          g.Frames(2);
      },
-     {"SettingsPanel.TogglePatterns", "SettingsPanel.ToggleContrast", "SettingsPanel.ToggleMotion",
+     {"SettingsPanel.TogglePatterns", "SettingsPanel.ToggleContrast", "SettingsPanel.ToggleMotion", "SettingsPanel.ToggleCues",
       "SettingsPanel.CloseSettings"},
      {"GameManager.ExitPause", "SettingsPanel.ShowSettings"}},
 };

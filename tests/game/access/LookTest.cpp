@@ -184,7 +184,7 @@ TEST(LookTest, ChoicesAreSavedUnderTheirOwnKeyAndComeBackAtTheNextLaunch) {
         panel.ToggleMotion();
         EXPECT_TRUE(g.scene->view().colourMarks && g.scene->view().reducedMotion && !g.scene->view().highContrast);
     }
-    EXPECT_EQ(prefs.GetString(LookSettings::SAVE_KEY), R"({"colourPatterns":true,"highContrast":false,"reducedMotion":true})");
+    EXPECT_EQ(prefs.GetString(LookSettings::SAVE_KEY), R"({"colourPatterns":true,"highContrast":false,"reducedMotion":true,"spokenCues":false})");
     EXPECT_EQ(prefs.GetString("zellora_settings"), R"({"onSound":true,"onMusic":true,"namePlayer":""})")
         << "the sound and name record keeps its members and nothing else";
     TestGame again(OnStore(prefs));
@@ -229,7 +229,7 @@ TEST(LookTest, TheLanguageSwitchChangesEveryScreenAtOnceAndIsKeptWithTheLook) {
         EXPECT_EQ(play->FindChild("Label")->GetComponent<Text>()->text, "Play");
     }
     EXPECT_EQ(prefs.GetString(LookSettings::SAVE_KEY),
-              R"({"colourPatterns":false,"highContrast":false,"reducedMotion":false,"language":"de"})");
+              R"({"colourPatterns":false,"highContrast":false,"reducedMotion":false,"language":"de","spokenCues":false})");
     TestGame again(OnStore(prefs));
     EXPECT_EQ(again.scene->language().code(), "de") << "the choice comes back at the next launch";
     // Twelve steps go round every language back to German.

@@ -1,0 +1,160 @@
+// The game in words without a scene: the pieces' names, a board row read aloud, and what a
+// change of the game is said as - each once, in the order it happened.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/access/Announcer.h"
+
+namespace zel {
+namespace {
+
+PieceShape Shape(const std::string& pattern) {
+    ShapeData d;
+    EXPECT_EQ(ShapeData::FromPattern(pattern, d), "") << pattern;
+    return PieceShape::From(d);
+}
+
+CellMask Cells(std::initializer_list<int> indices) {
+    CellMask m = 0;
+    for (int i : indices) m |= CellMask{1} << i;
+    return m;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(AnnouncerTest, PiecesAreNamedByTheirKindAndRectangle) {
+    const struct {
+        const char* pattern;
+        const char* words;
+    } cases[] = {
+        {"1", "single, 1 high, 1 wide"},
+        {"1111", "line, 1 high, 4 wide"},
+        {"1/1/1", "line, 3 high, 1 wide"},
+        {"11/11", "square, 2 high, 2 wide"},
+        {"10/11", "corner, 2 high, 2 wide"},
+        {"111/001/001", "corner, 3 high, 3 wide"},
+        {"10/10/11", "L, 3 high, 2 wide"},
+        {"111/100", "L, 2 high, 3 wide"},
+        {"111/010", "T, 2 high, 3 wide"},
+        {"01/11/01", "T, 3 high, 2 wide"},
+        {"011/110", "S, 2 high, 3 wide"},
+        {"10/11/01", "S, 3 high, 2 wide"},
+        {"110/011", "Z, 2 high, 3 wide"},
+        {"01/11/10", "Z, 3 high, 2 wide"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DescribePiece(Shape(c.pattern)), c.words) << c.pattern;
+}
+
+TEST(AnnouncerTest, ABoardRowIsReadInRunsOfLikeCells) {
+    BoardState board;
+    board.Fill(Cells({56, 57}), 0);  // the top row's first two cells, red
+    board.Fill(Cells({58}), 2);
+    board.Fill(Cells({63}), 6);
+    EXPECT_EQ(DescribeRow(board, 1), "Row 1: 1 and 2 red dot, 3 blue upright bars, 4 to 7 empty, 8 pink ring.");
+    EXPECT_EQ(DescribeRow(board, 8), "Row 8: 1 to 8 empty.");
+    EXPECT_EQ(DescribeBoard(board), Lines{DescribeRow(board, 1)}) << "only rows with something on them";
+    EXPECT_EQ(DescribeBoard(BoardState{}), Lines{"The board is empty."});
+}
+
+// A small game: the bottom row full but for its first three cells, a three-long line in
+// slot 1 and a single in slot 2.
+struct Fixture {
+    ReaderView view;
+    Fixture() {
+        view.playing = true;
+        view.board.Fill(Cells({3, 4, 5, 6, 7}), 1);
+        view.tray[0] = {Shape("111"), 3, true};
+        view.tray[1] = {Shape("1"), 4, true};
+        view.tray[2] = {Shape("11"), 5, false};
+        view.score = 20;
+        view.best = 50;
+    }
+};
+
+TEST(AnnouncerTest, EachChangeIsSaidOnceInOrder) {
+    Fixture f;
+    Announcer a;
+    ReaderView v = f.view;
+    EXPECT_EQ(a.Update(v), Lines{"New pieces: line, 1 high, 3 wide; single, 1 high, 1 wide."}) << "the game as first seen";
+    EXPECT_EQ(a.Update(v), Lines{}) << "nothing changed, nothing said";
+
+    v.held = ReaderView::Held{0, 4, 2};
+    EXPECT_EQ(a.Update(v), (Lines{"Lifted piece 1: line, 1 high, 3 wide.", "Row 4, column 3: fits."}));
+    v.held = ReaderView::Held{0, 0, 2};
+    EXPECT_EQ(a.Update(v), Lines{"Row 8, column 3: does not fit."});
+    v.held = ReaderView::Held{0, 0, 0};
+    EXPECT_EQ(a.Update(v), Lines{"Row 8, column 1: fits, clears row 8."});
+    EXPECT_EQ(a.Update(v), Lines{}) << "a key that did not move the piece says nothing";
+
+    // Let go: three points for the squares, ten for the row, the row cleared.
+    v.held.reset();
+    ++v.letGos;
+    v.tray[0].waiting = false;
+    v.board = BoardState{};
+    v.score += 13;
+    v.streak = 1;
+    EXPECT_EQ(a.Update(v), (Lines{"Placed, 3 points.", "Cleared row 8: 10 points, streak 1."}));
+
+    // The single, placed by a drag where nothing clears; the last piece, so the tray is dealt again.
+    v.board.Fill(Cells({27}), 4);
+    v.score += 1;
+    v.tray = {ReaderView::Piece{Shape("11/11"), 0, true}, {Shape("1/1"), 1, true}, {Shape("111/010"), 2, true}};
+    EXPECT_EQ(a.Update(v), (Lines{"Placed, 1 point.",
+                                  "New pieces: square, 2 high, 2 wide; line, 2 high, 1 wide; T, 2 high, 3 wide."}));
+
+    v.over = true;
+    EXPECT_EQ(a.Update(v), Lines{"Game over. Score 34, best 50."});
+    EXPECT_EQ(a.Update(v), Lines{}) << "the game ends once";
+}
+
+TEST(AnnouncerTest, ALetGoThatStaysInTheTrayIsARefusalAnEscapeIsNot) {
+    for (const bool letGo : {true, false}) {
+        Fixture f;
+        Announcer a;
+        ReaderView v = f.view;
+        a.Update(v);
+        v.held = ReaderView::Held{1, 0, 0};  // the single over the free cell 0
+        a.Update(v);
+        v.held.reset();
+        if (letGo) ++v.letGos;
+        EXPECT_EQ(a.Update(v), Lines{letGo ? "Does not fit there: back in the tray." : "Back in the tray."});
+    }
+}
+
+TEST(AnnouncerTest, FitsAndClearsComeFromTheRules) {
+    BoardState board;
+    // Row 8 (the bottom) and column 1 (the left) full but for the corner cell 0.
+    board.Fill(Cells({1, 2, 3, 4, 5, 6, 7, 8, 16, 24, 32, 40, 48, 56}), 2);
+    const struct {
+        const char* pattern;
+        int row, column;
+        const char* words;
+    } cases[] = {
+        {"1", 0, 0, "fits, clears row 8 and column 1"},
+        {"1", 1, 1, "fits"},
+        {"1", 0, 1, "does not fit"},
+        {"11", 0, 0, "does not fit"},
+        {"111", 0, 6, "does not fit"},  // off the board
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DescribeFit(board, Shape(c.pattern), 0, c.row, c.column), c.words) << c.pattern << " at " << c.row << "," << c.column;
+    BoardState two;
+    two.Fill(Cells({1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}), 0);
+    EXPECT_EQ(DescribeFit(two, Shape("1/1"), 0, 1, 0), "fits, clears rows 7 and 8");
+}
+
+TEST(AnnouncerTest, FocusIsSaidOnlyWhenAsked) {
+    ReaderView v;
+    v.focus = "Play";
+    Announcer page;
+    EXPECT_EQ(page.Update(v), Lines{}) << "the page's screen reader says the focused button itself";
+    Announcer desktop;
+    desktop.sayFocus = true;
+    EXPECT_EQ(desktop.Update(v), Lines{"Play, button."});
+    EXPECT_EQ(desktop.Update(v), Lines{});
+}
+
+}  // namespace
+}  // namespace zel
