@@ -68,7 +68,7 @@ std::string Language::Pseudo(const std::string& text) const {
     std::u32string out;
     std::size_t letters = 0;
     bool inTag = false, afterPercent = false;
-    for (char32_t c : Utf8ToChars(text)) {
+    for (char32_t c : DecodeUtf8(text)) {
         if (c == '<') inTag = true;
         const bool placeholder = afterPercent;  // "%d", "%s" and "%%" stay as they are
         afterPercent = !placeholder && c == '%';
@@ -90,7 +90,7 @@ std::string Language::Pseudo(const std::string& text) const {
     std::u32string pad(extra, U'~');
     const std::size_t nl = out.find(U'\n');
     out.insert(nl == std::u32string::npos ? out.size() : nl, pad);
-    return CharsToUtf8(out);
+    return EncodeUtf8(out);
 }
 
 std::string FillIn(const std::string& text, const std::string& value) {

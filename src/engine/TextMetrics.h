@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "protocol/Utf8Codec.h"
+
 namespace zel {
 
 enum class GlyphFont { Game, Cjk, None };
@@ -14,10 +16,6 @@ GlyphFont FontFor(char32_t c);
 
 // The box drawn for a character no font has.
 inline constexpr char32_t kMissingGlyph = 0x25A1;
-
-// Decodes UTF-8; a byte that starts no valid sequence reads as U+FFFD.
-std::u32string Utf8ToChars(const std::string& text);
-std::string CharsToUtf8(const std::u32string& text);
 
 // `text` with every character that no font draws replaced by one box, so a name in a
 // script the game has no font for shows where its letters are, never nothing.

@@ -17,7 +17,7 @@ namespace {
 std::vector<std::u32string> PlainLines(const std::string& text) {
     std::vector<std::u32string> lines(1);
     bool inTag = false;
-    for (char32_t c : Utf8ToChars(text)) {
+    for (char32_t c : DecodeUtf8(text)) {
         if (inTag) {
             inTag = c != '>';
         } else if (c == '<') {
@@ -71,7 +71,7 @@ FittedText FitText(const std::string& text, bool bold, float fontPixels, float m
             if (k) joined.push_back(U'\n');
             joined += lines[k];
         }
-        out.text = CharsToUtf8(joined);
+        out.text = EncodeUtf8(joined);
         ems = LongestLineEms(lines, bold);
     }
     out.size = {ems * px, n * kLineEms * px};

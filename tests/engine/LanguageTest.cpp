@@ -81,7 +81,7 @@ TEST(LanguageTest, EveryMessageHasItsTranslationAndPlaceholdersSurvive) {
 
 TEST(LanguageTest, PseudoStretchesEveryTextByFortyPercentWithAccents) {
     const Language pseudo(Language::kPseudo, Catalogue());
-    const std::u32string shown = Utf8ToChars(pseudo.Tr("Play again"));
+    const std::u32string shown = DecodeUtf8(pseudo.Tr("Play again"));
     EXPECT_EQ(shown.size(), 10u + 4u);
     EXPECT_EQ(shown.substr(0, 10), U"Þĺàý àĝàîñ");
     // Markup and placeholders are left to work.

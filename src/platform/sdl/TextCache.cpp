@@ -129,13 +129,13 @@ std::vector<TextCache::Run> TextCache::Runs(const std::string& text) const {
     bool plain = true;
     for (unsigned char ch : text) plain = plain && ch < 0x80;
     if (plain) return {Run{text, false}};
-    for (char32_t c : Utf8ToChars(text)) {
+    for (char32_t c : DecodeUtf8(text)) {
         GlyphFont font = FontFor(c);
         if (font == GlyphFont::Cjk && cjkMissing_) font = GlyphFont::None;
         if (font == GlyphFont::None) c = kMissingGlyph, font = GlyphFont::Game;
         const bool cjk = font == GlyphFont::Cjk;
         if (runs.empty() || runs.back().cjk != cjk) runs.push_back(Run{{}, cjk});
-        runs.back().text += CharsToUtf8(std::u32string(1, c));
+        runs.back().text += EncodeUtf8(std::u32string(1, c));
     }
     return runs;
 }
@@ -156,7 +156,7 @@ SDL_Surface* TextCache::Render(const std::string& text, int pixels, bool bold) {
         if (!f) {  // the CJK font is missing after all: boxes, in the game's font
             f = Font(pixels, bold);
             shown.clear();
-            for (std::size_t i = 0; i < Utf8ToChars(run.text).size(); ++i) shown += "□";
+            for (std::size_t i = 0; i < DecodeUtf8(run.text).size(); ++i) shown += "□";
         }
         SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
         if (!s) continue;

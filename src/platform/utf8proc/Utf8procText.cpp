@@ -9,7 +9,7 @@
 #include <utf8proc.h>
 
 #include "platform/LoadedLibrary.h"
-#include "platform/portable/Utf8Codec.h"
+#include "protocol/Utf8Codec.h"
 
 namespace zel {
 

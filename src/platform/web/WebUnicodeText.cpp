@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/portable/Utf8Codec.h"
+#include "protocol/Utf8Codec.h"
 
 namespace zel::web {
 

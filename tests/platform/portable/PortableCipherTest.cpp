@@ -8,7 +8,7 @@
 
 #include "platform/openssl/OpenSslCipher.h"
 #include "platform/portable/PortableCipher.h"
-#include "platform/portable/Utf8Codec.h"
+#include "protocol/Utf8Codec.h"
 #include "platform/utf8proc/Utf8procText.h"
 
 using namespace zel;

@@ -1,5 +1,5 @@
 // Strict UTF-8 decoding with a replacement per bad byte, and encoding.
-#include "platform/portable/Utf8Codec.h"
+#include "protocol/Utf8Codec.h"
 
 namespace zel {
 
