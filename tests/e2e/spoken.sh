@@ -5,6 +5,9 @@
 # word, with the focus ring's control told as well ("Play, button.").
 source "$(dirname "$0")/lib.bash"
 
+# libspeechd's client keeps allocations of its own after it is closed, in a library opened at
+# run time that LeakSanitizer cannot name: the sanitizer build keeps its other checks here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 spd=$(command -v speech-dispatcher || true)
 generic=/usr/lib/speech-dispatcher-modules/sd_generic
 if [ -z "$spd" ] || [ ! -x "$generic" ]; then
