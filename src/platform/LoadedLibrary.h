@@ -11,6 +11,16 @@
 // LoadedLibrary `lib` and the table as `table`, `LIST(ZEL_LIBRARY_LOOKUP)` looks them all up.
 #define ZEL_LIBRARY_MEMBER(member, symbol) decltype(&symbol) member = nullptr;
 #define ZEL_LIBRARY_LOOKUP(member, symbol) lib.Get(table.member, #symbol);
+// A whole table of type TABLE from library SONAME, its `ok` true when every function of LIST
+// was found: `static const Mixer mixer = ZEL_LOAD_LIBRARY(Mixer, "libSDL2_mixer-2.0.so.0", MIXER_FUNCTIONS);`
+#define ZEL_LOAD_LIBRARY(TABLE, SONAME, LIST) \
+    [] {                                      \
+        TABLE table;                          \
+        zel::LoadedLibrary lib(SONAME);       \
+        LIST(ZEL_LIBRARY_LOOKUP)              \
+        table.ok = lib.ok();                  \
+        return table;                         \
+    }()
 
 namespace zel {
 

@@ -40,14 +40,7 @@ struct Crypto {
 
 // The library is never unloaded: what it hands out outlives every caller.
 const Crypto& Evp() {
-    static const Crypto crypto = [] {
-        Crypto c;
-        LoadedLibrary lib("libcrypto.so.3");
-        auto& table = c;
-        LIBCRYPTO_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
-        c.ok = lib.ok();
-        return c;
-    }();
+    static const Crypto crypto = ZEL_LOAD_LIBRARY(Crypto, "libcrypto.so.3", LIBCRYPTO_FUNCTIONS);
     return crypto;
 }
 

@@ -53,14 +53,7 @@ struct Mixer {
 };
 
 const Mixer& Mix() {
-    static const Mixer mixer = [] {
-        Mixer m;
-        LoadedLibrary lib("libSDL2_mixer-2.0.so.0");
-        auto& table = m;
-        MIXER_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
-        m.ok = lib.ok();
-        return m;
-    }();
+    static const Mixer mixer = ZEL_LOAD_LIBRARY(Mixer, "libSDL2_mixer-2.0.so.0", MIXER_FUNCTIONS);
     return mixer;
 }
 

@@ -25,14 +25,7 @@ struct Speechd {
 };
 
 const Speechd& Spd() {
-    static const Speechd spd = [] {
-        Speechd s;
-        LoadedLibrary lib("libspeechd.so.2");
-        auto& table = s;
-        SPEECHD_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
-        s.ok = lib.ok();
-        return s;
-    }();
+    static const Speechd spd = ZEL_LOAD_LIBRARY(Speechd, "libspeechd.so.2", SPEECHD_FUNCTIONS);
     return spd;
 }
 

@@ -31,14 +31,7 @@ struct Utf8proc {
 };
 
 const Utf8proc& Lib() {
-    static const Utf8proc u = [] {
-        Utf8proc l;
-        LoadedLibrary lib("libutf8proc.so.2");
-        auto& table = l;
-        UTF8PROC_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
-        l.ok = lib.ok();
-        return l;
-    }();
+    static const Utf8proc u = ZEL_LOAD_LIBRARY(Utf8proc, "libutf8proc.so.2", UTF8PROC_FUNCTIONS);
     return u;
 }
 
