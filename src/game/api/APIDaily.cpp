@@ -1,6 +1,8 @@
 // The daily challenge's requests: URLs, the signed save, the transport and the replies.
 #include "game/api/APIDaily.h"
 
+#include "protocol/UrlText.h"
+
 #include <cstdio>
 #include <limits>
 
@@ -126,22 +128,7 @@ std::optional<DailySaved> DailySaved::Parse(const std::string& body) {
     return s;
 }
 
-std::string APIDaily::Escape(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string APIDaily::Escape(const std::string& value) { return UrlEscape(value); }
 
 std::string APIDaily::seedUrl(const LeaderBoardEnv& env, const std::string& day) {
     return env.settings ? env.settings->baseUrl + "/daily/seed?day=" + Escape(day) : "";

@@ -2,6 +2,8 @@
 // table on the module, by the request's id, until Poll copies its outcome out.
 #include "platform/web/WebHttpClient.h"
 
+#include "protocol/UrlText.h"
+
 #include <emscripten.h>
 
 #include <cmath>
@@ -90,26 +92,10 @@ EM_JS(void, js_fetch_drop, (double id, int abort), {
 }  // namespace
 
 std::string EncodeForm(const Form& form) {
-    static const char* hex = "0123456789ABCDEF";
     std::string out;
-    auto escape = [&out](const std::string& s) {
-        for (unsigned char c : s) {
-            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                               c == '.' || c == '_' || c == '~';
-            if (plain) {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            }
-        }
-    };
     for (const FormField& f : form) {
         if (!out.empty()) out += '&';
-        escape(f.name);
-        out += '=';
-        escape(f.value);
+        out += UrlEscape(f.name) + '=' + UrlEscape(f.value);
     }
     return out;
 }
