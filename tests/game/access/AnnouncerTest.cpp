@@ -6,21 +6,13 @@
 #include <vector>
 
 #include "game/access/Announcer.h"
+#include "../rules/ShapeText.h"
 
 namespace zel {
 namespace {
 
-PieceShape Shape(const std::string& pattern) {
-    ShapeData d;
-    EXPECT_EQ(ShapeData::FromPattern(pattern, d), "") << pattern;
-    return PieceShape::From(d);
-}
-
-CellMask Cells(std::initializer_list<int> indices) {
-    CellMask m = 0;
-    for (int i : indices) m |= CellMask{1} << i;
-    return m;
-}
+using testing_aids::Cells;
+using testing_aids::Shape;
 
 using Lines = std::vector<std::string>;
 

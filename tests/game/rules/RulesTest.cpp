@@ -14,21 +14,13 @@
 #include "game/rules/GameModel.h"
 #include "game/rules/ReplayCheck.h"
 #include "game/shape/ShapeCatalogue.h"
+#include "ShapeText.h"
 
 namespace zel {
 namespace {
 
-PieceShape Shape(const std::string& pattern) {
-    ShapeData d;
-    EXPECT_EQ(ShapeData::FromPattern(pattern, d), "") << pattern;
-    return PieceShape::From(d);
-}
-
-CellMask Cells(std::initializer_list<int> indices) {
-    CellMask m = 0;
-    for (int i : indices) m |= CellMask{1} << i;
-    return m;
-}
+using testing_aids::Cells;
+using testing_aids::Shape;
 
 // Every cell taken but `free`.
 CellMask AllBut(std::initializer_list<int> free) { return ~Cells(free); }
