@@ -1,4 +1,6 @@
 // The scene: the object tree, the frame loop and the runtime services.
+// Defined in parts: scene.cpp (the frame's order), scene_tree.cpp (objects and their
+// lifecycle), scene_routines.cpp, scene_tweens.cpp, scene_triggers.cpp, scene_input.cpp.
 //
 // One frame (Frame(dt)), in order:
 //   0. the HTTP client advances its transfers without waiting (http.h), so a reply that
