@@ -10,7 +10,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 # nlohmann-json is header-only; give emscripten its headers without the rest of /usr/include.
 mkdir -p "$out/inc" && cp -r /usr/include/nlohmann "$out/inc/"
-sources=$(ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp)
+sources=$(ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp)
 flags=(-std=c++20 -Wall -Wextra -Wpedantic -Isrc -isystem "$out/inc" -DZELLORA_ASSET_DIR='"assets"')
 cat > "$out/smoke.cpp" <<'CPP'
 // Ten seconds of the real game on the headless devices: it must build, run and start the music.

@@ -1,5 +1,6 @@
 // The screens around the puzzle: home, the top bar's pause button, the pause, no-space,
-// ranking and game-over panels, and the game manager that switches between them.
+// ranking and game-over panels, and the game manager that switches between them. Each
+// screen's builder is in screens/.
 #pragma once
 
 #include "scene/GameScene.h"

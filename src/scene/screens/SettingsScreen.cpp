@@ -1,0 +1,37 @@
+// The settings panel over the home screen and the pause panel that open it: the look's
+// switches and the language.
+#include "scene/screens/ScreenBuilder.h"
+
+#include "game/home/SettingsPanel.h"
+
+namespace zel {
+
+void BuildSettingsScreen(ScreenBuilder& b, const ScreenManagers& m) {
+    Scene& scene = b.scene;
+    const GameArt& art = b.art;
+    GameSceneRefs& refs = b.refs;
+    SettingsPanel* settings = m.settingsPanel;
+
+    GameObject* area = MakeRect(scene, "Settings", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
+    GameObject* panel = b.Panel(area, {820, 1080});  // as big as the pause panel it covers
+    AddLabel(scene, panel, "Title", {0, 430}, {700, 120}, N_("Settings"), 84, false, kWhite);
+    // Five switches a step of 140 apart, each 125 high: the panel keeps the pause panel's size.
+    auto toggle = [&](const char* name, float y, const std::string& operation, void (SettingsPanel::*op)()) {
+        return b.MakeButton(panel, name, {0, y}, {660, 125}, "buttonGrey", nullptr, " ", 52, operation,
+                            [settings, op] { (settings->*op)(); });
+    };
+    settings->patternsButton = toggle("PatternsButton", 290, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
+    settings->contrastButton = toggle("ContrastButton", 150, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
+    settings->motionButton = toggle("MotionButton", 10, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
+    settings->cuesButton = toggle("CuesButton", -130, "SettingsPanel.ToggleCues", &SettingsPanel::ToggleCues);
+    settings->languageButton = toggle("LanguageButton", -270, "SettingsPanel.NextLanguage", &SettingsPanel::NextLanguage);
+    b.MakeButton(panel, "DoneButton", {0, -420}, {400, 130}, "buttonGreen", nullptr, N_("Done"), 64,
+                 "SettingsPanel.CloseSettings", [settings] { settings->CloseSettings(); });
+    settings->Panel = area;
+    settings->onPicture = art.Get("button");
+    settings->offPicture = art.Get("buttonGrey");
+    area->SetActive(false);
+    refs.settings = area;
+}
+
+}  // namespace zel
