@@ -1,5 +1,6 @@
-// The scene's object tree: creating, copying and destroying objects, and the lifecycle
-// calls (Awake, OnEnable, OnDisable, OnDestroy) as objects wake, change activation and go.
+// The scene's object tree: creating, copying, finding and destroying objects, and the
+// lifecycle calls (Awake, OnEnable, OnDisable, OnDestroy) as objects wake, change activation
+// and go.
 #include "engine/scene.h"
 
 #include <algorithm>
