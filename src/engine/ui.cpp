@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
-#include "engine/utf8.h"
+#include "protocol/Utf8Codec.h"
 
 namespace zel {
 
@@ -32,28 +32,11 @@ void InputField::Blur() {
     if (auto* ti = s.services().textInput) ti->End();
 }
 
-static std::size_t Utf8Length(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char ch : s)
-        if ((ch & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-namespace {
-
-// The bytes of the first `limit` characters of `s` (all of it when it is shorter).
-std::size_t PrefixOfCharacters(const std::string& s, std::size_t limit) {
-    std::size_t i = 0;
-    for (std::size_t n = 0; i < s.size() && n < limit; ++n)
-        i = std::min(s.size(), i + Utf8SequenceLength(static_cast<unsigned char>(s[i])));
-    return i;
-}
-
-}  // namespace
-
 void InputField::SetText(const std::string& value) {
-    // A text from elsewhere (a stored name) is held to the limit as typing is.
-    const std::string kept = characterLimit ? value.substr(0, PrefixOfCharacters(value, characterLimit)) : value;
+    // A text from elsewhere (a stored name) is held to what typing allows: whole characters
+    // only (a stray byte is no letter the player typed), and no more than the limit.
+    const std::string valid = DropInvalidUtf8(value);
+    const std::string kept = characterLimit ? valid.substr(0, Utf8PrefixBytes(valid, characterLimit)) : valid;
     if (kept == text) return;
     text = kept;
     if (textComponent) textComponent->text = text;
@@ -65,18 +48,17 @@ void InputField::TypeText(const std::string& utf8) {
     // long paste costs no more than the characters it adds.
     std::size_t room = std::string::npos;
     if (characterLimit) {
-        const std::size_t length = Utf8Length(text);
+        const std::size_t length = CountUtf8(text);
         if (length >= characterLimit) return;
         room = characterLimit - length;
     }
-    SetText(text + utf8.substr(0, PrefixOfCharacters(utf8, room)));
+    const std::string typed = DropInvalidUtf8(utf8);
+    SetText(text + typed.substr(0, Utf8PrefixBytes(typed, room)));
 }
 
 void InputField::Backspace() {
     if (text.empty()) return;
-    std::size_t cut = text.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    SetText(text.substr(0, cut));
+    SetText(text.substr(0, Utf8PrefixBytes(text, CountUtf8(text) - 1)));
 }
 
 void VerticalLayoutGroup::Arrange() {

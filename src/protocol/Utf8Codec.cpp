@@ -1,4 +1,5 @@
-// Strict UTF-8 decoding with a replacement per bad byte, and encoding.
+// Strict UTF-8 decoding with a replacement per bad byte, encoding, and the character steps
+// built on the same reading of a sequence.
 #include "protocol/Utf8Codec.h"
 
 namespace zel {
@@ -29,6 +30,19 @@ int Sequence(const unsigned char* p, std::size_t left, char32_t& cp) {
         cp = (cp << 6) | (p[i] & 0x3F);
     }
     return cp >= min ? n : 0;
+}
+
+// The bytes of the character at `i`: its sequence, or 1 for a bad byte (`valid` false).
+std::size_t CharacterAt(const std::string& utf8, std::size_t i, bool& valid, char32_t& cp) {
+    const int n = Sequence(reinterpret_cast<const unsigned char*>(utf8.data()) + i, utf8.size() - i, cp);
+    valid = n > 0;
+    return valid ? static_cast<std::size_t>(n) : 1;
+}
+
+std::size_t CharacterAt(const std::string& utf8, std::size_t i) {
+    bool valid;
+    char32_t cp;
+    return CharacterAt(utf8, i, valid, cp);
 }
 
 }  // namespace
@@ -72,6 +86,63 @@ std::string EncodeUtf8(const std::u32string& text) {
             out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitUtf8(const std::string& utf8) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = CharacterAt(utf8, i);
+        out.push_back(utf8.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::size_t CountUtf8(const std::string& utf8) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++count) i += CharacterAt(utf8, i);
+    return count;
+}
+
+std::size_t Utf8PrefixBytes(const std::string& utf8, std::size_t characters) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; i < utf8.size() && n < characters; ++n) i += CharacterAt(utf8, i);
+    return i;
+}
+
+std::string CutUtf8(const std::string& utf8, std::size_t maxBytes) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t n = CharacterAt(utf8, i);
+        if (i + n > maxBytes) break;
+        i += n;
+    }
+    return utf8.substr(0, i);
+}
+
+std::string DropInvalidUtf8(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        bool valid;
+        char32_t cp;
+        const std::size_t n = CharacterAt(utf8, i, valid, cp);
+        if (valid) out.append(utf8, i, n);
+        i += n;
+    }
+    return out;
+}
+
+std::string AsciiOfUtf8(const std::string& utf8, char standIn) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        bool valid;
+        char32_t cp;
+        i += CharacterAt(utf8, i, valid, cp);
+        out += valid && cp < 0x80 ? static_cast<char>(cp) : standIn;
     }
     return out;
 }

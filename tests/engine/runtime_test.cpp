@@ -387,7 +387,7 @@ TEST_F(RuntimeTest, TextFieldHoldsItsLimitInCharactersWhateverArrives) {
     field->Focus();
     struct Case {
         const char* what;
-        std::vector<std::string> typed;
+        std::vector<std::string> typed;  // "\b" is the backspace key
         std::string set;  // given through SetText first, as a stored name is
         std::string expected;
     };
@@ -400,10 +400,17 @@ TEST_F(RuntimeTest, TextFieldHoldsItsLimitInCharactersWhateverArrives) {
          "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"},
         {"a stored name longer than the limit", {}, "Bartholomew", "Barth"},
         {"typing after a stored name at the limit", {"z"}, "Abcde", "Abcde"},
+        {"stray bytes that arrive are no letters", {"a\xFF" "b", "\x80", "\xE2\x82", "\xC0\xAF" "c"}, "", "abc"},
+        {"a stored name with a letter cut short", {}, "Zo\xC3", "Zo"},
+        {"backspace takes the whole last letter", {"Zo\xC3\xAB", "\b"}, "", "Zo"},
+        {"backspace after a four-byte character", {"a\U0001F600", "\b", "b"}, "", "ab"},
     };
     for (const Case& c : cases) {
         field->SetText(c.set);
-        for (const std::string& t : c.typed) scene->PushText(t);
+        for (const std::string& t : c.typed) {
+            if (t == "\b") scene->PushBackspace();
+            else scene->PushText(t);
+        }
         Frames(1);
         EXPECT_EQ(field->text, c.expected) << c.what;
     }

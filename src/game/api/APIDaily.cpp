@@ -145,9 +145,9 @@ std::string APIDaily::saveUrl(const LeaderBoardEnv& env) {
 Form APIDaily::Save(const LeaderBoardEnv& env, const std::string& day, const std::string& name,
                     const std::string& replay) {
     std::string sign;
-    if (env.cipher && env.unicode && env.settings) {
+    if (env.cipher && env.settings) {
         const LeaderBoardSettings& s = *env.settings;
-        sign = MD5::CreateMD5(*env.cipher, *env.unicode, s.secretKey + s.privateKey + s.gameId + day + name + replay);
+        sign = MD5::CreateMD5(*env.cipher, s.secretKey + s.privateKey + s.gameId + day + name + replay);
     }
     return {{"day", day}, {"name", name}, {"replay", replay}, {"sign", sign}};
 }

@@ -30,9 +30,9 @@ int WindowDays(DAY day, bool& known) {
 
 // The signature of the fields in their order, as the service checks it.
 std::string Sign(const LeaderBoardEnv& env, const std::vector<std::string_view>& fields) {
-    if (!env.cipher || !env.unicode || !env.settings) return "";
+    if (!env.cipher || !env.settings) return "";
     const SigningConstants c{env.settings->gameId, env.settings->secretKey, env.settings->privateKey};
-    return MD5::CreateMD5(*env.cipher, *env.unicode, SignedText(c, fields));
+    return MD5::CreateMD5(*env.cipher, SignedText(c, fields));
 }
 
 std::string GameId(const LeaderBoardEnv& env) { return env.settings ? env.settings->gameId : ""; }
@@ -78,14 +78,13 @@ LeaderBoardEnv LeaderBoardEnv::Of(const Scene& scene, const LeaderBoardSettings*
     LeaderBoardEnv env;
     env.settings = settings;
     env.cipher = scene.services().cipher;
-    env.unicode = scene.services().unicode;
     env.http = scene.services().http;
     const Scene* s = &scene;
     env.now = [s] { return s->LocalNow(); };
     return env;
 }
 
-bool LeaderBoardEnv::usable() const { return settings && settings->enabled && cipher && unicode && http; }
+bool LeaderBoardEnv::usable() const { return settings && settings->enabled && cipher && http; }
 
 std::string APILeaderBoard::getUrl(const LeaderBoardEnv& env) {
     return env.settings ? env.settings->baseUrl + "/point/get2" : "";

@@ -41,7 +41,6 @@ struct HighScoreData {
 struct LeaderBoardEnv {
     const LeaderBoardSettings* settings = nullptr;
     const Cipher* cipher = nullptr;
-    const UnicodeText* unicode = nullptr;
     HttpClient* http = nullptr;
     std::function<LocalDateTime()> now;
 

@@ -2,6 +2,7 @@
 #include "game/api/MD5.h"
 
 #include "engine/text.h"
+#include "protocol/Utf8Codec.h"
 
 namespace zel {
 
@@ -14,10 +15,8 @@ std::string KeyOf(const Cipher& cipher, const std::string& key) {
 
 }  // namespace
 
-std::string MD5::CreateMD5(const Cipher& cipher, const UnicodeText& unicode, const std::string& input) {
-    std::string ascii;
-    ascii.reserve(input.size());
-    for (char32_t c : unicode.Decode(input)) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+std::string MD5::CreateMD5(const Cipher& cipher, const std::string& input) {
+    const std::string ascii = AsciiOfUtf8(input, '?');
     static const char kHex[] = "0123456789abcdef";
     std::string out;
     for (std::uint8_t b : cipher.Md5(ascii)) {

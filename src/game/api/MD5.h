@@ -8,13 +8,12 @@
 namespace zel {
 
 class Cipher;
-class UnicodeText;
 
 class MD5 {
 public:
     // 32 lower-case hexadecimal digits of the MD5 of `input` taken as 7-bit ASCII, every
     // character outside ASCII counted as "?".
-    static std::string CreateMD5(const Cipher& cipher, const UnicodeText& unicode, const std::string& input);
+    static std::string CreateMD5(const Cipher& cipher, const std::string& input);
     // Triple DES (ECB, PKCS#7) keyed with the MD5 of `key`, as standard Base64.
     static std::string Encrypt(const Cipher& cipher, const std::string& text, const std::string& key);
     // The inverse; nothing when `cipher` is not valid Base64 or its padding does not check out.

@@ -17,6 +17,7 @@
 #include "game/ranking/LeaderBoardCtrl.h"
 #include "game/record/GameKeeper.h"
 #include "game/shape/ShapeStorage.h"
+#include "protocol/Utf8Codec.h"
 
 namespace zel {
 
@@ -149,7 +150,7 @@ void DailyChallenge::TakeSeed(const std::string& asked, bool mayStepBack, const 
             if (!ContinueKept(s->day)) Begin(s->day, s->seed);
             return;
         }
-        Tell(scene(), true, "daily: the seed's answer does not read: " + reply.body.substr(0, 200));
+        Tell(scene(), true, "daily: the seed's answer does not read: " + CutUtf8(reply.body, 200));
         Notice::Post(scene(), kNeedsLeaderboard);
         return;
     }

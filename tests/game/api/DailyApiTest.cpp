@@ -7,7 +7,6 @@
 #include "game/config/DeploymentSettings.h"
 #include "game/home/DailyChallenge.h"
 #include "platform/openssl/OpenSslCipher.h"
-#include "platform/utf8proc/Utf8procText.h"
 
 using namespace zel;
 
@@ -19,11 +18,9 @@ TEST(DailyApi, TheSaveIsSignedOverDayNameAndReplayInThatOrder) {
     s.secretKey = "s3cr3tK";
     s.privateKey = "pr1vat";
     OpenSslCipher cipher;
-    Utf8procText unicode;
     LeaderBoardEnv env;
     env.settings = &s;
     env.cipher = &cipher;
-    env.unicode = &unicode;
     const Form f = APIDaily::Save(env, "2027-01-04", "Zo\xC3\xAB", "seed 5 0\ntap Play\n");
     ASSERT_EQ(f.size(), 4u);
     EXPECT_EQ(f[0].name, "day");

@@ -4,13 +4,11 @@
 
 #include "game/api/MD5.h"
 #include "platform/openssl/OpenSslCipher.h"
-#include "platform/utf8proc/Utf8procText.h"
 
 using namespace zel;
 
 namespace {
 const OpenSslCipher kCipher;
-const Utf8procText kUnicode;
 }  // namespace
 
 TEST(Digest, Rfc1321TestSuite) {
@@ -24,7 +22,7 @@ TEST(Digest, Rfc1321TestSuite) {
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const auto& [input, digest] : vectors) EXPECT_EQ(MD5::CreateMD5(kCipher, kUnicode, input), digest) << input;
+    for (const auto& [input, digest] : vectors) EXPECT_EQ(MD5::CreateMD5(kCipher, input), digest) << input;
 }
 
 TEST(Digest, EveryCharacterOutsideAsciiCountsAsOneQuestionMark) {
@@ -35,7 +33,7 @@ TEST(Digest, EveryCharacterOutsideAsciiCountsAsOneQuestionMark) {
         {"a\xFF" "b", "a?b"},                // a byte that is not UTF-8 at all
     };
     for (const auto& [text, ascii] : same)
-        EXPECT_EQ(MD5::CreateMD5(kCipher, kUnicode, text), MD5::CreateMD5(kCipher, kUnicode, ascii)) << ascii;
+        EXPECT_EQ(MD5::CreateMD5(kCipher, text), MD5::CreateMD5(kCipher, ascii)) << ascii;
 }
 
 TEST(Digest, TheCipherPairMatchesOpenSslsToolAndRoundTrips) {
