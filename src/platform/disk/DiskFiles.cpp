@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,24 +94,23 @@ std::string SyncFolderOf(const std::string& path) {
     return {};
 }
 
-std::string ReplaceWhole(const std::string& path, const std::string& text) {
-    if (std::string why = WriteAndRename(path, text); !why.empty()) return why;
-    return SyncFolderOf(path);
-}
-
-std::string WriteAndRename(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    int err = 0;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+std::string ReplaceWhole(const std::string& path, const std::string& text, const Replacement& how) {
+    if (how.keptOpen) *how.keptOpen = -1;
+    const std::string tmp = path + how.tempSuffix;
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (how.keptOpen ? O_APPEND : 0);
+    const int fd = ::open(tmp.c_str(), flags, 0644);
     if (fd < 0) return SystemReason(errno);
-    if (!WriteAll(fd, text) || fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
+    int err = 0;
+    if ((how.keptOpen && flock(fd, LOCK_SH | LOCK_NB) != 0) || !WriteAll(fd, text) || fsync(fd) != 0) err = errno;
+    if (!how.keptOpen && ::close(fd) != 0 && !err) err = errno;
     if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
     if (err) {
+        if (how.keptOpen) ::close(fd);
         ::unlink(tmp.c_str());
         return SystemReason(err);
     }
-    return {};
+    if (how.keptOpen) *how.keptOpen = fd;
+    return how.syncFolder ? SyncFolderOf(path) : std::string();
 }
 
 }  // namespace zel::disk

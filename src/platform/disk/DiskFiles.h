@@ -17,12 +17,24 @@ bool WriteAll(int fd, const std::string& text);
 // a power cut. Answers the reason of a failure, empty on success.
 std::string SyncFolderOf(const std::string& path);
 std::string FolderOf(const std::string& path);
-// Writes `text` to `path` through `path`.tmp, forced to the disk, renamed over `path`,
-// and the folder forced too. Answers the reason of a failure, empty on success.
-std::string ReplaceWhole(const std::string& path, const std::string& text);
-// The same without forcing the folder: once it answers, `path` holds `text` (a power cut
-// may still undo the rename until SyncFolderOf).
-std::string WriteAndRename(const std::string& path, const std::string& text);
+// How ReplaceWhole puts a file in place, for the callers that need more than the plain way.
+struct Replacement {
+    // The temporary file is `path` followed by this. Copies of the game that may write the
+    // same file at once, with no lock of their own around it, give each its own name.
+    std::string tempSuffix = ".tmp";
+    // Set: the new file stays open for additions (appending, under a shared lock taken
+    // before a byte is written) and its descriptor is handed back here once it is in
+    // place; -1 when it never got there.
+    int* keptOpen = nullptr;
+    // False: the folder is not forced; the caller does it with SyncFolderOf, so that a
+    // retry after a failed folder flush redoes only that step.
+    bool syncFolder = true;
+};
+// The one way a whole file is written: to a temporary file beside `path`, forced to the
+// disk, renamed over `path`, and the folder forced too, so a crash or a power cut at any
+// moment leaves either the old file or the new one. Answers the reason of a failure,
+// empty on success.
+std::string ReplaceWhole(const std::string& path, const std::string& text, const Replacement& how = {});
 std::string SystemReason(int err);
 
 }  // namespace zel::disk

@@ -86,21 +86,15 @@ bool DiskTextFolder::Write(const std::string& name, const std::string& text) {
         fs::create_directories(files->folder, ec);
         if (!moves) return disk::ReplaceWhole(path, text);
         // A moves file is made under its lock and stays open for the additions to come.
-        const std::string tmp = path + ".tmp";
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0) return disk::SystemReason(errno);
-        int err = 0;
-        if (flock(fd, LOCK_SH | LOCK_NB) != 0 || !disk::WriteAll(fd, text) || fsync(fd) != 0 ||
-            std::rename(tmp.c_str(), path.c_str()) != 0)
-            err = errno;
-        if (err) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return disk::SystemReason(err);
+        int fd = -1;
+        disk::Replacement how;
+        how.keptOpen = &fd;
+        const std::string why = disk::ReplaceWhole(path, text, how);
+        if (fd >= 0) {
+            files->Release(path);
+            files->held[path] = fd;
         }
-        files->Release(path);
-        files->held[path] = fd;
-        return disk::SyncFolderOf(path);
+        return why;
     });
     return true;
 }

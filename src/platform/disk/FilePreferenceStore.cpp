@@ -401,7 +401,9 @@ std::string FilePreferenceStore::Write() {
             *sent = {true, s->frame, s->mine};
             return {};
         }
-        if (std::string why = disk::WriteAndRename(s->path, text); !why.empty()) return why;
+        disk::Replacement how;
+        how.syncFolder = false;
+        if (std::string why = disk::ReplaceWhole(s->path, text, how); !why.empty()) return why;
         s->written = std::move(merged);
         s->renamed = true;
         *sent = {true, s->frame, s->mine};
