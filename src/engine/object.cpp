@@ -198,11 +198,6 @@ static Vec2 AnchorReference(const GameObject& o) {
     return {(ax - p->transform.pivot.x) * ps.x, (ay - p->transform.pivot.y) * ps.y};
 }
 
-Vec2 GameObject::AnchoredPosition() const {
-    const Vec2 ref = AnchorReference(*this);
-    return {transform.localPosition.x - ref.x, transform.localPosition.y - ref.y};
-}
-
 void GameObject::SetAnchoredPosition(Vec2 p) {
     const Vec2 ref = AnchorReference(*this);
     transform.localPosition.x = p.x + ref.x;

@@ -249,7 +249,6 @@ public:
     Vec2 LossyScale() const;
     float WorldRotationZ() const;
     Vec2 RectSize() const;  // the layout rectangle's size
-    Vec2 AnchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
     // Local rectangle relative to the pivot: (xMin, yMin, xMax, yMax).
     void LocalRect(float& xMin, float& yMin, float& xMax, float& yMax) const;

@@ -4,7 +4,6 @@
 #include <random>
 #include <set>
 
-#include "engine/bob.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -414,27 +413,4 @@ TEST_F(RuntimeTest, TextFieldHoldsItsLimitInCharactersWhateverArrives) {
         Frames(1);
         EXPECT_EQ(field->text, c.expected) << c.what;
     }
-}
-
-TEST_F(RuntimeTest, BobMovesWhileShownAndRestsWhenHidden) {
-    GameObject* hand = scene->CreateObject("hand");
-    hand->transform.localPosition = {10, 20, 0};
-    auto* bob = hand->AddComponent<Bob>();
-    bob->lift = {0, 30};
-    scene->EndLoad();
-    float highest = 20;
-    for (int i = 0; i < 60; ++i) {
-        Frames(1);
-        highest = std::max(highest, hand->transform.localPosition.y);
-        EXPECT_GE(hand->transform.localPosition.y, 20 - 1e-3f);
-        EXPECT_LE(hand->transform.localPosition.y, 50 + 1e-3f);
-    }
-    EXPECT_GT(highest, 45);
-    hand->SetActive(false);
-    Frames(10);  // no tween keeps moving the hidden hand
-    EXPECT_EQ(hand->transform.localPosition, (Vec3{10, 20, 0}));
-    hand->SetActive(true);
-    Frames(20);
-    hand->SetActive(false);
-    EXPECT_EQ(hand->transform.localPosition, (Vec3{10, 20, 0}));
 }

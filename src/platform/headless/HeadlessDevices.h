@@ -26,10 +26,9 @@ public:
         const int voice = next_++;
         started_.push_back({clip.name, volume, loop, voice});
         if (started_.size() > kMaxKept) started_.pop_front();
-        if (loop) looping_.push_back(voice);
         return voice;
     }
-    void Stop(int voice) override { std::erase(looping_, voice); }
+    void Stop(int) override {}
     void SetVolume(int, float) override {}
     // Clips started since the last call.
     std::vector<Started> TakeNew() {
@@ -37,15 +36,9 @@ public:
         started_.clear();
         return out;
     }
-    bool IsLooping(int voice) const {
-        for (int v : looping_)
-            if (v == voice) return true;
-        return false;
-    }
 
 private:
     std::deque<Started> started_;
-    std::vector<int> looping_;
     int next_ = 1;
 };
 
