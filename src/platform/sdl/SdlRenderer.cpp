@@ -7,14 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
-#include "engine/log.h"
 #include "engine/richtext.h"
-#include "engine/object.h"
-#include "engine/particles.h"
 
 namespace zel::sdl {
 
@@ -56,32 +51,11 @@ bool SolidMiddle(const ArtImage& img, int corner, Color tint, std::uint32_t& arg
     return true;
 }
 
-// "block|ff8040": the block painted in that colour.
-std::string BakedName(const std::string& art, Color c) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02x%02x%02x", Byte(c.r), Byte(c.g), Byte(c.b));
-    return art + "|" + hex;
-}
-void SplitBaked(const std::string& name, std::string& art, Color& tint) {
-    const std::size_t bar = name.find('|');
-    art = name.substr(0, bar);
-    tint = Color{1, 1, 1, 1};
-    if (bar == std::string::npos) return;
-    const unsigned long v = std::strtoul(name.c_str() + bar + 1, nullptr, 16);
-    tint = Color{(v >> 16 & 255) / 255.f, (v >> 8 & 255) / 255.f, (v & 255) / 255.f, 1};
-}
-
 // Text sizes are rounded to a few steps so a label that grows in a tween reuses textures.
 int QuantizeFontPixels(float px) {
     if (px <= 24) return std::max(1, static_cast<int>(std::lround(px)));
     const float step = std::log(1.05f);
     return static_cast<int>(std::lround(std::exp(std::ceil(std::log(px) / step) * step)));
-}
-
-bool IsParticle(const DrawItem& item) {
-    if (!item.source) return false;
-    const ParticleSystem* ps = item.source->GetComponent<ParticleSystem>();
-    return ps && ps->startFrame == item.sprite;
 }
 
 // Whether what was drawn in the window is still there at the next frame, so a frame may
@@ -108,16 +82,17 @@ bool KeepsPixels(SDL_Renderer* r) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const PicturePainter& painter, const std::string& assetDir, Log* log)
-    : renderer_(renderer), painter_(painter), log_(log), text_(std::make_unique<TextCache>(renderer, assetDir + "/fonts", log)) {
+    : renderer_(renderer), painter_(painter), text_(std::make_unique<TextCache>(renderer, assetDir + "/fonts", log)),
+      resolver_(painter, log) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     intoWindow_ = KeepsPixels(renderer_);
 }
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& [key, a] : arts_) {
-        if (a.texture) SDL_DestroyTexture(a.texture);
-        if (a.overlay) SDL_DestroyTexture(a.overlay);
-    }
+SdlRenderer::~SdlRenderer() { arts_.Clear(Free); }
+
+void SdlRenderer::Free(ArtTexture& a) {
+    if (a.texture) SDL_DestroyTexture(a.texture);
+    if (a.overlay) SDL_DestroyTexture(a.overlay);
 }
 
 void SdlRenderer::SetOutputSize(int w, int h) {
@@ -131,33 +106,9 @@ void SdlRenderer::SetOutputSize(int w, int h) {
 }
 
 bool SdlRenderer::Resolve(const DrawItem& item, Need& out) {
-    if (item.size.x < 0.05f || item.size.y < 0.05f) return false;
-    out.key = item.sprite ? item.sprite->art : "flat";
-    if (!painter_.FindSpec(out.key, out.spec)) {
-        if (unknownArts_.insert(out.key).second && log_)
-            log_->Error("renderer: no drawing for art \"" + out.key + "\"; drawn flat");
-        out.key = "flat";
-        painter_.FindSpec(out.key, out.spec);
-    }
-    out.item = item;
-    if (out.spec.keepAspect && std::fabs(item.size.x - item.size.y) > 0.5f)
-        out.item.size.x = out.item.size.y = std::min(item.size.x, item.size.y);
-    // A picture's own colour, tinted by the image's colour. Particles carry theirs already.
-    out.tint = item.color;
-    if (item.sprite && !IsParticle(item)) {
-        const Color& c = item.sprite->color;
-        out.tint = Color{c.r * out.tint.r, c.g * out.tint.g, c.b * out.tint.b, c.a * out.tint.a};
-    }
+    if (!resolver_.Resolve(item, designScale_, out.quad)) return false;
     out.baked.clear();
-    if (out.tint.a >= 0.999f && out.key != "flat") out.baked = BakedName(out.key, out.tint);
-    if (out.spec.fit == ArtFit::NineSlice) {
-        const float half = std::min(out.item.size.x, out.item.size.y) / 2;
-        out.radius = out.spec.cornerDesign < 0 ? half : std::min(half, out.spec.cornerDesign * designScale_);
-        out.size = std::min(256, std::max(2, static_cast<int>(std::lround(out.radius))));
-    } else {
-        const int cap = 1024;
-        out.size = std::min(cap, std::max(4, static_cast<int>(std::lround(std::max(out.item.size.x, out.item.size.y)))));
-    }
+    if (out.quad.tint.a >= 0.999f && out.quad.art != "flat") out.baked = ArtResolver::ColouredName(out.quad.art, out.quad.tint);
     return true;
 }
 
@@ -166,18 +117,11 @@ bool SdlRenderer::Resolve(const DrawItem& item, Need& out) {
 SdlRenderer::ArtTexture* SdlRenderer::Pick(const std::string& key, int size, bool mayPaint) {
     const ArtKey want{key, size};
     wantedNow_.insert(want);
-    auto exact = arts_.find(want);
-    if (exact != arts_.end()) return exact->second.used = frame_, &exact->second;
-    ArtTexture* best = nullptr;
-    int bestSize = 0;
-    for (auto it = arts_.lower_bound({key, 0}); it != arts_.end() && it->first.first == key; ++it) {
-        const int s = it->first.second;
-        // Prefer the smallest one at least as big; else the biggest smaller one.
-        if (!best || (bestSize < size && s > bestSize) || (s >= size && s < bestSize)) best = &it->second, bestSize = s;
-    }
+    if (ArtTexture* exact = arts_.Find(want)) return exact;
+    const int bestSize = arts_.NearestSize(key, size);
     const bool stable = wantedLast_.count(want) > 0;
-    const bool tooSmall = best && bestSize * 1.25f < size;
-    if (best && !(mayPaint && (stable || tooSmall))) return best->used = frame_, best;
+    const bool tooSmall = bestSize > 0 && bestSize * 1.25f < size;
+    if (bestSize > 0 && !(mayPaint && (stable || tooSmall))) return arts_.Find({key, bestSize});
     return nullptr;
 }
 
@@ -186,9 +130,8 @@ std::size_t SdlRenderer::FirstShown(const DrawList& list) const {
         const DrawItem& it = list.items[i];
         if (it.kind != DrawItem::Quad || (it.sprite && it.sprite->art != "flat") || std::fabs(it.rotation) >= 0.01f)
             continue;
-        // The alpha DrawQuad fills it with (see Resolve).
-        const float alpha = it.color.a * (it.sprite && !IsParticle(it) ? it.sprite->color.a : 1.f);
-        if (Byte(alpha) != 255) continue;
+        // The alpha DrawQuad fills it with.
+        if (Byte(ArtResolver::Tint(it).a) != 255) continue;
         if (it.center.x - it.size.x / 2 <= 0 && it.center.y - it.size.y / 2 <= 0 &&
             it.center.x + it.size.x / 2 >= outW_ && it.center.y + it.size.y / 2 >= outH_)
             return i;
@@ -204,16 +147,17 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
     for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         Need n;
-        if (item.kind != DrawItem::Quad || !Resolve(item, n) || n.key == "flat") continue;
-        std::string name = n.key;
+        if (item.kind != DrawItem::Quad || !Resolve(item, n) || n.quad.art == "flat") continue;
+        const int size = n.quad.size;
+        std::string name = n.quad.art;
         if (!n.baked.empty()) {
             // Painted in its colour once the colour holds; meanwhile the white one tinted.
-            if (Pick(n.baked, n.size, true)) continue;
-            const bool held = wantedLast_.count({n.baked, n.size}) > 0;
-            if (held || !Pick(n.key, n.size, false)) name = n.baked;
+            if (Pick(n.baked, size, true)) continue;
+            const bool held = wantedLast_.count({n.baked, size}) > 0;
+            if (held || !Pick(n.quad.art, size, false)) name = n.baked;
         }
-        if (Pick(name, n.size, true) || !seen.insert({name, n.size}).second) continue;
-        missing.push_back({name, n.size});
+        if (Pick(name, size, true) || !seen.insert({name, size}).second) continue;
+        missing.push_back({name, size});
     }
     wantedNow_.clear();
     if (missing.empty()) return false;
@@ -227,7 +171,7 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
         ArtSpec spec;
         std::string art;
         Color tint;
-        SplitBaked(k.first, art, tint);
+        ArtResolver::SplitColouredName(k.first, art, tint);
         painter_.FindSpec(art, spec);
         jobs.push_back({k, false, {}});
         if (spec.hasOverlay) jobs.push_back({k, true, {}});
@@ -235,7 +179,7 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
     auto paint = [&](Job& job) {
         std::string art;
         Color tint;
-        SplitBaked(job.key.first, art, tint);
+        ArtResolver::SplitColouredName(job.key.first, art, tint);
         const std::string name = job.overlay ? art + "#overlay" : art;
         job.img = painter_.Paint(name, job.key.second);
     };
@@ -245,7 +189,7 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
     for (Job& j : jobs) {
         std::string art;
         Color tint;
-        SplitBaked(j.key.first, art, tint);
+        ArtResolver::SplitColouredName(j.key.first, art, tint);
         if (painter_.Kept(j.overlay ? art + "#overlay" : art, j.key.second)) paint(j);
         else todo.push_back(&j);
     }
@@ -262,11 +206,11 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
     for (auto& t : threads) t.join();
     for (Job& j : jobs) {
         if (!j.img.valid()) continue;
-        ArtTexture& a = arts_[j.key];
-        a.used = frame_;
+        ArtTexture* kept = arts_.Find(j.key);
+        ArtTexture& a = kept ? *kept : arts_.Add(j.key, ArtTexture{});
         std::string art;
         Color tint;
-        SplitBaked(j.key.first, art, tint);
+        ArtResolver::SplitColouredName(j.key.first, art, tint);
         SDL_Texture* t = Upload(renderer_, j.img, j.overlay ? Color{1, 1, 1, 1} : tint);
         if (!t) continue;
         if (j.overlay) {
@@ -283,28 +227,8 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
             a.solidMiddle = SolidMiddle(j.img, a.corner, tint, a.middle);
         }
     }
-    for (auto it = arts_.begin(); it != arts_.end();)
-        if (!it->second.texture) {
-            if (it->second.overlay) SDL_DestroyTexture(it->second.overlay);
-            it = arts_.erase(it);
-        } else {
-            ++it;
-        }
+    arts_.EraseIf([](const ArtTexture& a) { return !a.texture; }, Free);
     return true;
-}
-
-void SdlRenderer::Evict() {
-    constexpr std::size_t kKeep = 400;
-    constexpr std::uint64_t kIdleFrames = 600;
-    if (arts_.size() <= kKeep) return;
-    for (auto it = arts_.begin(); it != arts_.end();)
-        if (it->second.used + kIdleFrames < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            if (it->second.overlay) SDL_DestroyTexture(it->second.overlay);
-            it = arts_.erase(it);
-        } else {
-            ++it;
-        }
 }
 
 void SdlRenderer::SetMods(SDL_Texture* t, Color tint) {
@@ -426,23 +350,25 @@ void SdlRenderer::DrawFlat(const DrawItem& item, Color tint) {
 void SdlRenderer::DrawQuad(const DrawItem& item) {
     Need n;
     if (!Resolve(item, n)) return;
-    if (n.key == "flat") return DrawFlat(n.item, n.tint);
-    ArtTexture* a = n.baked.empty() ? nullptr : Pick(n.baked, n.size, false);
+    const ArtQuad& q = n.quad;
+    Color tint = q.tint;
+    if (q.art == "flat") return DrawFlat(q.item, tint);
+    ArtTexture* a = n.baked.empty() ? nullptr : Pick(n.baked, q.size, false);
     std::string name = n.baked;
     if (a) {
-        n.tint = Color{1, 1, 1, 1};
+        tint = Color{1, 1, 1, 1};
     } else {
-        a = Pick(n.key, n.size, false);
-        name = n.key;
+        a = Pick(q.art, q.size, false);
+        name = q.art;
     }
     if (!a) return;
-    auto own = arts_.find({name, n.size});
-    const int exact = own != arts_.end() && a == &own->second ? a->tex : 0;
-    if (a->fit == ArtFit::NineSlice && std::fabs(n.item.rotation) < 0.01f)
-        CopyNineSlice(*a, n.item, n.radius, n.tint);
+    // Pick gives the picture painted at this very size when there is one.
+    const int exact = arts_.Has({name, q.size}) ? a->tex : 0;
+    if (a->fit == ArtFit::NineSlice && std::fabs(q.item.rotation) < 0.01f)
+        CopyNineSlice(*a, q.item, q.radius, tint);
     else
-        Copy(a->texture, n.item, n.tint, exact, exact);
-    if (a->overlay) Copy(a->overlay, n.item, Color{1, 1, 1, n.tint.a}, exact, exact);
+        Copy(a->texture, q.item, tint, exact, exact);
+    if (a->overlay) Copy(a->overlay, q.item, Color{1, 1, 1, tint.a}, exact, exact);
 }
 
 int SdlRenderer::LabelPixels(const std::string& text, float px) {
@@ -452,7 +378,7 @@ int SdlRenderer::LabelPixels(const std::string& text, float px) {
     const int exact = std::max(1, static_cast<int>(std::lround(px)));
     const ArtKey key{text, exact};
     labelsNow_.insert(key);
-    if (labelsLast_.count(key) || frame_ == 1) return exact;
+    if (labelsLast_.count(key) || arts_.frame() == 1) return exact;
     return QuantizeFontPixels(px);
 }
 
@@ -585,7 +511,7 @@ bool SdlRenderer::Settle(const DrawList& list, bool caretVisible, SDL_Rect& dama
 }
 
 void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
-    ++frame_;
+    arts_.NextFrame();
     shownFrom_ = FirstShown(list);
     text_->SetLanguage(list.language);
     const bool painted = PaintMissing(list);
@@ -625,7 +551,7 @@ void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
     lastCaretVisible_ = caretVisible;
     lastShownFrom_ = shownFrom_;
     kept_ = intoWindow_;
-    Evict();
+    arts_.Evict(Free);
 }
 
 }  // namespace zel::sdl

@@ -7,13 +7,14 @@
 #include <SDL_rect.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/ArtResolver.h"
+#include "engine/UploadCache.h"
 #include "engine/draw.h"
 #include "engine/picture.h"
 #include "platform/sdl/TextCache.h"
@@ -57,18 +58,13 @@ private:
         // the middle is filled, not stretched and blended.
         bool solidMiddle = false;
         std::uint32_t middle = 0;
-        std::uint64_t used = 0;
     };
     using ArtKey = std::pair<std::string, int>;  // art and its paint size (edge or corner, pixels)
-    // What one quad needs: its art, the size it shows at, the on-screen corner radius.
+    // What one quad needs: its art as resolved, and the name of its picture with the colour
+    // painted in (opaque colours only: a fading one is drawn from the white picture, tinted).
     struct Need {
-        std::string key;
-        std::string baked;  // key with its colour painted in (opaque tints only)
-        ArtSpec spec;
-        DrawItem item;  // fitted to the picture's aspect
-        Color tint;
-        float radius = 0;
-        int size = 0;
+        ArtQuad quad;
+        std::string baked;
     };
 
     bool Resolve(const DrawItem& item, Need& out);
@@ -85,7 +81,7 @@ private:
     bool Probe(const SDL_FRect& dst, bool exact);
     static SDL_FRect Turned(const SDL_FRect& box, float degrees);
     void SetMods(SDL_Texture* t, Color tint);
-    void Evict();
+    static void Free(ArtTexture& a);
     void DrawQuad(const DrawItem& item);
     void FillMiddle(std::uint32_t argb, Color tint, const SDL_FRect& dst);
     void FillRect(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, const SDL_FRect& rect);
@@ -99,11 +95,9 @@ private:
 
     SDL_Renderer* renderer_;
     const PicturePainter& painter_;
-    Log* log_;
     std::unique_ptr<TextCache> text_;
-    std::map<ArtKey, ArtTexture> arts_;
-    std::set<std::string> unknownArts_;
-    std::uint64_t frame_ = 0;
+    ArtResolver resolver_;
+    UploadCache<ArtTexture> arts_;
     std::set<ArtKey> wantedNow_, wantedLast_;    // exact sizes asked for this and last frame
     std::set<ArtKey> labelsNow_, labelsLast_;    // label sizes likewise
     float designScale_ = 0.5f;  // pixels per design unit

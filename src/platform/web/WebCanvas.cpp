@@ -8,12 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "engine/richtext.h"
-#include "engine/object.h"
-#include "engine/particles.h"
 
 namespace zel::web {
 
@@ -138,12 +135,6 @@ bool Overlaps(const WebCanvas::Box& a, const WebCanvas::Box& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-bool IsParticle(const DrawItem& item) {
-    if (!item.source) return false;
-    const ParticleSystem* ps = item.source->GetComponent<ParticleSystem>();
-    return ps && ps->startFrame == item.sprite;
-}
-
 // The image with the tint's colour painted in (its alpha is drawn as the copy's alpha).
 std::vector<std::uint8_t> Tinted(const ArtImage& img, Color tint) {
     std::vector<std::uint8_t> out(img.pixels.size() * 4);
@@ -160,11 +151,11 @@ std::vector<std::uint8_t> Tinted(const ArtImage& img, Color tint) {
 
 }  // namespace
 
-WebCanvas::~WebCanvas() {
-    for (auto& [key, p] : pictures_) {
-        if (p.id) js_free(p.id);
-        if (p.overlay) js_free(p.overlay);
-    }
+WebCanvas::~WebCanvas() { pictures_.Clear(Free); }
+
+void WebCanvas::Free(Picture& p) {
+    if (p.id) js_free(p.id);
+    if (p.overlay) js_free(p.overlay);
 }
 
 bool WebCanvas::FitToPage() {
@@ -178,20 +169,11 @@ bool WebCanvas::FitToPage() {
 }
 
 const WebCanvas::Picture* WebCanvas::Get(const std::string& art, Color tint, int size) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02x%02x%02x", Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    const Key key{art + "|" + hex, size};
-    auto it = pictures_.find(key);
-    if (it != pictures_.end()) {
-        if (it->second.used != frame_) ++it->second.frames;
-        it->second.used = frame_;
-        return it->second.id ? &it->second : nullptr;
-    }
-    auto same = pictures_.lower_bound({key.first, 0});
-    if (same == pictures_.end() || same->first.first != key.first) AheadOfNewColour(art, tint, size);
-    Picture& p = pictures_[key];
-    p.frames = 1;
-    p.used = frame_;
+    const Key key{ArtResolver::ColouredName(art, tint), size};
+    if (const Picture* kept = pictures_.Find(key)) return kept->id ? kept : nullptr;
+    if (!pictures_.HasName(key.first)) AheadOfNewColour(art, tint, size);
+    // Kept even when it cannot be painted, so it is not asked for again every frame.
+    Picture& p = pictures_.Add(key, Picture{});
     const ArtImage img = painter_.Paint(art, size);
     if (!img.valid()) return nullptr;
     p.id = nextId_++;
@@ -215,10 +197,11 @@ void WebCanvas::AheadOfNewColour(const std::string& art, Color tint, int size) {
     constexpr std::uint64_t kHeldFrames = 30;
     const std::string prefix = art + "|";
     std::vector<int> sizes;
-    for (const auto& [key, p] : pictures_)
-        if (key.second != size && p.frames >= kHeldFrames && key.first.compare(0, prefix.size(), prefix) == 0 &&
+    pictures_.ForEach([&](const Key& key, const Picture&, std::uint64_t frames) {
+        if (key.second != size && frames >= kHeldFrames && key.first.compare(0, prefix.size(), prefix) == 0 &&
             std::find(sizes.begin(), sizes.end(), key.second) == sizes.end())
             sizes.push_back(key.second);
+    });
     for (int s : sizes) ahead_.push_back({art, tint, s});
 }
 
@@ -230,41 +213,11 @@ void WebCanvas::PaintAhead(double deadline) {
     }
 }
 
-bool WebCanvas::Resolve(const DrawItem& in, Quad& q) const {
-    if (in.size.x < 0.05f || in.size.y < 0.05f) return false;
-    q.item = in;
-    DrawItem& item = q.item;
-    q.art = item.sprite ? item.sprite->art : "flat";
-    ArtSpec spec;
-    if (!painter_.FindSpec(q.art, spec)) q.art = "flat", painter_.FindSpec(q.art, spec);
-    if (spec.keepAspect) item.size.x = item.size.y = std::min(item.size.x, item.size.y);
-    q.tint = item.color;
-    if (item.sprite && !IsParticle(item)) {
-        const Color& c = item.sprite->color;
-        q.tint = Color{c.r * q.tint.r, c.g * q.tint.g, c.b * q.tint.b, c.a * q.tint.a};
-    }
-    if (q.tint.a <= 0) return false;
-    const float w = item.size.x, h = item.size.y;
-    q.radius = 0;
-    if (q.art == "flat") {
-        q.size = 0;
-    } else if (spec.fit == ArtFit::NineSlice) {
-        const float half = std::min(w, h) / 2;
-        q.radius = spec.cornerDesign < 0 ? half : std::min(half, spec.cornerDesign * designScale_);
-        q.size = std::min(256, std::max(2, static_cast<int>(std::lround(q.radius))));
-    } else {
-        q.size = std::min(1024, std::max(4, static_cast<int>(std::lround(std::max(w, h)))));
-    }
-    return true;
-}
-
 bool WebCanvas::Prepare(const DrawList& list, double deadline) {
-    Quad q;
+    ArtQuad q;
     for (const DrawItem& item : list.items) {
-        if (item.kind != DrawItem::Quad || !Resolve(item, q) || q.art == "flat") continue;
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%02x%02x%02x", Byte(q.tint.r), Byte(q.tint.g), Byte(q.tint.b));
-        if (pictures_.count({q.art + "|" + hex, q.size})) continue;
+        if (item.kind != DrawItem::Quad || !resolver_.Resolve(item, designScale_, q) || q.art == "flat") continue;
+        if (pictures_.Has({ArtResolver::ColouredName(q.art, q.tint), q.size})) continue;
         if (emscripten_get_now() >= deadline) return false;
         Get(q.art, q.tint, q.size);
     }
@@ -272,8 +225,8 @@ bool WebCanvas::Prepare(const DrawList& list, double deadline) {
 }
 
 void WebCanvas::DrawQuad(const DrawItem& in) {
-    Quad q;
-    if (!Resolve(in, q)) return;
+    ArtQuad q;
+    if (!resolver_.Resolve(in, designScale_, q)) return;
     const DrawItem& item = q.item;
     const std::string& art = q.art;
     const Color tint = q.tint;
@@ -375,20 +328,6 @@ void WebCanvas::DrawCaret(const DrawItem& item) {
     Put({kRect, -cw / 2, -ch / 2, cw, ch, Rgb(item.color.r, item.color.g, item.color.b)});
 }
 
-void WebCanvas::Evict() {
-    constexpr std::size_t kKeep = 400;
-    constexpr std::uint64_t kIdleFrames = 600;
-    if (pictures_.size() <= kKeep) return;
-    for (auto it = pictures_.begin(); it != pictures_.end();)
-        if (it->second.used + kIdleFrames < frame_) {
-            if (it->second.id) js_free(it->second.id);
-            if (it->second.overlay) js_free(it->second.overlay);
-            it = pictures_.erase(it);
-        } else {
-            ++it;
-        }
-}
-
 WebCanvas::Box WebCanvas::Bounds(const DrawItem& item) {
     float hw = item.size.x / 2, hh = item.size.y / 2;
     if (item.kind != DrawItem::Quad) {
@@ -464,7 +403,7 @@ bool WebCanvas::ChangedParts(const DrawList& list, bool caretVisible, std::vecto
 }
 
 void WebCanvas::Draw(const DrawList& list, bool caretVisible) {
-    ++frame_;
+    pictures_.NextFrame();
     commands_.clear();
     // A long game shows many scores: the kept texts start over now and then.
     if (textIds_.size() > 2000) textIds_.clear(), js_texts_forget();
@@ -498,7 +437,7 @@ void WebCanvas::Draw(const DrawList& list, bool caretVisible) {
     shown_.items = list.items;
     shownW_ = width_, shownH_ = height_, shownCaret_ = caretVisible;
     full_ = false;
-    Evict();
+    pictures_.Evict(Free);
 }
 
 }  // namespace zel::web

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ArtResolver.h"
+#include "engine/UploadCache.h"
 #include "engine/draw.h"
 #include "engine/picture.h"
 #include "engine/richtext.h"
@@ -21,7 +23,8 @@ namespace zel::web {
 
 class WebCanvas {
 public:
-    explicit WebCanvas(const PicturePainter& painter) : painter_(painter) {}
+    // Unknown art is named in `log` (without one, on the page's console).
+    explicit WebCanvas(const PicturePainter& painter, Log* log = nullptr) : painter_(painter), resolver_(painter, log) {}
     ~WebCanvas();
     // Sizes the canvas to the page (CSS pixels times the device pixel ratio); true when
     // the drawable size changed.
@@ -50,24 +53,13 @@ private:
         int id = 0, overlay = 0;  // the canvases on the page (0: none)
         int tex = 0, corner = 0;
         ArtFit fit = ArtFit::Stretch;
-        std::uint64_t used = 0, frames = 0;  // last frame drawn, frames drawn in
     };
     struct Ahead {
         std::string art;
         Color tint;
         int size;
     };
-    using Key = std::pair<std::string, int>;  // "art|rrggbb", painted size
-    // A quad as it is drawn: its picture (art, tint, painted size; "flat" for a plain
-    // rectangle) and its corner radius for a nine-piece panel.
-    struct Quad {
-        DrawItem item;
-        std::string art;
-        Color tint;
-        float radius = 0;
-        int size = 0;
-    };
-    bool Resolve(const DrawItem& in, Quad& q) const;
+    using Key = UploadCache<Picture>::Key;  // "art|rrggbb", painted size
     // Where an item may paint (its box, its text, turned), a few pixels wider.
     Box Bounds(const DrawItem& item);
     bool ChangedParts(const DrawList& list, bool caretVisible, std::vector<Box>& dirty);
@@ -77,7 +69,7 @@ private:
     void DrawLabel(const DrawItem& item);
     void DrawCaret(const DrawItem& item);
     float Measure(const std::string& text, float px, bool bold);
-    void Evict();
+    static void Free(Picture& p);
     // A frame's drawing goes to the page as one list of commands.
     void Put(std::initializer_list<float> command);
     void Place(float cx, float cy, float degrees, float alpha);
@@ -89,9 +81,9 @@ private:
     int width_ = 0, height_ = 0;
     float designScale_ = 1;
     bool hadCaret_ = false;
-    std::uint64_t frame_ = 0;
     int nextId_ = 1;
-    std::map<Key, Picture> pictures_;
+    ArtResolver resolver_;
+    UploadCache<Picture> pictures_;
     std::map<std::string, float> widths_;  // "<b>px|text" -> width at that size
     std::vector<float> commands_;
     DrawList shown_;  // what the canvas shows, to redraw only where the next frame differs
