@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "scene/ArtPainter.h"
 
@@ -26,8 +27,8 @@ struct Target {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     std::unique_ptr<sdl::SdlRenderer> renderer;
-    explicit Target(const PicturePainter& painter) {
-        renderer = std::make_unique<sdl::SdlRenderer>(sdl, painter, std::string(ZELLORA_SOURCE_DIR) + "/assets", nullptr);
+    explicit Target(const PicturePainter& painter, Log* log = nullptr) {
+        renderer = std::make_unique<sdl::SdlRenderer>(sdl, painter, std::string(ZELLORA_SOURCE_DIR) + "/assets", log);
         renderer->SetOutputSize(kW, kH);
     }
     ~Target() {
@@ -201,6 +202,34 @@ TEST(SdlRendererTest, WhatAWholeWindowCoverHidesIsNeitherPaintedNorDrawn) {
             EXPECT_TRUE(withBoard.Pixels() == without.Pixels()) << c.what;
         }
     }
+}
+
+// A picture faded out (a pop-up before its fade-in) is not painted until it shows, and the
+// window is the frame without it; art the painter does not know is drawn flat in its
+// colour, and named in the log once however many frames draw it.
+TEST(SdlRendererTest, AFadedOutPictureIsNotPaintedAndUnknownArtIsNamedOnce) {
+    const Sprite block{"block", "block", {0.9f, 0.5f, 0.2f, 1}};
+    const Sprite ghost{"ghost", "no-such-art", {0.2f, 0.8f, 0.4f, 1}};
+    DrawList frame;
+    frame.clear = {0.1f, 0.1f, 0.2f, 1};
+    frame.items = {Quad(&block, {100, 160}, {40, 40}, 0, {1, 1, 1, 0}), Quad(&ghost, {135, 300}, {60, 30})};
+    DrawList without = frame;
+    without.items.erase(without.items.begin());
+    CountingPainter painter;
+    Log log;
+    Target faded(painter, &log), bare(painter);
+    for (int i = 0; i < 3; ++i) {
+        faded.renderer->Invalidate();
+        faded.renderer->Draw(frame, false);
+    }
+    EXPECT_EQ(painter.Painted("block"), 0);
+    int named = 0;
+    for (const LogLine& l : log.lines()) named += l.text.find("no-such-art") != std::string::npos;
+    EXPECT_EQ(named, 1);
+    const Uint32 flat = faded.At(135, 300);
+    EXPECT_EQ(flat & 0xffffff, 0x33cc66u) << std::hex << flat;
+    bare.renderer->Draw(without, false);
+    EXPECT_TRUE(faded.Pixels() == bare.Pixels());
 }
 
 // When the cover goes away the board shows again, drawn whole; while it stays, a change
