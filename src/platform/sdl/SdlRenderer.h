@@ -2,6 +2,8 @@
 // where corners must stay round), labels with rich-text colours, the text caret.
 // Pictures and labels that stay one size are painted at exactly that size, so the copy is
 // a plain blit; ones whose size changes every frame (a tween) reuse the nearest texture.
+// What a quad shows and at what size comes from the engine's ArtResolver, which pictures
+// are kept from its UploadCache: this file uploads and draws.
 #pragma once
 
 #include <SDL_rect.h>

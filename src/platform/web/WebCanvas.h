@@ -3,6 +3,8 @@
 // their colour, and kept as small canvases; labels are drawn with the page's DejaVu fonts.
 // A frame is drawn only where it differs from the one on the canvas (clipped to the places
 // of the items that changed), so a dragged piece costs its own area, not the screen's.
+// What a quad shows and at what size comes from the engine's ArtResolver, which pictures
+// are kept from its UploadCache: this file uploads and draws.
 #pragma once
 
 #include <cstdint>
