@@ -3,12 +3,17 @@
 //                       --listen HOST:PORT [--cert FILE --key FILE] [--allow-origin ORIGIN]...
 //                       [--trust-proxy ADDRESS]... [--LIMIT N]...
 // Prints "listening on URL" on standard output once it accepts connections; logs one line per
-// request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP.
+// request on standard error; stops cleanly on SIGTERM, SIGINT or SIGHUP. A command line it
+// can't run (an unknown option, a number that is not whole or out of range) ends it with one
+// line and status 2.
 #include <arpa/inet.h>
 #include <pthread.h>
 #include <signal.h>
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -56,9 +61,7 @@ constexpr const char* kUsage =
     "                     readable by the service only). Its scores go to FILE.daily beside --db, or to the\n"
     "                     daily_scores table of --store\n"
     "  --catalogue FILE   the game's shape catalogue the daily replays are checked with\n"
-    "  limits (each --NAME N; see docs/leaderboard-service.md for the defaults):\n"
-    "    --max-connections --max-connections-per-address --requests-per-minute --max-header-bytes\n"
-    "    --max-header-lines --header-timeout --body-timeout --idle-timeout --io-threads --workers\n";
+    "  limits, each --NAME N with N a whole number (see docs/leaderboard-service.md for the defaults):\n";
 
 std::mutex gLogMutex;
 
@@ -75,39 +78,72 @@ void AccessLog(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// The limits that may be set on the command line, each "--NAME VALUE".
+// The limits that may be set on the command line, each "--NAME N" with N from `min` to `max`.
 struct LimitOption {
     const char* name;
     const char* help;
+    long long min, max;
     std::function<void(ServiceOptions&, long long)> set;
 };
 
 std::chrono::milliseconds Seconds(long long s) { return std::chrono::milliseconds(s * 1000); }
 
+// Counts and rates as large as a deployment could mean; a timeout up to a day; threads up to
+// what a machine has.
+constexpr long long kMost = 999'999'999;
+
 const std::vector<LimitOption>& LimitOptions() {
     static const std::vector<LimitOption> options = {
-        {"--max-connections", "connections open at once (503 past it)",
+        {"--max-connections", "connections open at once (503 past it; 0: no limit)", 0, kMost,
          [](ServiceOptions& o, long long v) { o.http.maxConnections = static_cast<std::size_t>(v); }},
-        {"--max-connections-per-address", "connections open at once from one address (503)",
+        {"--max-connections-per-address", "connections open at once from one address (503; 0: no limit)", 0, kMost,
          [](ServiceOptions& o, long long v) { o.http.maxConnectionsPerAddress = static_cast<std::size_t>(v); }},
-        {"--requests-per-minute", "requests a minute from one address (429 with Retry-After; 0: no limit)",
+        {"--requests-per-minute", "requests a minute from one address (429 with Retry-After; 0: no limit)", 0, kMost,
          [](ServiceOptions& o, long long v) { o.http.requestsPerAddressPerMinute = static_cast<int>(v); }},
-        {"--max-header-bytes", "request line and header bytes (431)",
+        {"--max-header-bytes", "request line and header bytes (431)", 256, 1 << 20,
          [](ServiceOptions& o, long long v) { o.http.maxHeaderBytes = static_cast<std::size_t>(v); }},
-        {"--max-header-lines", "header lines (431)",
+        {"--max-header-lines", "header lines (431; 0: no limit)", 0, 10000,
          [](ServiceOptions& o, long long v) { o.http.maxHeaderCount = static_cast<std::size_t>(v); }},
-        {"--header-timeout", "seconds for a TLS handshake or a request's header (408)",
+        {"--header-timeout", "seconds for a TLS handshake or a request's header (408)", 1, 86400,
          [](ServiceOptions& o, long long v) { o.http.headerTimeout = Seconds(v); }},
-        {"--body-timeout", "seconds for a request's body after its header (408)",
+        {"--body-timeout", "seconds for a request's body after its header (408)", 1, 86400,
          [](ServiceOptions& o, long long v) { o.http.bodyTimeout = Seconds(v); }},
-        {"--idle-timeout", "seconds a kept-alive connection may sit without a request",
+        {"--idle-timeout", "seconds a kept-alive connection may sit without a request", 1, 86400,
          [](ServiceOptions& o, long long v) { o.http.idleTimeout = Seconds(v); }},
-        {"--io-threads", "threads serving the connections",
+        {"--io-threads", "threads serving the connections", 1, 256,
          [](ServiceOptions& o, long long v) { o.http.ioThreads = static_cast<int>(v); }},
-        {"--workers", "threads reading boards from the store",
+        {"--workers", "threads reading boards from the store", 1, 256,
          [](ServiceOptions& o, long long v) { o.workerThreads = static_cast<int>(v); }},
     };
     return options;
+}
+
+std::string Usage() {
+    std::string text = kUsage;
+    for (const LimitOption& l : LimitOptions()) {
+        char line[200];
+        std::snprintf(line, sizeof line, "    %-30s %s, %lld to %lld\n", l.name, l.help, l.min, l.max);
+        text += line;
+    }
+    return text;
+}
+
+// A number as the limits take it: decimal digits only (no sign, space, "0x" or exponent), from
+// `min` to `max`. It is handed on without leading zeros, so CLI11 reads it as decimal too.
+CLI::Validator WholeNumber(long long min, long long max) {
+    const std::string range = std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [min, max, range](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (!digits || error != std::errc() || stop != end || value < min || value > max)
+                return "wants a whole number from " + range + ", got \"" + text + "\"";
+            text = std::to_string(value);
+            return std::string();
+        },
+        "N (" + range + ")");
 }
 
 struct Options {
@@ -129,102 +165,76 @@ bool SplitListen(const std::string& text, std::string& host, int& port) {
     return port <= 65535;
 }
 
-std::optional<Options> ParseArgs(int argc, char** argv) {
-    Options o;
+// Why the command line can't be run (one line), or nothing when `o` holds it.
+std::optional<std::string> ParseArgs(int argc, char** argv, Options& o, bool& help) {
     std::string listen;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        }
-        if (a == "--allow-origin") {
-            if (i + 1 >= argc) {
-                std::fputs("zellora-leaderboard: missing a value after --allow-origin\n", stderr);
-                return std::nullopt;
-            }
-            const std::string origin = argv[++i];
-            if (const std::string problem = OriginProblem(origin); !problem.empty()) {
-                std::fprintf(stderr, "zellora-leaderboard: --allow-origin %s\n", problem.c_str());
-                return std::nullopt;
-            }
-            o.allowOrigins.push_back(origin);
-            continue;
-        }
-        if (a == "--trust-proxy") {
-            if (i + 1 >= argc) {
-                std::fputs("zellora-leaderboard: missing a value after --trust-proxy\n", stderr);
-                return std::nullopt;
-            }
-            const std::string address = argv[++i];
-            in_addr v4{};
-            in6_addr v6{};
-            if (inet_pton(AF_INET, address.c_str(), &v4) != 1 && inet_pton(AF_INET6, address.c_str(), &v6) != 1) {
-                std::fprintf(stderr, "zellora-leaderboard: --trust-proxy wants an IP address, such as 127.0.0.1\n");
-                return std::nullopt;
-            }
-            // Written the way connections' addresses are ("::1", "10.0.0.5").
-            char text[INET6_ADDRSTRLEN] = {};
-            if (address.find(':') == std::string::npos)
-                inet_ntop(AF_INET, &v4, text, sizeof text);
-            else
-                inet_ntop(AF_INET6, &v6, text, sizeof text);
-            o.trustedProxies.emplace_back(text);
-            continue;
-        }
-        const auto limit = std::find_if(LimitOptions().begin(), LimitOptions().end(),
-                                        [&](const LimitOption& l) { return a == l.name; });
-        if (limit != LimitOptions().end()) {
-            const std::string value = i + 1 < argc ? argv[++i] : "";
-            if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
-                std::fprintf(stderr, "zellora-leaderboard: %s wants a whole number\n", limit->name);
-                return std::nullopt;
-            }
-            o.limits.emplace_back(&*limit, std::stoll(value));
-            continue;
-        }
-        std::string* target = a == "--config" ? &o.config
-                              : a == "--db"   ? &o.db
-                              : a == "--store" ? &o.store
-                              : a == "--listen" ? &listen
-                              : a == "--cert" ? &o.cert
-                              : a == "--key"  ? &o.key
-                              : a == "--daily-secret-file" ? &o.dailySecretFile
-                              : a == "--catalogue" ? &o.catalogue
-                                              : nullptr;
-        if (!target || i + 1 >= argc) {
-            std::fprintf(stderr, "zellora-leaderboard: %s %s\n", target ? "missing a value after" : "unknown option",
-                         a.c_str());
-            return std::nullopt;
-        }
-        *target = argv[++i];
+    std::vector<std::string> proxies;
+    std::vector<long long> limitValues(LimitOptions().size());
+    CLI::App app{"zellora-leaderboard"};
+    app.set_help_flag();  // the usage above is the help
+    app.add_flag("-h,--help", help);
+    app.add_option("--config", o.config);
+    app.add_option("--db", o.db);
+    app.add_option("--store", o.store);
+    app.add_option("--listen", listen);
+    app.add_option("--cert", o.cert);
+    app.add_option("--key", o.key);
+    app.add_option("--daily-secret-file", o.dailySecretFile);
+    app.add_option("--catalogue", o.catalogue);
+    // Repeatable, one value each time.
+    app.add_option("--allow-origin", o.allowOrigins)->allow_extra_args(false);
+    app.add_option("--trust-proxy", proxies)->allow_extra_args(false);
+    for (std::size_t i = 0; i < LimitOptions().size(); ++i) {
+        const LimitOption& l = LimitOptions()[i];
+        app.add_option(l.name, limitValues[i])->transform(WholeNumber(l.min, l.max));
     }
-    if (o.config.empty() || (o.db.empty() && o.store.empty()) || listen.empty()) {
-        std::fputs("zellora-leaderboard: --config, --db (or --store) and --listen are required\n", stderr);
-        return std::nullopt;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        for (char& c : what)
+            if (c == '\n' || c == '\r') c = ' ';
+        return what + " (zellora-leaderboard --help lists the options)";
     }
-    if (!o.db.empty() && !o.store.empty()) {
-        std::fputs("zellora-leaderboard: --db and --store name two different stores: give one\n", stderr);
-        return std::nullopt;
+    if (help) return std::nullopt;
+    for (std::size_t i = 0; i < LimitOptions().size(); ++i)
+        if (app.count(LimitOptions()[i].name) > 0) o.limits.emplace_back(&LimitOptions()[i], limitValues[i]);
+    for (const std::string& origin : o.allowOrigins)
+        if (const std::string problem = OriginProblem(origin); !problem.empty()) return "--allow-origin " + problem;
+    for (const std::string& address : proxies) {
+        in_addr v4{};
+        in6_addr v6{};
+        if (inet_pton(AF_INET, address.c_str(), &v4) != 1 && inet_pton(AF_INET6, address.c_str(), &v6) != 1)
+            return std::string("--trust-proxy wants an IP address, such as 127.0.0.1");
+        // Written the way connections' addresses are ("::1", "10.0.0.5").
+        char text[INET6_ADDRSTRLEN] = {};
+        if (address.find(':') == std::string::npos)
+            inet_ntop(AF_INET, &v4, text, sizeof text);
+        else
+            inet_ntop(AF_INET6, &v6, text, sizeof text);
+        o.trustedProxies.emplace_back(text);
     }
-    if (!SplitListen(listen, o.host, o.port)) {
-        std::fputs("zellora-leaderboard: --listen wants HOST:PORT, e.g. 127.0.0.1:47615\n", stderr);
-        return std::nullopt;
-    }
-    if (o.cert.empty() != o.key.empty()) {
-        std::fputs("zellora-leaderboard: --cert and --key go together\n", stderr);
-        return std::nullopt;
-    }
-    return o;
+    if (o.config.empty() || (o.db.empty() && o.store.empty()) || listen.empty())
+        return std::string("--config, --db (or --store) and --listen are required");
+    if (!o.db.empty() && !o.store.empty())
+        return std::string("--db and --store name two different stores: give one");
+    if (!SplitListen(listen, o.host, o.port)) return std::string("--listen wants HOST:PORT, e.g. 127.0.0.1:47615");
+    if (o.cert.empty() != o.key.empty()) return std::string("--cert and --key go together");
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto opts = ParseArgs(argc, argv);
-    if (!opts) {
-        std::fputs(kUsage, stderr);
+    Options opts;
+    bool help = false;
+    if (const auto problem = ParseArgs(argc, argv, opts, help)) {
+        std::fprintf(stderr, "zellora-leaderboard: %s\n", problem->c_str());
         return 2;
+    }
+    if (help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
     }
     // Every thread started from here on leaves the stop signals to the wait below.
     sigset_t stopSignals;
@@ -237,21 +247,21 @@ int main(int argc, char** argv) {
 
     try {
         ServiceOptions service;
-        service.keys = LoadSigningKeys(opts->config);
+        service.keys = LoadSigningKeys(opts.config);
         service.log = Log;
         service.accessLog = AccessLog;
-        for (const auto& [limit, value] : opts->limits) limit->set(service, value);
-        service.http.trustedProxies = opts->trustedProxies;
-        service.allowOrigins = LoadAllowedOrigins(opts->config);
-        service.allowOrigins.insert(service.allowOrigins.end(), opts->allowOrigins.begin(), opts->allowOrigins.end());
+        for (const auto& [limit, value] : opts.limits) limit->set(service, value);
+        service.http.trustedProxies = opts.trustedProxies;
+        service.allowOrigins = LoadAllowedOrigins(opts.config);
+        service.allowOrigins.insert(service.allowOrigins.end(), opts.allowOrigins.begin(), opts.allowOrigins.end());
         std::unique_ptr<ScoreStore> store;
         std::string storeName;
-        if (!opts->store.empty()) {
-            storeName = PostgresScoreStore::Describe(opts->store);
+        if (!opts.store.empty()) {
+            storeName = PostgresScoreStore::Describe(opts.store);
             // The database may still be starting next to this service: wait a little for it.
             for (int attempt = 0;; ++attempt) {
                 try {
-                    store = std::make_unique<PostgresScoreStore>(opts->store);
+                    store = std::make_unique<PostgresScoreStore>(opts.store);
                     break;
                 } catch (const StoreUnavailable& e) {
                     if (attempt >= 20) throw;
@@ -260,14 +270,14 @@ int main(int argc, char** argv) {
                 }
             }
         } else {
-            store = std::make_unique<SqliteScoreStore>(opts->db);
-            storeName = opts->db;
+            store = std::make_unique<SqliteScoreStore>(opts.db);
+            storeName = opts.db;
         }
         std::unique_ptr<DailyStore> dailyStore;
         std::unique_ptr<DailyService> daily;
-        if (!opts->dailySecretFile.empty()) {
-            std::ifstream in(opts->dailySecretFile, std::ios::binary);
-            if (!in) throw std::runtime_error("cannot read the daily secret file " + opts->dailySecretFile);
+        if (!opts.dailySecretFile.empty()) {
+            std::ifstream in(opts.dailySecretFile, std::ios::binary);
+            if (!in) throw std::runtime_error("cannot read the daily secret file " + opts.dailySecretFile);
             std::string secret{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
             DailyOptions d;
@@ -277,20 +287,20 @@ int main(int argc, char** argv) {
             // Checking a replay is pure computation: one worker a core.
             d.workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
             try {
-                d.catalogue = zel::ToPieceShapes(zel::LoadShapeCatalogue(opts->catalogue));
+                d.catalogue = zel::ToPieceShapes(zel::LoadShapeCatalogue(opts.catalogue));
             } catch (const std::exception& e) {
                 throw std::runtime_error(std::string("the daily challenge's catalogue: ") + e.what());
             }
-            if (!opts->store.empty()) dailyStore = std::make_unique<PostgresDailyStore>(opts->store);
-            else dailyStore = std::make_unique<SqliteDailyStore>(opts->db + ".daily");
+            if (!opts.store.empty()) dailyStore = std::make_unique<PostgresDailyStore>(opts.store);
+            else dailyStore = std::make_unique<SqliteDailyStore>(opts.db + ".daily");
             daily = std::make_unique<DailyService>(std::move(d), *dailyStore);
             service.daily = daily.get();
         }
         LeaderboardService server(std::move(service), *store);
         std::optional<TlsFiles> tls;
-        if (!opts->cert.empty()) tls = TlsFiles{opts->cert, opts->key};
-        const int port = server.Start(opts->host, opts->port, tls);
-        const std::string host = opts->host.find(':') != std::string::npos ? "[" + opts->host + "]" : opts->host;
+        if (!opts.cert.empty()) tls = TlsFiles{opts.cert, opts.key};
+        const int port = server.Start(opts.host, opts.port, tls);
+        const std::string host = opts.host.find(':') != std::string::npos ? "[" + opts.host + "]" : opts.host;
         std::printf("listening on %s://%s:%d\n", tls ? "https" : "http", host.c_str(), port);
         std::fflush(stdout);
         Log("serving " + storeName + " on " + host + ":" + std::to_string(port) + (tls ? " (HTTPS)" : " (plain HTTP)"));

@@ -206,7 +206,7 @@ TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
         {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--allow-origin", "*"},
          "--allow-origin must start with http"},
         {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--allow-origin"},
-         "missing a value after --allow-origin"},
+         "--allow-origin:"},
         {{"--config", settings, "--db", dir / "a.db", "--store", "postgresql://u@127.0.0.1/db", "--listen",
           "127.0.0.1:0"},
          "two different stores"},
@@ -215,7 +215,7 @@ TEST(ServiceProcess, BadStartsEndWithAMessageAndStatus2) {
         {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--trust-proxy", "proxy.example"},
          "--trust-proxy wants an IP address"},
         {{"--config", settings, "--db", dir / "a.db", "--listen", "127.0.0.1:0", "--requests-per-minute", "lots"},
-         "--requests-per-minute wants a whole number"},
+         "--requests-per-minute: wants a whole number"},
     };
     for (const auto& c : cases) {
         const std::string err = dir / "err.txt";
