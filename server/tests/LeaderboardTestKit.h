@@ -4,12 +4,14 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,18 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Asks `condition` again, a moment apart, until it holds or `limit` has passed; answers whether
+// it held. For what the service's own threads, or another process, do in their own time.
+inline bool WaitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 // A form as the game sends it: ordered fields.
 using Form = std::vector<std::pair<std::string, std::string>>;

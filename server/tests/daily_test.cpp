@@ -262,8 +262,7 @@ TEST_P(DailyTest, TwoInstancesOnOneDatabaseGiveTheSameSeedAndTable) {
     // The other instance reads a day's table again once it is a second old: wait for that,
     // at most a few seconds.
     json theirs;
-    for (int i = 0; i < 100 && (theirs = Board(Day(), "", otherPort))["rows"].empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitUntil([&] { return !(theirs = Board(Day(), "", otherPort))["rows"].empty(); }, std::chrono::seconds(5));
     EXPECT_EQ(theirs["rows"], Board(Day())["rows"]);
     EXPECT_EQ(theirs["rows"].size(), 1u);
 }

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <numeric>
 #include <thread>
 
 #include "GroupCommitter.h"
@@ -71,29 +70,22 @@ TEST(GroupCommit, SavesQueuedDuringACommitShareTheNextAndAllGetItsOutcome) {
         store.WaitForFirstCommit();
 
         constexpr int kQueued = 5;
-        std::atomic<int> saved = 0, failed = 0, queued = 0;
+        std::atomic<int> saved = 0, failed = 0;
         std::vector<std::thread> savers;
         for (int i = 0; i < kQueued; ++i)
             savers.emplace_back([&, i] {
-                ++queued;
                 const auto outcome = save((secondFails ? "fail" : "ok") + std::to_string(i));
                 ++(outcome == GroupCommitter::Outcome::Saved ? saved : failed);
             });
-        // Let every saver reach the queue before the first commit ends.
-        while (queued < kQueued) std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Every saver is in the queue (the first still in its commit) before that commit ends.
+        while (committer.Queued() < 1u + kQueued) std::this_thread::yield();
         store.Open();
         firstSaver.join();
         for (auto& t : savers) t.join();
 
         EXPECT_EQ(first, GroupCommitter::Outcome::Saved);
-        // The five went in after the first; they share commits (all in one, unless the
-        // machine held one of them back past the pause above).
-        const auto batches = store.Batches();
-        ASSERT_GE(batches.size(), 2u);
-        EXPECT_EQ(batches.front(), 1u);
-        EXPECT_EQ(std::accumulate(batches.begin() + 1, batches.end(), std::size_t{0}), std::size_t{kQueued});
-        EXPECT_LT(batches.size(), 1u + kQueued);
+        // The five queued behind the first commit share the next one.
+        EXPECT_EQ(store.Batches(), (std::vector<std::size_t>{1, kQueued}));
         EXPECT_EQ(saved, secondFails ? 0 : kQueued);
         EXPECT_EQ(failed, secondFails ? kQueued : 0);
         EXPECT_EQ(committed.size(), secondFails ? 1u : 1u + kQueued);

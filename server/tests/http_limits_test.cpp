@@ -288,11 +288,9 @@ TEST_F(HttpLimitsTest, HealthAndMetricsSayWhatHappened) {
 
     // A request is counted once its reply has gone out, a moment after the client has it:
     // the page is read again until the 404 just answered is in it.
-    std::string page = MetricsPage();
-    for (int i = 0; i < 200 && page.find(R"(route="other",status="404"} 1)") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        page = MetricsPage();
-    }
+    std::string page;
+    WaitUntil([&] { return (page = MetricsPage()).find(R"(route="other",status="404"} 1)") != std::string::npos; },
+              std::chrono::seconds(2));
     for (const char* line : {R"(zellora_http_requests_total{route="/point/save2",status="200"} 1)",
                              R"(zellora_http_requests_total{route="/point/get2",status="200"} 1)",
                              R"(zellora_http_requests_total{route="/healthz",status="200"} 1)",

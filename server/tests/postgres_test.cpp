@@ -105,10 +105,7 @@ TEST_F(PostgresStore, TwoInstancesAgreeAfterSavesThroughBothWithoutReadingTheWin
     // The other instance hears of a commit a moment after it: asked until it agrees.
     auto eventually = [&](int instance, const Board& expected) {
         Board seen;
-        for (int i = 0; i < 500; ++i) {
-            if ((seen = board(instance)) == expected) return seen;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        WaitUntil([&] { return (seen = board(instance)) == expected; }, std::chrono::seconds(5));
         return seen;
     };
 

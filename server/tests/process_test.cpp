@@ -133,13 +133,10 @@ TEST(ServiceProcess, EveryAcknowledgedScoreSurvivesSigkillDuringSaves) {
                 }
             });
         }
-        for (int waited = 0; waited < 2000; ++waited) {
-            {
-                std::lock_guard lock(mutex);
-                if (acknowledged.size() >= 300) break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        WaitUntil([&] {
+            std::lock_guard lock(mutex);
+            return acknowledged.size() >= 300;
+        });
         service.Signal(SIGKILL);
         EXPECT_EQ(service.Wait(), 128 + SIGKILL);
         stop = true;
@@ -309,14 +306,16 @@ TEST(ServiceProcess, PostgresRestartMidLoadGives503sOnlyAndLosesNoAcknowledgedSc
     };
     auto waitForMore = [&](std::size_t more) {
         const std::size_t target = acknowledgedCount() + more;
-        for (int i = 0; i < 3000 && acknowledgedCount() < target; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return acknowledgedCount() >= target;
+        return WaitUntil([&] { return acknowledgedCount() >= target; }, std::chrono::seconds(15));
     };
     EXPECT_TRUE(waitForMore(100));
     phase = kDown;
     pg.Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The database stays away until the games have been told so.
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard lock(mutex);
+        return statuses[{kDown, 503}] > 0;
+    })) << "no 503 while the database was down";
     pg.Start();
     phase = kAfter;
     // Recovery: saves are acknowledged again without touching the program.

@@ -83,13 +83,12 @@ protected:
 
     // The log once it has `count` lines: a line is written just after its reply goes out.
     std::vector<std::string> LogLines(std::size_t count) {
-        for (int i = 0; i < 500; ++i) {
-            {
+        WaitUntil(
+            [&] {
                 std::lock_guard lock(logMutex_);
-                if (log_.size() >= count) return log_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+                return log_.size() >= count;
+            },
+            std::chrono::seconds(5));
         std::lock_guard lock(logMutex_);
         return log_;
     }
