@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "protocol/Utf8Codec.h"
+
 namespace zel::server {
 namespace {
 
@@ -75,41 +77,13 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 }
 
 std::optional<std::size_t> Utf8Length(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == 0) return std::nullopt;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (i + len > text.size()) return std::nullopt;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not text.
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return std::nullopt;
-        i += len;
-    }
-    return count;
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::string bytes(text);
+    const std::u32string chars = DecodeUtf8(bytes);
+    // A byte that starts no character reads as U+FFFD, which is written back as three bytes:
+    // the text is well formed exactly when it comes back unchanged.
+    if (EncodeUtf8(chars) != bytes) return std::nullopt;
+    return chars.size();
 }
 
 }  // namespace zel::server

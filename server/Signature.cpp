@@ -6,26 +6,14 @@
 
 #include <stdexcept>
 
+#include "protocol/Utf8Codec.h"
+
 namespace zel::server {
 
 std::string AsciiForSigning(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        std::size_t taken = 1;
-        while (taken < len && i + taken < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + taken]) & 0xC0) == 0x80)
-            ++taken;
-        out += '?';
-        i += taken;
-    }
+    for (const char32_t c : DecodeUtf8(std::string(utf8))) out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
 

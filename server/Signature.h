@@ -13,8 +13,8 @@ namespace zel::server {
 // The constants shared with the game; they come from the settings file and are never logged.
 using SigningKeys = zel::SigningConstants;
 
-// The text as the game's digest sees it: every character outside ASCII (one UTF-8 sequence,
-// or a stray byte) becomes one "?".
+// The text as the game's digest sees it: every character outside ASCII becomes one "?", and
+// so does every byte that starts no character (a stray byte, an overlong form, a surrogate).
 std::string AsciiForSigning(std::string_view utf8);
 
 // 32 lower-case hexadecimal digits.
