@@ -190,6 +190,12 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o, bool& he
     }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::ExtrasError&) {
+        // Named without the words after it: a misspelt --store may carry a password.
+        const std::string first = app.remaining().empty() ? std::string() : app.remaining().front();
+        if (first.size() > 1 && first[0] == '-')
+            return "unknown option " + first.substr(0, first.find('=')) + " (zellora-leaderboard --help lists the options)";
+        return std::string("a word that is no option's value (zellora-leaderboard --help lists the options)");
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
         for (char& c : what)

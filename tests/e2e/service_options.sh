@@ -39,7 +39,7 @@ header bytes below any request|--max-header-bytes|--max-header-bytes 255
 a limit without its number|--workers|--workers
 an option the service does not have|--bogus|--bogus 1
 a limit spelt with one dash|-workers|-workers 2
-a word left over|stray|stray
+a word left over|no option's value|stray
 two settings files|--config|--config second.json
 a port past 16 bits|--listen|--listen 127.0.0.1:65536
 a port with a tail|--listen|--listen 127.0.0.1:80x
