@@ -79,11 +79,9 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 std::optional<std::size_t> Utf8Length(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
     const std::string bytes(text);
-    const std::u32string chars = DecodeUtf8(bytes);
-    // A byte that starts no character reads as U+FFFD, which is written back as three bytes:
-    // the text is well formed exactly when it comes back unchanged.
-    if (EncodeUtf8(chars) != bytes) return std::nullopt;
-    return chars.size();
+    // Well formed exactly when the codec drops nothing from it as invalid.
+    if (DropInvalidUtf8(bytes).size() != bytes.size()) return std::nullopt;
+    return CountUtf8(bytes);
 }
 
 }  // namespace zel::server

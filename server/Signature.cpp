@@ -11,10 +11,7 @@
 namespace zel::server {
 
 std::string AsciiForSigning(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (const char32_t c : DecodeUtf8(std::string(utf8))) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
+    return AsciiOfUtf8(std::string(utf8), '?');
 }
 
 std::string Md5Hex(std::string_view bytes) {

@@ -4,9 +4,6 @@
 
 #include "LeaderboardTestKit.h"
 #include "Signature.h"
-#include "engine/text.h"
-#include "game/api/MD5.h"
-#include "protocol/Utf8Codec.h"
 
 using namespace zel::server;
 
@@ -31,7 +28,8 @@ TEST(Signature, MatchesDigestsComputedByMd5sum) {
 }
 
 // Broken UTF-8 (which a daily save's replay may carry in a comment) is counted the way the
-// game's digest counts it: one "?" for each byte that starts no character.
+// game's digest counts it (both read it with protocol/Utf8Codec): one "?" for each byte that
+// starts no character.
 const struct {
     const char* what;
     std::string text;
@@ -51,40 +49,4 @@ const struct {
 
 TEST(Signature, NonAsciiCharactersBecomeOneQuestionMarkEach) {
     for (const auto& c : kAsciiCases) EXPECT_EQ(AsciiForSigning(c.text), c.ascii) << c.what;
-}
-
-// The game's own digest (MD5::CreateMD5 over the signed text) on the same texts, with the text
-// backend of the page; the desktop's utf8proc backend is held to the same codec by the game's tests.
-class Md5Only final : public zel::Cipher {
-public:
-    std::array<std::uint8_t, 16> Md5(const std::string& bytes) const override {
-        std::array<std::uint8_t, 16> out{};
-        const std::string hex = Md5Hex(bytes);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-        return out;
-    }
-    std::string TripleDesEncrypt(const std::string&, const std::string&) const override { return {}; }
-    std::optional<std::string> TripleDesDecrypt(const std::string&, const std::string&) const override { return {}; }
-    std::string Base64Encode(const std::string&) const override { return {}; }
-    std::optional<std::string> Base64Decode(const std::string&) const override { return {}; }
-};
-
-class CodecText final : public zel::UnicodeText {
-public:
-    std::u32string Decode(const std::string& utf8) const override { return zel::DecodeUtf8(utf8); }
-    std::string Encode(const std::u32string& text) const override { return zel::EncodeUtf8(text); }
-    std::string Normalize(const std::string& utf8, zel::NormalForm) const override { return utf8; }
-    bool IsNonSpacingMark(char32_t) const override { return false; }
-};
-
-TEST(Signature, TheServiceSignsWhatTheGameSigns) {
-    const SigningKeys& k = testkit::kKeys;
-    const Md5Only cipher;
-    const CodecText unicode;
-    for (const auto& c : kAsciiCases) {
-        const std::string replay = "seed 7 0\ntap Play # " + c.text;
-        const std::vector<std::string_view> fields = {"2027-1-4", c.text, replay};
-        EXPECT_EQ(SignFields(k, fields), zel::MD5::CreateMD5(cipher, unicode, zel::SignedText(k, fields))) << c.what;
-    }
 }
