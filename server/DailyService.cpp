@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <future>
 #include <nlohmann/json.hpp>
 
 #include "FormBody.h"
@@ -171,13 +170,6 @@ void DailyService::Save(std::string body, std::function<void(DailyAnswer)> done)
         }
     }
     done(Refuse(503, "too many games are being checked; try again shortly", 1));
-}
-
-DailyAnswer DailyService::SaveAndWait(std::string body) {
-    std::promise<DailyAnswer> answer;
-    auto result = answer.get_future();
-    Save(std::move(body), [&answer](DailyAnswer a) { answer.set_value(std::move(a)); });
-    return result.get();
 }
 
 void DailyService::Work() {

@@ -69,8 +69,6 @@ public:
     // Answers at once when the save is refused before its check; otherwise `done` is called
     // from a worker once the replay is checked and, if good, durably stored.
     void Save(std::string body, std::function<void(DailyAnswer)> done);
-    // The same, waiting for the answer.
-    DailyAnswer SaveAndWait(std::string body);
 
     // Days since 1970-01-01 on the UTC calendar.
     static DayNumber UtcToday();

@@ -627,7 +627,6 @@ void HttpServer::Route(std::string method, std::string path, Handler handler, st
 void HttpServer::Otherwise(Handler handler) { impl_->otherwise = std::move(handler); }
 
 std::size_t HttpServer::OpenConnections() const { return impl_->open.load(); }
-const HttpLimits& HttpServer::Limits() const { return impl_->limits; }
 
 int HttpServer::Start(const std::string& host, int port, const std::optional<TlsFiles>& tls) {
     Impl& s = *impl_;

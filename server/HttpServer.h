@@ -124,7 +124,6 @@ public:
     void Stop();
 
     std::size_t OpenConnections() const;
-    const HttpLimits& Limits() const;
 
     struct Impl;
 

@@ -14,10 +14,6 @@ TweenRef& TweenRef::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
-void TweenRef::Kill() {
-    if (auto* t = scene_->FindTween(id_)) t->dead = true;
-}
-
 TweenState* Scene::FindTween(std::uint64_t id) {
     for (auto& t : tweens_)
         if (t.id == id && !t.dead) return &t;

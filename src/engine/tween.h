@@ -27,12 +27,11 @@ struct TweenState {
 
 float EaseOutQuad(float t);
 
-// A handle to a running tween, to attach a completion callback or kill it.
+// A handle to a running tween, to attach a completion callback.
 class TweenRef {
 public:
     TweenRef(Scene* scene, std::uint64_t id) : scene_(scene), id_(id) {}
     TweenRef& OnComplete(std::function<void()> callback);
-    void Kill();
     std::uint64_t id() const { return id_; }
 
 private:
