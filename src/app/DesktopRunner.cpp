@@ -17,11 +17,13 @@
 #include <sstream>
 #include <cmath>
 
+#include "app/DesktopSetup.h"
 #include "app/FramePacing.h"
 #include "app/PictureCache.h"
 #include "app/ProcessAge.h"
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
+#include "engine/VirtualScreen.h"
 #include "engine/draw.h"
 #include "engine/prefs.h"
 #include "platform/disk/FilePreferenceStore.h"
@@ -42,7 +44,6 @@ namespace {
 constexpr float kScriptDt = 1.f / 60;
 constexpr float kMaxDt = 1.f / 15;
 constexpr std::uint32_t kCaretBlinkMs = 530;
-constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -66,10 +67,10 @@ public:
         scene_->PushPointer(phase, FromVirtual(v), pointerKind);
         ScriptStep();
     }
-    void Written() override { setup_->writer->Flush(2); }
+    void Written() override { setup_->backends.writer->Flush(2); }
     // Frames go on, drawn as usual, while the network answers.
     void Settle(double maxSeconds) override {
-        HttpClient* http = setup_->devices.http.get();
+        HttpClient* http = setup_->backends.http.get();
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
         while (http->Pending() > 0 && !quit_ && std::chrono::steady_clock::now() < until) {
             http->WaitForActivity(16);
@@ -80,9 +81,7 @@ public:
 
 private:
     Vec2 FromVirtual(Vec2 v) const {
-        const float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
-        const float s = std::min(w / kVirtualW, h / kVirtualH);
-        return {(w - kVirtualW * s) / 2 + v.x * s, (h - kVirtualH * s) / 2 + v.y * s};
+        return VirtualScreen::On(static_cast<float>(window_.width()), static_cast<float>(window_.height())).ToScreen(v);
     }
     void Build();
     bool Handle(const WindowEvent& e);  // true when the scene got input
@@ -100,7 +99,7 @@ private:
 
     const AppOptions& opts_;
     sdl::SdlWindow& window_;
-    std::unique_ptr<AppSetup> setup_;
+    std::unique_ptr<DesktopSetup> setup_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<sdl::SdlAudioDevice> audio_;
     std::unique_ptr<sdl::SdlUrlOpener> url_;
@@ -136,7 +135,7 @@ void DesktopGame::Build() {
     AppOptions opts = opts_;
     if (!opts_.replayPath.empty()) opts.dataDir.clear();
     const std::string dataDir = opts_.replayPath.empty() ? sdl::SdlWindow::UserDataFolder() : std::string();
-    setup_ = std::make_unique<AppSetup>(opts, AppSetup::Mode{dataDir, replays, true, true});
+    setup_ = std::make_unique<DesktopSetup>(opts, DesktopSetup::Mode{dataDir, replays, true, true});
     audio_ = std::make_unique<sdl::SdlAudioDevice>(&setup_->log);
     url_ = std::make_unique<sdl::SdlUrlOpener>(&setup_->log);
     Services services = setup_->MakeServices(*audio_, *url_, textInput_, opts_.clockGiven ? opts_.clock : LocalNow());
@@ -321,7 +320,7 @@ void DesktopGame::ReplayKey(Key key) {
 int DesktopGame::PlayReplay(const Replay& replay) {
     // A replay plays on a fresh folder that opens the main game; the player's own best
     // score, kept game, replays and statistics stay as they are.
-    setup_->prefs->SetInt("HighScore", 1);
+    setup_->backends.prefs->SetInt("HighScore", 1);
     ScriptDriver driver(*this, std::cout, true);
     replay_ = true;
     due_ = std::chrono::steady_clock::now();
@@ -383,7 +382,7 @@ int DesktopGame::Run() {
         }
         window_.Present();
     }
-    setup_->prefs->Save();
+    setup_->backends.prefs->Save();
     if (stats_) PrintStats();
     if (const int signal = QuitSignal()) {
         if (status == 0) std::fprintf(stderr, "zellora: %s: quitting\n", QuitSignalName(signal));

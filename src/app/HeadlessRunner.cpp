@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "app/DesktopSetup.h"
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "engine/scene.h"
@@ -31,11 +32,11 @@ constexpr float kDt = 1.f / 60;
 
 class HeadlessGame : public ScriptHost {
 public:
-    explicit HeadlessGame(const AppOptions& opts) : setup_(opts, AppSetup::Mode{}) {
+    explicit HeadlessGame(const AppOptions& opts) : setup_(opts, DesktopSetup::Mode{}) {
         Services services = setup_.MakeServices(audio_, url_, text_, opts.clock);
         services.watchOnly = !opts.replayPath.empty();
         scene_ = std::make_unique<Scene>(std::move(services));
-        scene_->SetScreenSize(1080, 1920);
+        scene_->SetScreenSize(VirtualScreen::kWidth, VirtualScreen::kHeight);  // the scripts' screen itself
         refs_ = setup_.Build(*scene_);
     }
 
@@ -52,7 +53,7 @@ public:
     // The network runs in real time while the script's frames do not: step frames,
     // giving the transfers real time between them, until every request is answered.
     void Settle(double maxSeconds) override {
-        HttpClient* http = setup_.devices.http.get();
+        HttpClient* http = setup_.backends.http.get();
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
         while (http->Pending() > 0 && std::chrono::steady_clock::now() < until) {
             http->WaitForActivity(20);
@@ -64,7 +65,7 @@ public:
     RecordingUrlOpener& url() { return url_; }
 
 private:
-    AppSetup setup_;
+    DesktopSetup setup_;
     RecordingAudioDevice audio_;
     RecordingUrlOpener url_;
     RecordingTextInput text_;
