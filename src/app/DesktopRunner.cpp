@@ -41,9 +41,6 @@ namespace zel {
 
 namespace {
 
-constexpr float kScriptDt = 1.f / 60;
-constexpr float kMaxDt = 1.f / 15;
-constexpr std::uint32_t kCaretBlinkMs = 530;
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -74,9 +71,9 @@ public:
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
         while (http->Pending() > 0 && !quit_ && std::chrono::steady_clock::now() < until) {
             http->WaitForActivity(16);
-            Step(kScriptDt);
+            Step(kScriptFrameSeconds);
         }
-        Step(kScriptDt);
+        Step(kScriptFrameSeconds);
     }
 
 private:
@@ -238,7 +235,7 @@ void DesktopGame::Step(float dt) {
 
 void DesktopGame::Loop() {
     using clock = std::chrono::steady_clock;
-    FramePacer pacer(std::chrono::microseconds(1000000 / std::max(1, window_.refreshRate())), kMaxDt);
+    FramePacer pacer(std::chrono::microseconds(1000000 / std::max(1, window_.refreshRate())), kLongestFrameSeconds);
     bool pending = true;  // input or a change waits for the next frame
     auto takeEvents = [&] {
         WindowEvent e;
@@ -274,7 +271,7 @@ void DesktopGame::Loop() {
 
 void DesktopGame::ScriptStep() {
     if (!replay_) {
-        Step(kScriptDt);
+        Step(kScriptFrameSeconds);
         return;
     }
     using clock = std::chrono::steady_clock;
@@ -289,12 +286,12 @@ void DesktopGame::ScriptStep() {
     while (paused_ && !quit_) {
         waitUntilDue();
         due_ = std::max(due_ + std::chrono::microseconds(1000000 / 60), clock::now() - std::chrono::milliseconds(50));
-        Step(kScriptDt);
+        Step(kScriptFrameSeconds);
     }
     waitUntilDue();
     if (quit_) return;
     due_ = std::max(due_ + std::chrono::microseconds(1000000 / 60 / speed_), clock::now() - std::chrono::milliseconds(50));
-    Step(kScriptDt);
+    Step(kScriptFrameSeconds);
 }
 
 void DesktopGame::ReplayKey(Key key) {

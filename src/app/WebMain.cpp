@@ -48,8 +48,6 @@
 namespace zel {
 namespace {
 
-constexpr float kMaxDt = 1.f / 15;
-constexpr float kScriptDt = 1.f / 60;
 constexpr double kAheadMs = 3;  // a frame away from a drag paints ahead until this long after its start
 constexpr double kFirstPaintSliceMs = 8;  // the start paints the first screen's pictures this long a frame
 
@@ -180,19 +178,19 @@ public:
     GameSceneRefs& refs() override { return refs_; }
     const GameArt& art() override { return *setup_.art; }
     void Frames(int count) override {
-        for (int i = 0; i < count; ++i) Step(kScriptDt);
+        for (int i = 0; i < count; ++i) Step(kScriptFrameSeconds);
     }
     void Pointer(PointerPhase phase, Vec2 v) override {
         const VirtualScreen screen = VirtualScreen::On(static_cast<float>(canvas_.width()), static_cast<float>(canvas_.height()));
         scene_->PushPointer(phase, screen.ToScreen(v), pointerKind);
-        Step(kScriptDt);
+        Step(kScriptFrameSeconds);
     }
-    void Settle(double) override { Step(kScriptDt); }
+    void Settle(double) override { Step(kScriptFrameSeconds); }
 
     // One animation frame of the page.
     void Tick() {
         const double now = emscripten_get_now();
-        const float dt = std::min(kMaxDt, static_cast<float>((now - last_) / 1000));
+        const float dt = std::min(kLongestFrameSeconds, static_cast<float>((now - last_) / 1000));
         last_ = now;
         if (canvas_.FitToPage()) {
             scene_->SetScreenSize(canvas_.width(), canvas_.height());
@@ -329,7 +327,7 @@ private:
             pending_ = true;
             return;
         }
-        const bool caretOn = static_cast<long long>(emscripten_get_now() / 530) % 2 == 0;
+        const bool caretOn = static_cast<long long>(emscripten_get_now() / kCaretBlinkMs) % 2 == 0;
         if (SameDrawList(next_, shown_) && !(canvas_.hadCaret() && caretOn != caretOn_) && drawn_ && !redraw_) return;
         redraw_ = false;
         shown_.items.swap(next_.items);
