@@ -24,40 +24,41 @@ protected:
     std::string Write() override { return full ? "No space left on device" : ""; }
 };
 
-struct Case {
-    bool givesReason;
-    const char* notice;
-};
+// The desktop's store names the file in its long reason, so its notice stays one short
+// line; the page's reason is the browser's short one, which the player can act on.
+TEST(AppSetup, AFailedSaveIsToldOverTheGameInTheFrontEndsWords) {
+    const struct {
+        bool givesReason;
+        const char* notice;
+    } cases[] = {
+        {false, "Could not save your progress"},
+        {true, "Could not save: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        AppSetup setup(7);
+        AppBackends backends;
+        auto store = std::make_unique<FillingStore>();
+        FillingStore& prefs = *store;
+        backends.prefs = std::move(store);
+        backends.saveNoticeGivesReason = c.givesReason;
+        setup.Use(ZELLORA_ASSET_DIR, std::move(backends));
+        RecordingAudioDevice audio;
+        RecordingUrlOpener url;
+        RecordingTextInput text;
+        Scene scene(setup.MakeServices(audio, url, text, LocalDateTime{2026, 3, 1, 9, 0, 0}));
+        const GameSceneRefs refs = setup.Build(scene);
+        scene.Frame(1.f / 60);
+        ASSERT_TRUE(refs.notice);
+        EXPECT_FALSE(refs.notice->shown());
 
-class AppSetupSaveNotice : public testing::TestWithParam<Case> {};
-
-TEST_P(AppSetupSaveNotice, AFailedSaveIsToldOverTheGame) {
-    AppSetup setup(7);
-    AppBackends backends;
-    auto store = std::make_unique<FillingStore>();
-    FillingStore& prefs = *store;
-    backends.prefs = std::move(store);
-    backends.saveNoticeGivesReason = GetParam().givesReason;
-    setup.Use(ZELLORA_ASSET_DIR, std::move(backends));
-    RecordingAudioDevice audio;
-    RecordingUrlOpener url;
-    RecordingTextInput text;
-    Scene scene(setup.MakeServices(audio, url, text, LocalDateTime{2026, 3, 1, 9, 0, 0}));
-    const GameSceneRefs refs = setup.Build(scene);
-    scene.Frame(1.f / 60);
-    ASSERT_TRUE(refs.notice);
-    EXPECT_FALSE(refs.notice->shown());
-
-    prefs.full = true;
-    prefs.SetInt("HighScore", 12);
-    EXPECT_FALSE(prefs.Save());
-    scene.Frame(1.f / 60);
-    EXPECT_TRUE(refs.notice->shown());
-    EXPECT_EQ(refs.notice->text(), GetParam().notice);
+        prefs.full = true;
+        prefs.SetInt("HighScore", 12);
+        EXPECT_FALSE(prefs.Save());
+        scene.Frame(1.f / 60);
+        EXPECT_TRUE(refs.notice->shown());
+        EXPECT_EQ(refs.notice->text(), c.notice);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(FrontEnds, AppSetupSaveNotice,
-                         testing::Values(Case{false, "Could not save your progress"},  // the desktop's
-                                         Case{true, "Could not save: No space left on device"}));  // the page's
 
 }  // namespace
