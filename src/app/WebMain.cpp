@@ -1,9 +1,9 @@
 // The browser program: the whole game scene on the page's canvas, built through the same
-// start-up as the desktop's front ends (AppSetup) on the page's backends. Pointer (mouse) and touch events from emscripten/html5.h become
-// the scene's pointer, keys its keys, page focus its focus; the name field is a real
-// <input> element; sounds play through Web Audio after the first
-// touch; the preferences live in localStorage and are
-// written when the page is hidden. Frames follow requestAnimationFrame, stepped while
+// start-up as the desktop's front ends (AppSetup) on the page's backends (PageBackends).
+// Pointer (mouse) and touch events from emscripten/html5.h become the scene's pointer,
+// keys its keys, page focus its focus; the name field is a real <input> element; sounds
+// play through Web Audio after the first touch; the preferences live in localStorage and
+// are written when the page is hidden. Frames follow requestAnimationFrame, stepped while
 // something moves or the player touches, drawn when what they show changed. The page
 // reads the game's state through window.zelloraState() (the same JSON as the scripted
 // mode's dump) and may run script lines through window.zelloraRun(line);
