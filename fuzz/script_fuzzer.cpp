@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "app/AppSetup.h"
+#include "app/DesktopSetup.h"
 #include "app/ScriptDriver.h"
 #include "engine/prefs.h"
 #include "engine/scene.h"
@@ -24,8 +24,8 @@ using namespace zel;
 // What does not change from case to case (assets, pictures, settings) is loaded once;
 // each case gets an empty store in memory (the file store has its own target) and a
 // scene built afresh, so it replays on its own.
-AppSetup& Setup() {
-    static AppSetup* setup = [] {
+DesktopSetup& Setup() {
+    static DesktopSetup* setup = [] {
         // The built-in settings: no leaderboard service to wait for. An empty settings file
         // of its own (a device such as /dev/null is refused as settings).
         static std::string config = MakeTempName("zellora-fuzz-settings");
@@ -36,7 +36,7 @@ AppSetup& Setup() {
         }
         AppOptions o;
         o.configPath = config;
-        return new AppSetup(o, AppSetup::Mode{});
+        return new DesktopSetup(o, DesktopSetup::Mode{});
     }();
     return *setup;
 }
@@ -47,7 +47,7 @@ public:
         Services services = setup_.MakeServices(audio_, url_, text_, LocalDateTime{});
         services.prefs = &prefs_;
         scene_ = std::make_unique<Scene>(services);
-        scene_->SetScreenSize(1080, 1920);
+        scene_->SetScreenSize(VirtualScreen::kWidth, VirtualScreen::kHeight);
         refs_ = setup_.Build(*scene_);
     }
     ~FuzzGame() override { scene_.reset(); }
@@ -66,7 +66,7 @@ public:
     RecordingUrlOpener& url() { return url_; }
 
 private:
-    AppSetup& setup_;
+    DesktopSetup& setup_;
     MemoryPreferenceStore prefs_;
     RecordingAudioDevice audio_;
     RecordingUrlOpener url_;

@@ -198,7 +198,7 @@ struct TestGame : Finger::Hand, BoardHelpers<TestGame> {
         s.appIdentifier = deployment.appIdentifier;
         s.catalogue = BuiltCatalogue;  // the build's own translations
         scene = std::make_unique<Scene>(s);
-        scene->SetScreenSize(Finger::kScreenW, Finger::kScreenH);
+        scene->SetScreenSize(VirtualScreen::kWidth, VirtualScreen::kHeight);
         GameSceneOptions build;
         build.catalogue = o.catalogue.empty() ? ShippedCatalogue() : std::move(o.catalogue);
         build.beforeWake = std::move(o.beforeWake);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks that the portable core (runtime, game rules, scene assembly) still compiles for
+# Checks that the portable core (runtime, game rules, scene assembly, and the front-end
+# core every front end shares: start-up, script commands, state dump) still compiles for
 # the browser with Debian's emscripten (clang 14, libc++ 13), and runs a short game under
 # node. Needs: apt-get install emscripten nodejs. Usage: tools/check_browser.sh
 set -euo pipefail
@@ -10,35 +11,52 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 # nlohmann-json is header-only; give emscripten its headers without the rest of /usr/include.
 mkdir -p "$out/inc" && cp -r /usr/include/nlohmann "$out/inc/"
-sources=$(ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp)
+sources=$(ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp \
+    src/app/AppSetup.cpp src/app/FramePacing.cpp src/app/ScriptDriver.cpp src/app/ScriptView.cpp src/app/StateDump.cpp)
 flags=(-std=c++20 -Wall -Wextra -Wpedantic -Isrc -isystem "$out/inc" -DZELLORA_ASSET_DIR='"assets"')
 cat > "$out/smoke.cpp" <<'CPP'
-// Ten seconds of the real game on the headless devices: it must build, run and start the music.
+// Ten seconds of the real game on the headless devices, built through the start-up every
+// front end shares: it must build, run, start the music and answer a script's dump.
 #include <cstdio>
-#include "engine/log.h"
+#include <sstream>
+#include "app/AppSetup.h"
+#include "app/ScriptDriver.h"
 #include "engine/prefs.h"
-#include "engine/random.h"
 #include "engine/scene.h"
-#include "game/config/DeploymentSettings.h"
 #include "game/rules/ReplayCheck.h"
 #include "game/shape/ShapeCatalogue.h"
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include "platform/headless/HeadlessDevices.h"
 #include "scene/GameScene.h"
 using namespace zel;
+struct Host final : ScriptHost {
+    Scene* s = nullptr;
+    GameSceneRefs r;
+    const GameArt* a = nullptr;
+    Scene& scene() override { return *s; }
+    GameSceneRefs& refs() override { return r; }
+    const GameArt& art() override { return *a; }
+    void Frames(int n) override { for (int i = 0; i < n; ++i) s->Frame(1.f / 60); }
+    void Pointer(PointerPhase phase, Vec2 v) override { s->PushPointer(phase, v, pointerKind); s->Frame(1.f / 60); }
+    void Settle(double) override { s->Frame(1.f / 60); }
+};
 int main() {
-    Log log;
-    Random random(3);
+    AppSetup setup(3);
+    AppBackends backends;
+    backends.prefs = std::make_unique<MemoryPreferenceStore>();
+    setup.Use("assets", std::move(backends));
     RecordingAudioDevice audio;
-    MemoryPreferenceStore prefs;
-    Services s;
-    s.audio = &audio, s.prefs = &prefs, s.log = &log, s.random = &random;
-    GameArt art("assets");
-    DeploymentSettings deployment;
-    Scene scene(s);
-    GameSceneRefs refs = BuildGameScene(scene, art, deployment);
+    RecordingUrlOpener url;
+    RecordingTextInput text;
+    Scene scene(setup.MakeServices(audio, url, text, LocalDateTime{2026, 1, 5, 12, 0, 0}));
+    scene.SetScreenSize(VirtualScreen::kWidth, VirtualScreen::kHeight);
+    Host host;
+    host.s = &scene, host.a = setup.art.get();
+    host.r = setup.Build(scene);
+    GameSceneRefs& refs = host.r;
     for (int i = 0; i < 600; ++i) scene.Frame(1.f / 60);
     const auto started = audio.TakeNew();
     // The rules deal and score alike here and natively: a long game the desktop played.
@@ -52,7 +70,12 @@ int main() {
         ToPieceShapes(LoadShapeCatalogue(DefaultShapeCataloguePath("assets")))));
     const bool sameRules = verdict == read("tests/data/replay-300.verdict.json");
     std::printf("browser build checked a 300-placement replay: %s\n", sameRules ? "the native outcome" : verdict.c_str());
-    const bool ok = sameRules && !started.empty() && started[0].clip == "backGround" && refs.instructionGame->activeInHierarchy();
+    std::ostringstream dumped;
+    ScriptDriver driver(host, dumped, false);
+    driver.Run("dump");
+    const bool dumps = dumped.str().find("\"area\":\"tutorial\"") != std::string::npos;
+    std::printf("browser build's dump: %s\n", dumps ? "the tutorial's" : dumped.str().c_str());
+    const bool ok = sameRules && dumps && !started.empty() && started[0].clip == "backGround" && refs.instructionGame->activeInHierarchy();
     std::printf("browser build ran %llu frames\n", static_cast<unsigned long long>(scene.time().frameCount));
     std::printf("browser: %d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
     return ok ? 0 : 1;

@@ -21,7 +21,8 @@ build() {
     # nlohmann-json is header-only; give emscripten its headers without the rest of /usr/include.
     rm -rf build/web/inc/nlohmann && cp -r /usr/include/nlohmann build/web/inc/
     sources=$(ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp src/platform/web/*.cpp src/platform/portable/*.cpp \
-        src/app/ScriptDriver.cpp src/app/FramePacing.cpp src/app/WebMain.cpp)
+        src/app/AppSetup.cpp src/app/ScriptDriver.cpp src/app/ScriptView.cpp src/app/StateDump.cpp src/app/FramePacing.cpp \
+        src/app/WebMain.cpp)
     flags=(-std=c++20 -Wall -Wextra -Isrc -isystem build/web/inc -DZELLORA_ASSET_DIR='"assets"'
         -Wno-deprecated-experimental-coroutine -fwasm-exceptions -O2)
     # Each source compiled on its own (in parallel, again only when it changed), then linked.

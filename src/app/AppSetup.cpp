@@ -1,140 +1,18 @@
-// The start-up both modes share: assets, deployment settings, data folder, seed, the
-// services and the scene built on them, and the reading of a script's lines.
+// The start-up every front end shares: the services assembled from a front end's
+// backends and the game built on them (see AppSetup.h).
 #include "app/AppSetup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <iostream>
+#include <exception>
 
-#include <unistd.h>
-
-#include "app/QuitSignals.h"
-#include "app/ScriptDriver.h"
-#include "engine/files.h"
-#include "engine/prefs.h"
+#include "engine/Language.h"
+#include "engine/scene.h"
 #include "game/common/Notice.h"
-#include "game/record/Replay.h"
-#include "game/config/Languages.h"
-#include "game/shape/ShapeCatalogue.h"
-#include "engine/log.h"
 #include "game/record/GameStats.h"
-#include "platform/curl/CurlHttpClient.h"
-#include "platform/disk/DiskTextFolder.h"
-#include "platform/disk/FilePreferenceStore.h"
-#include "platform/openssl/OpenSslCipher.h"
-#include "platform/utf8proc/Utf8procText.h"
-#include "platform/headless/LocalAnalyticsFile.h"
-#include "platform/threads/LocalAnalytics.h"
-#include "platform/threads/LockedQueue.h"
-#include "platform/threads/ThreadDiskWriter.h"
+#include "game/shape/ShapeCatalogue.h"
 
 namespace zel {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// Whether a file is there; a path that can't even be looked at (a loop of symbolic
-// links, a folder that can't be entered) stops the start with its name and reason.
-bool IsThere(const fs::path& p) {
-    std::error_code ec;
-    const bool there = fs::exists(p, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) throw SetupError{p.string() + ": " + ec.message()};
-    return there;
-}
-
-bool HoldsGameData(const fs::path& dir) { return IsThere(fs::path(DefaultShapeCataloguePath(dir.string()))); }
-
-fs::path ProgramFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
-}
-
-}  // namespace
-
-std::string FindAssetDir() {
-    if (const char* env = std::getenv("ZELLORA_ASSETS")) {
-        if (!HoldsGameData(env))
-            throw SetupError{std::string("ZELLORA_ASSETS is ") + env + ", which holds no shapes/catalogue.json"};
-        return env;
-    }
-    std::vector<fs::path> candidates{"assets"};
-    if (const fs::path here = ProgramFolder(); !here.empty()) {
-        candidates.push_back(here / "assets");
-        candidates.push_back(here.parent_path() / "assets");
-#ifdef ZELLORA_INSTALLED_DATA
-        // An installed game (/usr/games/zellora) keeps its data where the package put it
-        // (/usr/share/games/zellora), found from the program so any prefix works.
-        candidates.push_back((here / ZELLORA_INSTALLED_DATA).lexically_normal());
-#endif
-    }
-#ifdef ZELLORA_BUILD_DIR
-    // The source tree only serves the programs of its own build tree: an installed game
-    // never reads the checkout it was built from.
-    const fs::path build = fs::path(ZELLORA_BUILD_DIR).lexically_normal();
-    const fs::path from = ProgramFolder().lexically_normal();
-    if (from.empty() || from.string().rfind(build.string(), 0) == 0) candidates.push_back(ZELLORA_ASSET_DIR);
-#else
-    candidates.push_back(ZELLORA_ASSET_DIR);
-#endif
-    std::string tried;
-    for (const fs::path& c : candidates) {
-        if (HoldsGameData(c)) return c.string();
-        tried += (tried.empty() ? "" : ", ") + c.string();
-    }
-    throw SetupError{"no assets folder with shapes/catalogue.json (looked in " + tried +
-                     "); set ZELLORA_ASSETS to the game's assets folder"};
-}
-
-std::string ReadCatalogue(const std::string& dir, const std::string& language) {
-    std::ifstream in(fs::path(dir) / language / "LC_MESSAGES" / "zellora.mo", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The compiled catalogues: ZELLORA_LOCALE, else "locale" beside the program (the build's),
-// else the system's (an installed game), else the build folder's.
-std::string FindLocaleDir() {
-    if (const char* env = std::getenv("ZELLORA_LOCALE")) return env;
-    std::vector<fs::path> candidates;
-    const fs::path here = ProgramFolder();
-    if (!here.empty()) candidates.push_back(here / "locale");
-#ifdef ZELLORA_INSTALLED_DATA
-    // An installed game: PREFIX/share/locale beside PREFIX/share/games/zellora.
-    if (!here.empty()) candidates.push_back((here / ZELLORA_INSTALLED_DATA / ".." / ".." / "locale").lexically_normal());
-#endif
-    candidates.push_back("/usr/share/locale");
-    for (const fs::path& c : candidates)
-        if (fs::exists(c / "de" / "LC_MESSAGES" / "zellora.mo")) return c.string();
-    return ZELLORA_LOCALE_DIR;
-}
-
-DeploymentSettings LoadDeployment(const std::string& given, Log& log) {
-    // A settings file that is there but is no regular file of a sane size stops the start.
-    auto load = [&log](const std::string& path) {
-        if (const std::string why = CheckInputFile(path, kMaxSettingsBytes); !why.empty())
-            throw SetupError{"settings " + path + " " + why};
-        return LoadDeploymentSettings(path, log);
-    };
-    if (!given.empty()) {
-        IsThere(given);
-        return load(given);
-    }
-    const fs::path here = ProgramFolder();
-    std::vector<fs::path> candidates{here.empty() ? fs::path() : here / "zellora.config.json",
-                                     fs::path("zellora.config.json")};
-#ifdef ZELLORA_INSTALLED_DATA
-    // The installed game's settings (store link, ad units) sit with its data.
-    if (!here.empty()) candidates.push_back((here / ZELLORA_INSTALLED_DATA / "zellora.config.json").lexically_normal());
-#endif
-    for (const fs::path& p : candidates)
-        if (!p.empty() && IsThere(p)) return load(p.string());
-    return DeploymentSettings{};
-}
 
 LocalDateTime LocalNow() {
     const std::time_t t = std::time(nullptr);
@@ -143,56 +21,11 @@ LocalDateTime LocalNow() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-std::string MakeTempName(const std::string& prefix) {
-    std::error_code ec;
-    fs::path dir = fs::temp_directory_path(ec);  // TMPDIR when set
-    if (ec) dir = "/tmp";
-    return (dir / (prefix + "-XXXXXX")).string();
-}
-
 LocalDateTime UtcNow() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&t, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
-std::string ReadReplayFile(const std::string& path, std::string& text) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) return "cannot be read";
-    if (!fs::is_regular_file(st)) return "not a regular file";
-    const auto size = fs::file_size(path, ec);
-    if (ec) return "cannot be read";
-    if (size > Replay::kMaxBytes) return "larger than any replay (" + std::to_string(Replay::kMaxBytes) + " bytes)";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot be read";
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (text.size() > Replay::kMaxBytes) return "larger than any replay";
-    return {};
-}
-
-std::istream* OpenScript(const std::string& path, std::ifstream& file) {
-    if (path.empty() || path == "-") return nullptr;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) throw SetupError{"cannot read script " + path + ": it is a folder"};
-    file.open(path);
-    if (!file) throw SetupError{"cannot read script " + path};
-    return &file;
-}
-
-LeaderBoardDevices MakeLeaderBoardDevices(const LeaderBoardSettings& settings, Log& log) {
-    LeaderBoardDevices d;
-    if (settings.enabled && !settings.caFile.empty()) {
-        std::error_code ec;
-        if (!fs::is_regular_file(settings.caFile, ec))
-            log.Error("leaderboard: cannot read the CA file " + settings.caFile +
-                      "; the service's certificate will not be trusted (tools/make_dev_certs.sh makes the local one)");
-    }
-    d.http = std::make_unique<CurlHttpClient>(settings.enabled ? settings.caFile : std::string());
-    d.cipher = std::make_unique<OpenSslCipher>();
-    d.unicode = std::make_unique<Utf8procText>();
-    return d;
 }
 
 int RunReportingFailures(const std::function<int()>& run) {
@@ -206,117 +39,71 @@ int RunReportingFailures(const std::function<int()>& run) {
     return 2;
 }
 
-int RunScriptLines(std::istream& in, ScriptDriver& driver) {
-    std::string line;
-    int number = 0;
-    while (!QuitSignal() && std::getline(in, line)) {
-        ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        try {
-            driver.Run(line);
-        } catch (const ScriptError& e) {
-            std::cout.flush();
-            std::fprintf(stderr, "zellora: script line %d: %s\n", number, e.message.c_str());
-            return 2;
-        }
-    }
-    std::cout.flush();
-    if (const int signal = QuitSignal()) {
-        std::fprintf(stderr, "zellora: %s: quitting\n", QuitSignalName(signal));
-        return QuitStatus(signal);
-    }
-    return 0;
+AppSetup::~AppSetup() { Close(); }
+
+void AppSetup::Close() {
+    // What is still written says its failures in the log only.
+    if (backends.writer) backends.writer->onFailed = nullptr;
+    if (backends.prefs) backends.prefs->onSaveFailed = nullptr;
+    backends.analytics.reset();  // waits for its check before the queue goes
+    backends.notifications.reset();
+    backends.daily.reset();  // a folder may keep its files in the store
+    backends.replays.reset();
+    backends.prefs.reset();
+    backends.writer.reset();  // what is still waiting is written first
 }
 
-AppSetup::AppSetup(const AppOptions& opts, const Mode& mode)
-    : random(opts.seedGiven || mode.replays ? opts.seed : static_cast<std::uint32_t>(std::time(nullptr))),
-      assetDir(FindAssetDir()), localeDir(FindLocaleDir()) {
-    if (mode.echoLog)
-        log.SetEcho([](const LogLine& l) {
-            std::fprintf(stderr, "%s %s\n", l.level == LogLevel::Error ? "error:" : "info:", l.text.c_str());
-        });
-    dataDir = opts.dataDir.empty() ? mode.defaultDataDir : opts.dataDir;
-    if (dataDir.empty()) {
-        std::string tmpl = MakeTempName("zellora-run");
-        if (!mkdtemp(tmpl.data())) throw SetupError{"cannot make a temporary data folder"};
-        dataDir = tmpl;
-        ownsDataDir_ = true;
-    }
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) log.Error("cannot create the data folder " + dataDir + ": " + ec.message());
-    // On a device the forced writes go to a thread of their own; a scripted run writes at
-    // once, so every run of a script makes the same calls in the same order.
-    if (mode.sdkThreads) writer = std::make_unique<ThreadDiskWriter>();
-    else writer = std::make_unique<SameThreadWriter>();
-    prefs = std::make_unique<FilePreferenceStore>((fs::path(dataDir) / "prefs.json").string(), &log, writer.get());
-    SetStoreMerges(*prefs);
-    replays = std::make_unique<DiskTextFolder>((fs::path(dataDir) / "replays").string(), &log, writer.get());
-    daily = std::make_unique<DiskTextFolder>((fs::path(dataDir) / "daily").string(), &log, writer.get());
-    deployment = LoadDeployment(opts.configPath, log);
-    devices = MakeLeaderBoardDevices(deployment.leaderboard, log);
+void AppSetup::Use(const std::string& assets, AppBackends given) {
+    assetDir = assets;
+    backends = std::move(given);
+    if (backends.prefs) SetStoreMerges(*backends.prefs);
     art = std::make_unique<GameArt>(assetDir);
-    // No analytics file named: the deployment has no analytics, and nothing is checked.
-    const bool analyticsOn = !deployment.analyticsFile.empty();
-    if (mode.sdkThreads) {
-        notifications = std::make_unique<LockedQueue>();
-        if (analyticsOn) analytics = std::make_unique<LocalAnalytics>(dataDir, deployment.analyticsFile);
-    } else {
-        notifications = std::make_unique<SameThreadQueue>();
-        if (analyticsOn) analytics = std::make_unique<SameThreadAnalytics>(dataDir, deployment.analyticsFile);
-    }
-}
-
-AppSetup::~AppSetup() {
-    // The scene the notices went to is gone; what is still written says its failures in
-    // the log only.
-    if (writer) writer->onFailed = nullptr;
-    if (prefs) prefs->onSaveFailed = nullptr;
-    analytics.reset();  // waits for its check before the queue goes
-    notifications.reset();
-    prefs.reset();
-    replays.reset();
-    daily.reset();
-    writer.reset();  // what is still waiting is written first
-    if (ownsDataDir_) {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
 }
 
 Services AppSetup::MakeServices(AudioDevice& audio, UrlOpener& url, TextInputDevice& text, LocalDateTime clock) {
     Services s;
     s.audio = &audio;
-    s.prefs = prefs.get();
+    s.prefs = backends.prefs.get();
     s.log = &log;
     s.random = &random;
     s.url = &url;
     s.textInput = &text;
-    s.replays = replays.get();
-    s.daily = daily.get();
+    s.replays = backends.replays.get();
+    s.daily = backends.daily.get();
     // The daily challenge's days are the leaderboard service's: the UTC calendar, always
     // the real clock's (a --clock moves only the local date the period tables ask for).
     s.utcNow = UtcNow;
-    s.notifications = notifications.get();
-    s.analytics = analytics.get();
+    s.notifications = backends.notifications.get();
+    s.analytics = backends.analytics.get();
     s.startClock = clock;
     s.appIdentifier = deployment.appIdentifier;
-    s.systemLanguages = DesktopLanguages();
-    s.catalogue = [dir = localeDir](const std::string& language) { return ReadCatalogue(dir, language); };
-    devices.AddTo(s);
+    s.systemLanguages = backends.systemLanguages;
+    s.catalogue = backends.catalogue;
+    s.http = backends.http.get();
+    s.cipher = backends.cipher.get();
+    s.unicode = backends.unicode.get();
     return s;
 }
 
 GameSceneRefs AppSetup::Build(Scene& scene) {
     // A save that fails is told over the game without stopping it; the next one retries.
-    // The reason (long, with the file) is in the log; the notice stays one short line.
-    prefs->onSaveFailed = [&scene](const std::string&) { Notice::Post(scene, N_("Could not save your progress")); };
+    if (backends.prefs) {
+        if (backends.saveNoticeGivesReason)
+            backends.prefs->onSaveFailed = [&scene](const std::string& why) {
+                Notice::Post(scene, "Could not save: " + why,
+                             FillIn(scene.language().Tr(N_("Could not save: %s")), why));
+            };
+        else
+            backends.prefs->onSaveFailed = [&scene](const std::string&) {
+                Notice::Post(scene, N_("Could not save your progress"));
+            };
+    }
     // A write that fails (a full disk, a folder made read-only) is tried again every
     // second with every later one waiting behind it; the notice stays up meanwhile.
-    writer->onFailed = [&scene](const std::string&, const std::string&) {
-        Notice::Post(scene, N_("Could not save your progress"));
-    };
+    if (backends.writer)
+        backends.writer->onFailed = [&scene](const std::string&, const std::string&) {
+            Notice::Post(scene, N_("Could not save your progress"));
+        };
     try {
         return BuildGameScene(scene, *art, deployment);
     } catch (const ShapeCatalogueError& e) {

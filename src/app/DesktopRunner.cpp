@@ -17,11 +17,13 @@
 #include <sstream>
 #include <cmath>
 
+#include "app/DesktopSetup.h"
 #include "app/FramePacing.h"
 #include "app/PictureCache.h"
 #include "app/ProcessAge.h"
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
+#include "engine/VirtualScreen.h"
 #include "engine/draw.h"
 #include "engine/prefs.h"
 #include "platform/disk/FilePreferenceStore.h"
@@ -39,10 +41,6 @@ namespace zel {
 
 namespace {
 
-constexpr float kScriptDt = 1.f / 60;
-constexpr float kMaxDt = 1.f / 15;
-constexpr std::uint32_t kCaretBlinkMs = 530;
-constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -66,23 +64,21 @@ public:
         scene_->PushPointer(phase, FromVirtual(v), pointerKind);
         ScriptStep();
     }
-    void Written() override { setup_->writer->Flush(2); }
+    void Written() override { setup_->backends.writer->Flush(2); }
     // Frames go on, drawn as usual, while the network answers.
     void Settle(double maxSeconds) override {
-        HttpClient* http = setup_->devices.http.get();
+        HttpClient* http = setup_->backends.http.get();
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
         while (http->Pending() > 0 && !quit_ && std::chrono::steady_clock::now() < until) {
             http->WaitForActivity(16);
-            Step(kScriptDt);
+            Step(kScriptFrameSeconds);
         }
-        Step(kScriptDt);
+        Step(kScriptFrameSeconds);
     }
 
 private:
     Vec2 FromVirtual(Vec2 v) const {
-        const float w = static_cast<float>(window_.width()), h = static_cast<float>(window_.height());
-        const float s = std::min(w / kVirtualW, h / kVirtualH);
-        return {(w - kVirtualW * s) / 2 + v.x * s, (h - kVirtualH * s) / 2 + v.y * s};
+        return VirtualScreen::On(static_cast<float>(window_.width()), static_cast<float>(window_.height())).ToScreen(v);
     }
     void Build();
     bool Handle(const WindowEvent& e);  // true when the scene got input
@@ -100,7 +96,7 @@ private:
 
     const AppOptions& opts_;
     sdl::SdlWindow& window_;
-    std::unique_ptr<AppSetup> setup_;
+    std::unique_ptr<DesktopSetup> setup_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<sdl::SdlAudioDevice> audio_;
     std::unique_ptr<sdl::SdlUrlOpener> url_;
@@ -136,7 +132,7 @@ void DesktopGame::Build() {
     AppOptions opts = opts_;
     if (!opts_.replayPath.empty()) opts.dataDir.clear();
     const std::string dataDir = opts_.replayPath.empty() ? sdl::SdlWindow::UserDataFolder() : std::string();
-    setup_ = std::make_unique<AppSetup>(opts, AppSetup::Mode{dataDir, replays, true, true});
+    setup_ = std::make_unique<DesktopSetup>(opts, DesktopSetup::Mode{dataDir, replays, true, true});
     audio_ = std::make_unique<sdl::SdlAudioDevice>(&setup_->log);
     url_ = std::make_unique<sdl::SdlUrlOpener>(&setup_->log);
     Services services = setup_->MakeServices(*audio_, *url_, textInput_, opts_.clockGiven ? opts_.clock : LocalNow());
@@ -239,7 +235,7 @@ void DesktopGame::Step(float dt) {
 
 void DesktopGame::Loop() {
     using clock = std::chrono::steady_clock;
-    FramePacer pacer(std::chrono::microseconds(1000000 / std::max(1, window_.refreshRate())), kMaxDt);
+    FramePacer pacer(std::chrono::microseconds(1000000 / std::max(1, window_.refreshRate())), kLongestFrameSeconds);
     bool pending = true;  // input or a change waits for the next frame
     auto takeEvents = [&] {
         WindowEvent e;
@@ -275,7 +271,7 @@ void DesktopGame::Loop() {
 
 void DesktopGame::ScriptStep() {
     if (!replay_) {
-        Step(kScriptDt);
+        Step(kScriptFrameSeconds);
         return;
     }
     using clock = std::chrono::steady_clock;
@@ -290,12 +286,12 @@ void DesktopGame::ScriptStep() {
     while (paused_ && !quit_) {
         waitUntilDue();
         due_ = std::max(due_ + std::chrono::microseconds(1000000 / 60), clock::now() - std::chrono::milliseconds(50));
-        Step(kScriptDt);
+        Step(kScriptFrameSeconds);
     }
     waitUntilDue();
     if (quit_) return;
     due_ = std::max(due_ + std::chrono::microseconds(1000000 / 60 / speed_), clock::now() - std::chrono::milliseconds(50));
-    Step(kScriptDt);
+    Step(kScriptFrameSeconds);
 }
 
 void DesktopGame::ReplayKey(Key key) {
@@ -321,7 +317,7 @@ void DesktopGame::ReplayKey(Key key) {
 int DesktopGame::PlayReplay(const Replay& replay) {
     // A replay plays on a fresh folder that opens the main game; the player's own best
     // score, kept game, replays and statistics stay as they are.
-    setup_->prefs->SetInt("HighScore", 1);
+    setup_->backends.prefs->SetInt("HighScore", 1);
     ScriptDriver driver(*this, std::cout, true);
     replay_ = true;
     due_ = std::chrono::steady_clock::now();
@@ -383,7 +379,7 @@ int DesktopGame::Run() {
         }
         window_.Present();
     }
-    setup_->prefs->Save();
+    setup_->backends.prefs->Save();
     if (stats_) PrintStats();
     if (const int signal = QuitSignal()) {
         if (status == 0) std::fprintf(stderr, "zellora: %s: quitting\n", QuitSignalName(signal));

@@ -5,11 +5,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "engine/draw.h"
 #include "engine/scene.h"
 
 namespace zel {
+
+// A script's frame: every front end runs scripts on this fixed 60 Hz clock, so a script
+// plays alike headless, in the window and on the page.
+constexpr float kScriptFrameSeconds = 1.f / 60;
+// The longest step a played frame takes: after a stall the game slows down for a moment
+// instead of jumping.
+constexpr float kLongestFrameSeconds = 1.f / 15;
+// The name field's caret is shown and hidden this long each.
+constexpr std::uint32_t kCaretBlinkMs = 530;
 
 // Tweens, routines, notifications, particles or a save due soon: the scene needs frames.
 bool SceneBusy(const Scene& scene);

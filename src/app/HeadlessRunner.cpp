@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "app/DesktopSetup.h"
+#include "app/FramePacing.h"
 #include "app/QuitSignals.h"
 #include "app/ScriptDriver.h"
 #include "engine/scene.h"
@@ -27,15 +29,13 @@ namespace zel {
 
 namespace {
 
-constexpr float kDt = 1.f / 60;
-
 class HeadlessGame : public ScriptHost {
 public:
-    explicit HeadlessGame(const AppOptions& opts) : setup_(opts, AppSetup::Mode{}) {
+    explicit HeadlessGame(const AppOptions& opts) : setup_(opts, DesktopSetup::Mode{}) {
         Services services = setup_.MakeServices(audio_, url_, text_, opts.clock);
         services.watchOnly = !opts.replayPath.empty();
         scene_ = std::make_unique<Scene>(std::move(services));
-        scene_->SetScreenSize(1080, 1920);
+        scene_->SetScreenSize(VirtualScreen::kWidth, VirtualScreen::kHeight);  // the scripts' screen itself
         refs_ = setup_.Build(*scene_);
     }
 
@@ -43,28 +43,28 @@ public:
     GameSceneRefs& refs() override { return refs_; }
     const GameArt& art() override { return *setup_.art; }
     void Frames(int count) override {
-        for (int i = 0; i < count && !QuitSignal(); ++i) scene_->Frame(kDt);
+        for (int i = 0; i < count && !QuitSignal(); ++i) scene_->Frame(kScriptFrameSeconds);
     }
     void Pointer(PointerPhase phase, Vec2 virtualScreen) override {
         scene_->PushPointer(phase, virtualScreen, pointerKind);  // the headless screen is the virtual one
-        scene_->Frame(kDt);
+        scene_->Frame(kScriptFrameSeconds);
     }
     // The network runs in real time while the script's frames do not: step frames,
     // giving the transfers real time between them, until every request is answered.
     void Settle(double maxSeconds) override {
-        HttpClient* http = setup_.devices.http.get();
+        HttpClient* http = setup_.backends.http.get();
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
         while (http->Pending() > 0 && std::chrono::steady_clock::now() < until) {
             http->WaitForActivity(20);
-            scene_->Frame(kDt);
+            scene_->Frame(kScriptFrameSeconds);
         }
-        scene_->Frame(kDt);  // the frame in which the last completion is handed over
+        scene_->Frame(kScriptFrameSeconds);  // the frame in which the last completion is handed over
     }
     RecordingAudioDevice& audio() { return audio_; }
     RecordingUrlOpener& url() { return url_; }
 
 private:
-    AppSetup setup_;
+    DesktopSetup setup_;
     RecordingAudioDevice audio_;
     RecordingUrlOpener url_;
     RecordingTextInput text_;

@@ -1,57 +1,30 @@
-// Script commands and the state dump (docs/scripted-runs.md), shared by the headless
-// mode and the window.
+// The script's commands (docs/scripted-runs.md), shared by the headless mode, the window
+// and the page: each line parsed whole, then played through the host's frames and finger.
 #include "app/ScriptDriver.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "app/StateDump.h"
 #include "engine/random.h"
-#include "game/record/Replay.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
 #include "engine/utf8.h"
-#include "game/access/FocusRing.h"
-#include "game/access/KeyboardPlay.h"
 #include "game/access/ReaderCues.h"
-#include "game/common/Notice.h"
-#include "game/ads/HouseAds.h"
-#include "game/config/AdmobManager.h"
 #include "game/config/DeploymentSettings.h"
-#include "game/config/GameSettings.h"
-#include "game/config/LookSettings.h"
-#include "game/grid/Grid.h"
-#include "game/grid/GridSquare.h"
-#include "game/home/AudioManager.h"
-#include "game/home/GameManager.h"
-#include "game/home/GameOver.h"
-#include "game/home/NoSpace.h"
-#include "game/instruction/GridInstruc.h"
-#include "game/instruction/GridSquareInstr.h"
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
-#include "game/home/DailyChallenge.h"
 #include "game/record/GameKeeper.h"
-#include "game/ranking/LeaderBoardCtrl.h"
-#include "game/ranking/PlayerData.h"
-#include "game/score/CountUpScore.h"
-#include "game/score/CheerFulText.h"
-#include "game/score/ComboText.h"
-#include "game/score/NumberCombo.h"
-#include "game/score/ScoreCompleted.h"
+#include "game/record/Replay.h"
 #include "game/score/ScoreManager.h"
 #include "game/shape/Shape.h"
 #include "game/shape/ShapeStorage.h"
-#include "platform/headless/HeadlessDevices.h"
 #include "scene/GameScene.h"
 
 namespace zel {
@@ -61,7 +34,7 @@ using json = nlohmann::ordered_json;
 class ScriptDriver::Impl {
 public:
     Impl(ScriptHost& host, std::ostream& out, bool flushEach, RecordingAudioDevice* sounds, RecordingUrlOpener* opened)
-        : host_(host), finger_(host.refs(), host), out_(out), flushEach_(flushEach), sounds_(sounds), opened_(opened) {}
+        : host_(host), view_(host), dump_(view_, sounds, opened), out_(out), flushEach_(flushEach) {}
 
     void Run(const std::string& line) {
         std::istringstream in(line);
@@ -166,10 +139,11 @@ public:
             if (arg == "on") cues->always = true;
             else if (arg == "off") cues->always = false;
             else if (!arg.empty()) throw ScriptError{"expected cues, cues on or cues off"};
-            else Print(json{{"cues", cues->TakeNew()}});        } else if (cmd == "dump") {
+            else Print(json{{"cues", cues->TakeNew()}});
+        } else if (cmd == "dump") {
             End(in);
             host_.Written();
-            Print(Dump());
+            Print(dump_.Dump());
         } else {
             throw ScriptError{"unknown command \"" + cmd + "\""};
         }
@@ -213,67 +187,20 @@ private:
         if (flushEach_) out_.flush();
     }
     void Frames(int n) { host_.Frames(n); }
+    bool MainShown() const { return view_.MainShown(); }
+    Finger& finger() { return view_.finger(); }
 
-    // ---- geometry ----
-    bool MainShown() const { return refs().mainGame->activeInHierarchy(); }
-
-    // A board cell of either area, seen through what the script needs of it.
-    struct Cell {
-        GameObject* object;
-        bool occupied;
-        const Image *hover, *active, *preview;
-        std::function<void(const Sprite*)> place;
-    };
-    template <class C>
-    static Cell ViewCell(GameObject& o, C* c) {
-        return {&o, c->SquareOccupied, c->hoverImage, c->activeImage, c->canCompletedImage,
-                [c](const Sprite* s) { c->ActivateSquare(s); }};
-    }
-    std::vector<Cell> BoardCells() const {
-        std::vector<Cell> cells;
-        const bool main = MainShown();
-        GameObject* board = main ? &refs().grid->gameObject() : (refs().gridInstruc ? &refs().gridInstruc->gameObject() : nullptr);
-        if (!board) return cells;
-        for (auto& ch : board->children()) {
-            if (auto* c = ch->GetComponent<GridSquare>()) cells.push_back(ViewCell(*ch, c));
-            else if (auto* t = ch->GetComponent<GridSquareInstr>()) cells.push_back(ViewCell(*ch, t));
-        }
-        return cells;
-    }
-    // A tray piece of either area, seen through what the script needs of it.
-    struct Piece {
-        GameObject* object;
-        const ShapeData* data;
-        Vec2 offset;
-        Vec2 home;  // in the canvas
-        bool atHome, anyActive;
-        std::function<void(const ShapeData&, const Sprite*)> rebuild;
-    };
-    template <class P>
-    Piece View(P* p) const {
-        return {&p->gameObject(), &p->CurrentShapeData, p->offset, finger_.HomeOf(*p), p->IsOnStartPosition(), p->IsAnyOfShapeSquareActive(),
-                [p](const ShapeData& d, const Sprite* s) { p->RequesNewShape(d, s); }};
-    }
-    std::vector<Piece> TrayPieces() const {
-        std::vector<Piece> out;
-        if (MainShown()) {
-            for (auto* p : refs().shapeStorage->shapeList) out.push_back(View(p));
-        } else if (refs().shapeStorageInstr) {
-            for (auto* p : refs().shapeStorageInstr->shapeList) out.push_back(View(p));
-        }
-        return out;
-    }
     // Drags the piece in `slot` from home so that the top-left cell of its shape's
     // rectangle lies over board cell (row, col), holds it there while the overlaps are
     // seen, and lets go.
     template <class P>
     void PlacePiece(const std::vector<P*>& tray, int slot, int row, int col) {
         if (slot < 1 || slot > static_cast<int>(tray.size())) throw ScriptError{"no tray slot " + std::to_string(slot)};
-        const auto cells = BoardCells();
+        const auto cells = view_.BoardCells();
         if (cells.size() != 64) throw ScriptError{"the board is not built yet"};
         const P& piece = *tray[static_cast<std::size_t>(slot - 1)];
-        const Finger::BoardFrame board = finger_.FrameOf(*cells[0].object, *cells[1].object, *cells[8].object);
-        finger_.DragOnCanvas(finger_.HomeOf(piece), finger_.PointerFor(piece, board, row, col), {4, 6, true});
+        const Finger::BoardFrame board = finger().FrameOf(*cells[0].object, *cells[1].object, *cells[8].object);
+        finger().DragOnCanvas(finger().HomeOf(piece), finger().PointerFor(piece, board, row, col), {4, 6, true});
     }
     void Place(int slot, int row, int col) {
         if (MainShown()) PlacePiece(refs().shapeStorage->shapeList, slot, row, col);
@@ -294,34 +221,22 @@ private:
     }
 
     void Tap(const std::string& name) {
-        Button* b = finger_.FindButton(name);
+        Button* b = finger().FindButton(name);
         if (!b) {
             Print(json{{"error", "no visible control is bound to " + name}});
             return;
         }
-        finger_.Tap(finger_.CentreOf(b->gameObject()));
-    }
-
-    // The name field on screen, if one shows.
-    InputField* VisibleField() {
-        InputField* field = nullptr;
-        std::function<void(GameObject&)> walk = [&](GameObject& o) {
-            if (!o.activeInHierarchy()) return;
-            if (auto* f = o.GetComponent<InputField>()) field = f;
-            for (auto& ch : o.children()) walk(*ch);
-        };
-        walk(*refs().canvas);
-        return field;
+        finger().Tap(finger().CentreOf(b->gameObject()));
     }
 
     void Type(const std::string& text) {
-        InputField* field = VisibleField();
+        InputField* field = view_.VisibleField();
         if (!field) {
             Print(json{{"error", "no visible name field"}});
             return;
         }
         if (!field->isFocused()) {
-            finger_.Tap(finger_.CentreOf(field->gameObject()));
+            finger().Tap(finger().CentreOf(field->gameObject()));
         }
         for (const std::string& ch : SplitUtf8(text)) {
             scene().PushText(ch);
@@ -330,241 +245,20 @@ private:
     }
 
     void SetShape(int slot, const std::string& pattern, int colour) {
-        auto pieces = TrayPieces();
+        auto pieces = view_.TrayPieces();
         if (slot < 1 || slot > static_cast<int>(pieces.size())) throw ScriptError{"no tray slot " + std::to_string(slot)};
         if (colour > 7) throw ScriptError{"colour must be 0-7"};
         ShapeData data;
         if (const std::string why = ShapeData::FromPattern(pattern, data); !why.empty()) throw ScriptError{why};
-        const Piece& piece = pieces[slot - 1];
-        const Sprite* sprite = colour >= 0 ? art().Palette(colour) : PieceSprite(*piece.object);
+        const ScriptView::Piece& piece = pieces[slot - 1];
+        const Sprite* sprite = colour >= 0 ? art().Palette(colour) : view_.PieceSprite(*piece.object);
         piece.rebuild(data, sprite);  // the piece keeps its own copy
     }
 
     void PlaceCells(int colour, const std::vector<int>& indices) {
-        const auto cells = BoardCells();
+        const auto cells = view_.BoardCells();
         if (cells.size() != 64) throw ScriptError{"the board is not built yet"};
         for (int i : indices) cells[static_cast<std::size_t>(i)].place(art().Palette(colour));
-    }
-
-    const Sprite* PieceSprite(const GameObject& piece) const {
-        for (auto& ch : piece.children())
-            if (auto* img = ch->GetComponentInChildren<Image>(); img && art().PaletteIndex(img->sprite) >= 0)
-                return img->sprite;
-        return art().Palette(0);
-    }
-
-    // ---- the state ----
-    json Dump() {
-        json j;
-        j["frame"] = scene().time().frameCount;
-        j["time"] = std::round(scene().time().time * 1000) / 1000;
-        j["area"] = MainShown() ? "main" : "tutorial";
-        ScoreManager* sm = refs().scoreManager;
-        j["score"] = sm->score;
-        j["bestScore"] = sm->bestScore;
-        j["totalCombo"] = sm->totalCombo;
-        j["normal"] = sm->normal;
-        j["scoreCombo"] = sm->scoreCombo;
-        j["completedLines"] = sm->completedLines;
-        j["labels"] = Labels();
-        json board = json::array(), hover = json::array(), preview = json::array();
-        const auto cells = BoardCells();
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const Cell& sq = cells[i];
-            if (sq.occupied && sq.active->gameObject().activeInHierarchy())
-                board.push_back(art().PaletteIndex(sq.active->sprite));
-            else
-                board.push_back(nullptr);
-            if (sq.hover->gameObject().activeInHierarchy()) hover.push_back(i);
-            if (sq.preview->gameObject().activeInHierarchy()) preview.push_back(i);
-        }
-        j["board"] = board;
-        j["hover"] = hover;
-        j["preview"] = preview;
-        json tray = json::array();
-        for (const Piece& p : TrayPieces()) {
-            json t;
-            const ShapeData* d = p.data;
-            t["rows"] = d ? d->rows : 0;
-            t["columns"] = d ? d->columns : 0;
-            json rows = json::array();
-            if (d)
-                for (auto& r : d->board) {
-                    std::string s;
-                    for (bool b : r.column) s += b ? '1' : '0';
-                    rows.push_back(s);
-                }
-            t["cells"] = rows;
-            t["colour"] = art().PaletteIndex(PieceSprite(*p.object));
-            t["waiting"] = p.object->activeInHierarchy() && p.atHome && p.anyActive;
-            t["home"] = p.atHome;
-            tray.push_back(t);
-        }
-        j["tray"] = tray;
-        j["shown"] = Shown();
-        const std::string focus = refs().focusRing ? refs().focusRing->focusedName() : std::string();
-        j["focus"] = focus.empty() ? json(nullptr) : json(focus);
-        json keyboardPiece = nullptr;
-        if (refs().keyboardPlay)
-            if (auto held = refs().keyboardPlay->held())
-                keyboardPiece = json{{"slot", held->slot}, {"row", held->row}, {"column", held->column}};
-        j["keyboardPiece"] = keyboardPiece;
-        j["leaderboard"] = LeaderBoard();
-        j["daily"] = Daily();
-        json sounds = json::array();
-        if (sounds_)
-            for (auto& s : sounds_->TakeNew())
-            if (!s.loop) sounds.push_back(s.clip);
-        j["sounds"] = sounds;
-        AudioManager* am = refs().audioManager;
-        j["music"] = am->musicSource->isPlaying() ? "playing" : "stopped";
-        j["sfxVolume"] = am->SFXSource->volume();
-        j["popups"] = Popups();
-        const PreferenceStore& prefs = *scene().services().prefs;
-        json stored;
-        stored["HighScore"] = prefs.HasKey("HighScore") ? json(prefs.GetInt("HighScore")) : json(nullptr);
-        stored["zellora_settings"] =
-            prefs.HasKey(GameSettings::SAVE_KEY) ? json(prefs.GetString(GameSettings::SAVE_KEY)) : json(nullptr);
-        stored["zellora_look"] =
-            prefs.HasKey(LookSettings::SAVE_KEY) ? json(prefs.GetString(LookSettings::SAVE_KEY)) : json(nullptr);
-        j["prefs"] = stored;
-        if (GameKeeper* keeper = refs().gameKeeper) {
-            j["resumable"] = keeper->CanContinue();
-            const GameStats& st = keeper->stats();
-            j["stats"] = json{{"gamesPlayed", st.gamesPlayed},       {"best", st.best},
-                              {"average", st.Average()},             {"last", st.last},
-                              {"longestStreak", st.longestStreak},   {"linesCleared", st.linesCleared},
-                              {"reached1000", st.PercentReached1000()}};
-        }
-        const ViewOptions& view = scene().view();
-        j["look"] = json{{"colourPatterns", view.colourMarks},
-                         {"highContrast", view.highContrast},
-                         {"reducedMotion", view.reducedMotion},
-                         {"spokenCues", view.spokenCues}};
-        j["language"] = scene().language().code();
-        json log = json::array();
-        for (auto& l : scene().services().log->TakeNew())
-            log.push_back(json{{"level", l.level == LogLevel::Info ? "info" : "error"}, {"text", l.text}});
-        j["log"] = log;
-        json ads;
-        ads["countShowAd"] = AdmobManager::instance(scene()) ? AdmobManager::instance(scene())->countShowAd : 0;
-        const HouseAds* house = refs().houseAds;
-        ads["banner"] = house ? house->BannerState() : "none";
-        ads["interstitial"] = house ? house->InterstitialState() : "none";
-        ads["rewarded"] = house ? house->RewardedState() : "none";
-        j["ads"] = ads;
-        if (opened_) j["opened"] = opened_->opened;
-        const Notice* notice = refs().notice;
-        j["notice"] = notice && notice->shown() ? json(notice->text()) : json(nullptr);
-        json geo, gcells = json::array(), slots = json::array();
-        for (const Cell& c : cells) {
-            const Vec2 p = finger_.ScreenOf(c.object->WorldPosition());
-            gcells.push_back(json::array({std::round(p.x), std::round(p.y)}));
-        }
-        for (const Piece& p : TrayPieces()) {
-            const Vec2 s = finger_.ScreenOfCanvas(p.home);
-            slots.push_back(json::array({std::round(s.x), std::round(s.y)}));
-        }
-        geo["cells"] = gcells;
-        geo["slots"] = slots;
-        geo["nameField"] = nullptr;
-        if (InputField* field = VisibleField()) {
-            const Vec2 c = finger_.CentreOf(field->gameObject());
-            geo["nameField"] = json::array({std::round(c.x), std::round(c.y)});
-        }
-        j["geometry"] = geo;
-        return j;
-    }
-
-    json Labels() const {
-        json l;
-        auto text = [](const Text* t) { return t ? json(t->text) : json(nullptr); };
-        l["score"] = text(refs().scoreManager->gameObject().GetComponent<CountUpScore>()->TextScore);
-        l["best"] = text(refs().scoreManager->highScore);
-        const auto* noSpace = refs().noSpace->GetComponent<NoSpace>();
-        const auto* gameOver = refs().gameOverPanel->GetComponent<GameOver>();
-        l["rankingScore"] = text(noSpace ? noSpace->BestScore : nullptr);
-        l["gameOverBest"] = text(gameOver ? gameOver->bestScore : nullptr);
-        return l;
-    }
-
-    json Shown() const {
-        json s;
-        auto shown = [](const GameObject* o) { return o && o->activeInHierarchy(); };
-        s["Home"] = shown(refs().home);
-        s["Pause"] = shown(refs().pause);
-        s["Ranking"] = shown(refs().ranking);
-        s["InputRanking"] = shown(refs().inputRanking);
-        s["GameOverPanel"] = shown(refs().gameOverPanel);
-        s["Settings"] = shown(refs().settings);
-        s["NoSpace"] = shown(refs().noSpace);
-        s["Heart"] = shown(refs().heart);
-        s["Statistics"] = shown(refs().stats);
-        s["NewGameAsk"] = shown(refs().newGameAsk);
-        s["Continue"] = refs().gameManager && refs().gameManager->ContinueBtn &&
-                        shown(&refs().gameManager->ContinueBtn->gameObject());
-        const LeaderBoardCtrl* board = refs().leaderBoardCtrl;
-        s["loading"] = board && board->loading && shown(&board->loading->gameObject());
-        s["hand"] = refs().gridInstruc && refs().gridInstruc->hand && shown(&refs().gridInstruc->hand->gameObject());
-        return s;
-    }
-
-    // The ranking screen as a player sees it: the chosen period, the rows in the list, the
-    // name in the field and whether the send and period buttons take presses.
-    json LeaderBoard() const {
-        json out;
-        const LeaderBoardCtrl* board = refs().leaderBoardCtrl;
-        if (!board) return out;
-        static const char* kDays[] = {"TODAY", "WEEK", "MONTH", "ALLTIME"};
-        out["day"] = board->dailyShown() ? "DAILY" : kDays[static_cast<int>(board->shownDay()) & 3];
-        json rows = json::array();
-        auto number = [](const Text* t) { return t ? std::strtol(t->text.c_str(), nullptr, 10) : 0L; };
-        for (const GameObject* row : board->rows()) {
-            const auto* w = row->GetComponent<PlayerData>();
-            if (!w || row->isBeingDestroyed() || !row->activeInHierarchy() || row->parent() == &board->gameObject())
-                continue;
-            json r{{"rank", number(w->rank)}, {"name", w->name ? w->name->text : ""}, {"score", number(w->bestScore)}};
-            if (board->dailyShown()) r["own"] = row == board->ownRow();
-            rows.push_back(std::move(r));
-        }
-        out["rows"] = rows;
-        out["name"] = board->inputName ? board->inputName->text : "";
-        out["sendInteractable"] = board->sendBtn && board->sendBtn->interactable;
-        out["periodInteractable"] = board->TodayBtn && board->TodayBtn->interactable;
-        out["checked"] = board->dailyShown() && board->checkedMark && board->checkedMark->activeInHierarchy();
-        return out;
-    }
-
-    json Daily() const {
-        const DailyChallenge* daily = refs().daily;
-        if (!daily) return nullptr;
-        json out{{"active", daily->active()},
-                 {"day", daily->day().empty() ? json(nullptr) : json(daily->day())},
-                 {"asking", daily->busy()},
-                 {"best", daily->record().best},
-                 {"streak", daily->record().StreakOn(daily->TodayUtc())},
-                 {"pending", daily->PendingGames().size()},
-                 {"info", daily->info ? json(daily->info->text) : json(nullptr)}};
-        json saved = nullptr;
-        if (const auto& s = daily->lastSaved())
-            saved = json{{"day", s->day}, {"name", s->name}, {"score", s->score}, {"rank", s->rank}};
-        out["saved"] = saved;
-        return out;
-    }
-
-    json Popups() const {
-        json out = json::array();
-        for (auto& ch : refs().popUps->children()) {
-            const char* kind = nullptr;
-            if (ch->GetComponent<ScoreCompleted>()) kind = "score";
-            else if (ch->GetComponent<NumberCombo>()) kind = "comboNumber";
-            else if (ch->GetComponent<ComboText>()) kind = "comboWord";
-            else if (ch->GetComponent<CheerFulText>()) kind = "praise";
-            if (!kind || ch->isDestroyed()) continue;
-            const Text* t = ch->GetComponentInChildren<Text>();
-            out.push_back(json{{"kind", kind}, {"text", t ? t->text : ""}});
-        }
-        return out;
     }
 
     Scene& scene() const { return host_.scene(); }
@@ -572,11 +266,10 @@ private:
     const GameArt& art() const { return host_.art(); }
 
     ScriptHost& host_;
-    Finger finger_;
+    ScriptView view_;
+    StateDump dump_;
     std::ostream& out_;
     bool flushEach_;
-    RecordingAudioDevice* sounds_;
-    RecordingUrlOpener* opened_;
 };
 
 ScriptDriver::ScriptDriver(ScriptHost& host, std::ostream& out, bool flushEach, RecordingAudioDevice* sounds,

@@ -1,16 +1,14 @@
 // Runs the commands of a game script (docs/scripted-runs.md) against a built game scene,
-// for the headless mode and for the window alike: the host steps frames and delivers the
-// pointer; the driver knows the commands and prints the state.
+// for the headless mode, the window and the page alike: the host steps frames and
+// delivers the pointer; the driver knows the commands, and prints the state as StateDump
+// makes it.
 #pragma once
 
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "engine/input.h"
-#include "engine/math.h"
-#include "scene/Finger.h"
-#include "scene/GameScene.h"
+#include "app/ScriptHost.h"
 
 namespace zel {
 
@@ -20,24 +18,6 @@ class RecordingUrlOpener;
 // A script line that can't be run: the message says why.
 struct ScriptError {
     std::string message;
-};
-
-// What runs the scene for the driver. Pointer positions are pixels of the 1080 x 1920
-// virtual screen that scripts use; each pointer event is followed by one frame.
-class ScriptHost : public Finger::Hand {
-public:
-    virtual Scene& scene() = 0;
-    virtual GameSceneRefs& refs() = 0;
-    virtual const GameArt& art() = 0;
-    virtual void Frames(int count) = 0;
-    // Steps frames until every network request has been answered and handed to the game,
-    // or `maxSeconds` of real time have passed.
-    virtual void Settle(double maxSeconds) = 0;
-    // Waits until what the game asked to write is on the disk (a dump shows what a crash
-    // right after it would keep). Hosts that write at once have nothing to wait for.
-    virtual void Written() {}
-    // What the next pointer events are: a finger unless a script line says `mouse`.
-    PointerKind pointerKind = PointerKind::Finger;
 };
 
 class ScriptDriver {

@@ -1,9 +1,9 @@
-// The browser program: the whole game scene on the page's canvas, built by the same scene
-// assembly as the desktop. Pointer (mouse) and touch events from emscripten/html5.h become
-// the scene's pointer, keys its keys, page focus its focus; the name field is a real
-// <input> element; sounds play through Web Audio after the first
-// touch; the preferences live in localStorage and are
-// written when the page is hidden. Frames follow requestAnimationFrame, stepped while
+// The browser program: the whole game scene on the page's canvas, built through the same
+// start-up as the desktop's front ends (AppSetup) on the page's backends (PageBackends).
+// Pointer (mouse) and touch events from emscripten/html5.h become the scene's pointer,
+// keys its keys, page focus its focus; the name field is a real <input> element; sounds
+// play through Web Audio after the first touch; the preferences live in localStorage and
+// are written when the page is hidden. Frames follow requestAnimationFrame, stepped while
 // something moves or the player touches, drawn when what they show changed. The page
 // reads the game's state through window.zelloraState() (the same JSON as the scripted
 // mode's dump) and may run script lines through window.zelloraRun(line);
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSetup.h"
 #include "app/FramePacing.h"
 #include "app/ScriptDriver.h"
 #include "engine/draw.h"
@@ -29,11 +30,11 @@
 #include "engine/files.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/VirtualScreen.h"
 #include "engine/scene.h"
 #include "game/access/FocusRing.h"
 #include "game/access/ReaderCues.h"
 #include "game/access/ReaderPage.h"
-#include "game/common/Notice.h"
 #include "game/config/DeploymentSettings.h"
 #include "platform/portable/PortableCipher.h"
 #include "platform/web/LocalStorageStore.h"
@@ -42,16 +43,11 @@
 #include "platform/web/WebHttpClient.h"
 #include "platform/web/WebTextInput.h"
 #include "platform/web/WebUnicodeText.h"
-#include "scene/ArtPainter.h"
-#include "scene/GameArt.h"
 #include "scene/GameScene.h"
 
 namespace zel {
 namespace {
 
-constexpr float kMaxDt = 1.f / 15;
-constexpr float kScriptDt = 1.f / 60;
-constexpr float kVirtualW = 1080, kVirtualH = 1920;  // the screen scripts are written for
 constexpr double kAheadMs = 3;  // a frame away from a drag paints ahead until this long after its start
 constexpr double kFirstPaintSliceMs = 8;  // the start paints the first screen's pictures this long a frame
 
@@ -130,20 +126,6 @@ DeploymentSettings PageSettings(Log& log) {
     return ParseDeploymentSettings(json, "zellora.config.json", log);
 }
 
-LocalDateTime Now() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
-LocalDateTime UtcNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
 class PageUrlOpener final : public UrlOpener {
 public:
     bool Open(const std::string& url) override {
@@ -152,29 +134,41 @@ public:
     }
 };
 
+// Each page load plays its own deals.
+std::uint32_t PageSeed() {
+    return static_cast<std::uint32_t>(emscripten_get_now() * 1000) ^ static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+// The page's backends: the preferences in localStorage (written when the page is hidden),
+// the daily game in the same store, the leaderboard over fetch signed by the portable
+// cipher, the browser's languages and the catalogues the page fetched. No replays folder,
+// no analytics.
+AppBackends PageBackends(Log& log) {
+    AppBackends b;
+    b.prefs = std::make_unique<web::LocalStorageStore>("zellora.prefs", &log);
+    b.daily = std::make_unique<PrefsTextFolder>(*b.prefs, "zellora_daily_file:");
+    b.http = std::make_unique<web::WebHttpClient>();
+    b.cipher = std::make_unique<PortableCipher>();
+    b.unicode = std::make_unique<web::WebUnicodeText>();
+    b.systemLanguages = BrowserLanguages();
+    b.catalogue = PageCatalogue;
+    // A browser's reason (its storage is full) is short and the player can act on it.
+    b.saveNoticeGivesReason = true;
+    return b;
+}
+
 class PageGame final : public ScriptHost {
 public:
-    PageGame()
-        : random_(static_cast<std::uint32_t>(emscripten_get_now() * 1000) ^ static_cast<std::uint32_t>(std::time(nullptr))),
-          prefs_("zellora.prefs", &log_), art_("assets"), canvas_(painter_) {
-        log_.SetEcho([](const LogLine& l) { js_console(l.level == LogLevel::Error, l.text.c_str()); });
-        deployment_ = PageSettings(log_);
-        Services s;
-        s.audio = &audio_, s.prefs = &prefs_, s.log = &log_, s.random = &random_, s.url = &url_;
-        s.textInput = &textInput_;
-        s.http = &http_, s.cipher = &cipher_, s.unicode = &unicode_;
-        s.startClock = Now();
-        s.localNow = Now;
-        s.utcNow = UtcNow;
-        s.daily = &daily_;
-        s.appIdentifier = deployment_.appIdentifier;
-        s.systemLanguages = BrowserLanguages();
-        s.catalogue = PageCatalogue;
+    PageGame() : setup_(PageSeed()), canvas_(setup_.painter) {
+        setup_.log.SetEcho([](const LogLine& l) { js_console(l.level == LogLevel::Error, l.text.c_str()); });
+        setup_.deployment = PageSettings(setup_.log);
+        setup_.Use("assets", PageBackends(setup_.log));
+        Services s = setup_.MakeServices(audio_, url_, textInput_, LocalNow());
+        s.localNow = LocalNow;
         scene_ = std::make_unique<Scene>(std::move(s));
         canvas_.FitToPage();
         scene_->SetScreenSize(canvas_.width(), canvas_.height());
-        prefs_.onSaveFailed = [this](const std::string& why) { Notice::Post(*scene_, "Could not save: " + why, FillIn(scene_->language().Tr(N_("Could not save: %s")), why)); };
-        refs_ = BuildGameScene(*scene_, art_, deployment_);
+        refs_ = setup_.Build(*scene_);
         driver_ = std::make_unique<ScriptDriver>(*this, out_, false);
         if (refs_.readerCues && js_reader_wanted()) refs_.readerCues->always = true;
         last_ = emscripten_get_now();
@@ -182,22 +176,21 @@ public:
 
     Scene& scene() override { return *scene_; }
     GameSceneRefs& refs() override { return refs_; }
-    const GameArt& art() override { return art_; }
+    const GameArt& art() override { return *setup_.art; }
     void Frames(int count) override {
-        for (int i = 0; i < count; ++i) Step(kScriptDt);
+        for (int i = 0; i < count; ++i) Step(kScriptFrameSeconds);
     }
     void Pointer(PointerPhase phase, Vec2 v) override {
-        const float w = static_cast<float>(canvas_.width()), h = static_cast<float>(canvas_.height());
-        const float s = std::min(w / kVirtualW, h / kVirtualH);
-        scene_->PushPointer(phase, {(w - kVirtualW * s) / 2 + v.x * s, (h - kVirtualH * s) / 2 + v.y * s}, pointerKind);
-        Step(kScriptDt);
+        const VirtualScreen screen = VirtualScreen::On(static_cast<float>(canvas_.width()), static_cast<float>(canvas_.height()));
+        scene_->PushPointer(phase, screen.ToScreen(v), pointerKind);
+        Step(kScriptFrameSeconds);
     }
-    void Settle(double) override { Step(kScriptDt); }
+    void Settle(double) override { Step(kScriptFrameSeconds); }
 
     // One animation frame of the page.
     void Tick() {
         const double now = emscripten_get_now();
-        const float dt = std::min(kMaxDt, static_cast<float>((now - last_) / 1000));
+        const float dt = std::min(kLongestFrameSeconds, static_cast<float>((now - last_) / 1000));
         last_ = now;
         if (canvas_.FitToPage()) {
             scene_->SetScreenSize(canvas_.width(), canvas_.height());
@@ -206,7 +199,7 @@ public:
         // While a piece is in the hand frames keep coming, so the drag's looks keep up; while
         // a request is out, so the frame that takes its reply comes.
         if (!(pending_ || SceneBusy(*scene_) || scene_->input().pointerHeld || canvas_.hadCaret() ||
-              http_.Pending() > 0)) {
+              setup_.backends.http->Pending() > 0)) {
             canvas_.PaintAhead(now + kAheadMs);
             return;
         }
@@ -247,7 +240,7 @@ public:
         scene_->PushFocus(focused);
         pending_ = true;
     }
-    void Hidden() { prefs_.Save(); }
+    void Hidden() { setup_.backends.prefs->Save(); }
     void Text(const std::string& utf8) {
         scene_->PushText(utf8);
         pending_ = true;
@@ -334,7 +327,7 @@ private:
             pending_ = true;
             return;
         }
-        const bool caretOn = static_cast<long long>(emscripten_get_now() / 530) % 2 == 0;
+        const bool caretOn = static_cast<long long>(emscripten_get_now() / kCaretBlinkMs) % 2 == 0;
         if (SameDrawList(next_, shown_) && !(canvas_.hadCaret() && caretOn != caretOn_) && drawn_ && !redraw_) return;
         redraw_ = false;
         shown_.items.swap(next_.items);
@@ -347,20 +340,10 @@ private:
         }
     }
 
-    Log log_;
-    Random random_;
-    web::LocalStorageStore prefs_;
-    // The daily game's moves, replays and the games waiting to be sent, in the page's store.
-    PrefsTextFolder daily_{prefs_, "zellora_daily_file:"};
+    AppSetup setup_;
     web::WebAudioDevice audio_;
     PageUrlOpener url_;
     web::WebTextInput textInput_;
-    web::WebHttpClient http_;
-    PortableCipher cipher_;
-    web::WebUnicodeText unicode_;
-    DeploymentSettings deployment_;
-    GameArt art_;
-    ArtPainter painter_;
     web::WebCanvas canvas_;
     std::unique_ptr<Scene> scene_;
     GameSceneRefs refs_;

@@ -47,6 +47,7 @@
 #include "engine/routine.h"
 #include "engine/services.h"
 #include "engine/tween.h"
+#include "engine/VirtualScreen.h"
 
 namespace zel {
 
@@ -221,7 +222,7 @@ private:
     bool focus_ = true;
     ViewOptions view_;
     Language language_;
-    int screenW_ = 1080, screenH_ = 1920;
+    int screenW_ = VirtualScreen::kWidth, screenH_ = VirtualScreen::kHeight;
     bool loading_ = false;
     std::uint64_t nextId_ = 1;
 

@@ -13,23 +13,16 @@ namespace zel {
 
 namespace {
 
-// The scripts' 1080 x 1920 screen sits in the scene's as a window shows it: scaled to fit,
-// centred. Headless, the two are the same.
-struct ScriptsScreen {
-    float scale, x0, y0;
-    explicit ScriptsScreen(const Scene& s) {
-        const float w = static_cast<float>(s.screenWidth()), h = static_cast<float>(s.screenHeight());
-        scale = std::min(w / Finger::kScreenW, h / Finger::kScreenH);
-        if (!(scale > 0)) scale = 1;
-        x0 = (w - Finger::kScreenW * scale) / 2;
-        y0 = (h - Finger::kScreenH * scale) / 2;
-    }
-};
+// The scripts' screen sits in the scene's as a window shows it: scaled to fit, centred.
+// Headless, the two are the same.
+VirtualScreen ScriptsScreen(const Scene& s) {
+    return VirtualScreen::On(static_cast<float>(s.screenWidth()), static_cast<float>(s.screenHeight()));
+}
 
 }  // namespace
 
-int Finger::width() const { return refs_.scene->screenWidth() > 0 ? refs_.scene->screenWidth() : kScreenW; }
-int Finger::height() const { return refs_.scene->screenHeight() > 0 ? refs_.scene->screenHeight() : kScreenH; }
+int Finger::width() const { return refs_.scene->screenWidth() > 0 ? refs_.scene->screenWidth() : VirtualScreen::kWidth; }
+int Finger::height() const { return refs_.scene->screenHeight() > 0 ? refs_.scene->screenHeight() : VirtualScreen::kHeight; }
 
 // Places are found on the scene's own screen, where the camera draws them, and given in
 // the finger's screen: the game may be laid out for a wide window that the scripts'
@@ -37,8 +30,7 @@ int Finger::height() const { return refs_.scene->screenHeight() > 0 ? refs_.scen
 Vec2 Finger::ScreenOf(Vec3 world) const {
     const Vec2 s = refs_.uiCamera->WorldToScreen(world, width(), height());
     if (screen_ == Screen::Scene) return s;
-    const ScriptsScreen v(*refs_.scene);
-    return {(s.x - v.x0) / v.scale, (s.y - v.y0) / v.scale};
+    return ScriptsScreen(*refs_.scene).FromScreen(s);
 }
 
 Vec2 Finger::ScreenOfCanvas(Vec2 local) const {
@@ -50,8 +42,7 @@ Vec2 Finger::CanvasOf(Vec3 world) const { return refs_.canvas->WorldMatrix().Inv
 
 Vec2 Finger::CanvasOfScreen(Vec2 screen) const {
     if (screen_ == Screen::Scripts) {
-        const ScriptsScreen v(*refs_.scene);
-        screen = {v.x0 + screen.x * v.scale, v.y0 + screen.y * v.scale};
+        screen = ScriptsScreen(*refs_.scene).ToScreen(screen);
     }
     return CanvasOf(refs_.uiCamera->ScreenToWorld(screen, width(), height()));
 }
@@ -88,8 +79,7 @@ Button* Finger::FindButton(const std::string& name) const {
 
 GameObject* Finger::TopmostAt(Vec2 screen) const {
     if (screen_ == Screen::Scripts) {
-        const ScriptsScreen v(*refs_.scene);
-        screen = {v.x0 + screen.x * v.scale, v.y0 + screen.y * v.scale};
+        screen = ScriptsScreen(*refs_.scene).ToScreen(screen);
     }
     return refs_.scene->RaycastPointer(screen);
 }

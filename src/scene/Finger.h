@@ -1,7 +1,7 @@
 // A finger on the game's screen, for the tests and the script driver: finds the shown
 // control bound to an operation, a tray piece's place and a board cell's, and presses,
 // drags and lets go through the scene's own pointer path, the way a player's finger
-// does. Places are pixels of the 1080 x 1920 screen that scripts use, or of the scene's
+// does. Places are pixels of the virtual screen (engine/VirtualScreen.h) that scripts use, or of the scene's
 // own screen (tests that try other window shapes).
 #pragma once
 
@@ -18,8 +18,6 @@ class Button;
 
 class Finger {
 public:
-    static constexpr int kScreenW = 1080, kScreenH = 1920;
-
     // Delivers the finger's events to the scene; each is followed by one frame.
     class Hand {
     public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/VirtualScreen.h"
 #include "engine/scene.h"
 #include "game/shape/ShapeData.h"
 #include "scene/GameArt.h"
@@ -36,8 +37,9 @@ class FireBaseManager;
 class HouseAds;
 struct DeploymentSettings;
 
-inline constexpr float kDesignWidth = 1080;
-inline constexpr float kDesignHeight = 1920;
+// The canvas is laid out on the virtual screen.
+inline constexpr float kDesignWidth = VirtualScreen::kWidth;
+inline constexpr float kDesignHeight = VirtualScreen::kHeight;
 // Design units per world unit: the canvas is scaled by 1/10, so camera shakes and
 // pop-up moves given in world units are ten design units each.
 inline constexpr float kCanvasScale = 0.1f;

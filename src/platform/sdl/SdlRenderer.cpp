@@ -9,6 +9,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/VirtualScreen.h"
 #include "engine/richtext.h"
 
 namespace zel::sdl {
@@ -101,7 +102,7 @@ void SdlRenderer::SetOutputSize(int w, int h) {
         outH_ = h;
         kept_ = false;
     }
-    const float ds = std::min(w / 1080.f, h / 1920.f);
+    const float ds = VirtualScreen::ScaleOn(static_cast<float>(w), static_cast<float>(h));
     if (ds > 0) designScale_ = ds;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/VirtualScreen.h"
 #include "engine/richtext.h"
 
 namespace zel::web {
@@ -163,7 +164,7 @@ bool WebCanvas::FitToPage() {
     const int w = js_width(), h = js_height();
     const bool changed = w != width_ || h != height_;
     width_ = w, height_ = h;
-    const float ds = std::min(w / 1080.f, h / 1920.f);
+    const float ds = VirtualScreen::ScaleOn(static_cast<float>(w), static_cast<float>(h));
     if (ds > 0) designScale_ = ds;
     return changed;
 }
