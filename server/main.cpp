@@ -13,7 +13,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -35,6 +34,7 @@
 #include "PostgresDailyStore.h"
 #include "SqliteDailyStore.h"
 #include "game/shape/ShapeCatalogue.h"
+#include "protocol/WholeNumber.h"
 #include "PostgresScoreStore.h"
 #include "Settings.h"
 #include "SqliteScoreStore.h"
@@ -134,13 +134,9 @@ CLI::Validator WholeNumber(long long min, long long max) {
     const std::string range = std::to_string(min) + " to " + std::to_string(max);
     return CLI::Validator(
         [min, max, range](std::string& text) -> std::string {
-            long long value = 0;
-            const char* end = text.data() + text.size();
-            const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            if (!digits || error != std::errc() || stop != end || value < min || value > max)
-                return "wants a whole number from " + range + ", got \"" + text + "\"";
-            text = std::to_string(value);
+            const std::optional<long long> value = zel::WholeNumber(text, min, max);
+            if (!value) return "wants a whole number from " + range + ", got \"" + text + "\"";
+            text = std::to_string(*value);
             return std::string();
         },
         "N (" + range + ")");

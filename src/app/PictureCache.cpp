@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "engine/log.h"
+#include "platform/disk/DiskFiles.h"
 
 namespace zel {
 
@@ -213,18 +214,12 @@ bool PictureCache::Save() const {
     Put(out, Check(out.data(), out.size()));
     // A copy of the game on the same folder writes its own temporary file. No flush to the
     // disk: a file lost or cut short in a crash is painted again.
-    const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
-    int err = 0;
-    if (std::FILE* f = std::fopen(tmp.c_str(), "wb")) {
-        if (std::fwrite(out.data(), 1, out.size(), f) != out.size()) err = errno;
-        if (std::fclose(f) != 0 && !err) err = errno;
-        if (!err && std::rename(tmp.c_str(), path_.c_str()) != 0) err = errno;
-        if (err) std::remove(tmp.c_str());
-    } else {
-        err = errno;
-    }
-    if (err && log_) log_->Info("picture cache: cannot write " + path_ + ": " + std::strerror(err));
-    return !err;
+    disk::Replacement how;
+    how.tempSuffix = ".tmp-" + std::to_string(::getpid());
+    how.durable = false;
+    const std::string why = disk::ReplaceWhole(path_, out, how);
+    if (!why.empty() && log_) log_->Info("picture cache: cannot write " + path_ + ": " + why);
+    return why.empty();
 }
 
 }  // namespace zel

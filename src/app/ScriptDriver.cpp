@@ -15,7 +15,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "engine/utf8.h"
+#include "protocol/Utf8Codec.h"
 #include "game/access/ReaderCues.h"
 #include "game/config/DeploymentSettings.h"
 #include "game/instruction/ShapeInstr.h"

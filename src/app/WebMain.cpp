@@ -159,7 +159,7 @@ AppBackends PageBackends(Log& log) {
 
 class PageGame final : public ScriptHost {
 public:
-    PageGame() : setup_(PageSeed()), canvas_(setup_.painter) {
+    PageGame() : setup_(PageSeed()), canvas_(setup_.painter, &setup_.log) {
         setup_.log.SetEcho([](const LogLine& l) { js_console(l.level == LogLevel::Error, l.text.c_str()); });
         setup_.deployment = PageSettings(setup_.log);
         setup_.Use("assets", PageBackends(setup_.log));

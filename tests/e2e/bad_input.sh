@@ -73,6 +73,10 @@ a seed that is no number|--seed|--seed abc
 a seed with a tail|--seed|--seed 123abc
 a seed past 32 bits|--seed|--seed 99999999999999
 a frame count that is no number|--frames|--frames x
+a seed in hexadecimal|--seed|--seed 0x10
+a seed with a sign|--seed|--seed +5
+a negative seed|--seed|--seed -5
+a frame count in exponent form|--frames|--frames 1e3
 an option the game does not have|--bogus|--bogus
 a clock with a tail|--clock|--clock 2026-01-01T00:00:00x
 OPTIONS

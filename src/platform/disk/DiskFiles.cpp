@@ -101,7 +101,7 @@ std::string ReplaceWhole(const std::string& path, const std::string& text, const
     const int fd = ::open(tmp.c_str(), flags, 0644);
     if (fd < 0) return SystemReason(errno);
     int err = 0;
-    if ((how.keptOpen && flock(fd, LOCK_SH | LOCK_NB) != 0) || !WriteAll(fd, text) || fsync(fd) != 0) err = errno;
+    if ((how.keptOpen && flock(fd, LOCK_SH | LOCK_NB) != 0) || !WriteAll(fd, text) || (how.durable && fsync(fd) != 0)) err = errno;
     if (!how.keptOpen && ::close(fd) != 0 && !err) err = errno;
     if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
     if (err) {
@@ -110,7 +110,7 @@ std::string ReplaceWhole(const std::string& path, const std::string& text, const
         return SystemReason(err);
     }
     if (how.keptOpen) *how.keptOpen = fd;
-    return how.syncFolder ? SyncFolderOf(path) : std::string();
+    return how.durable && how.syncFolder ? SyncFolderOf(path) : std::string();
 }
 
 }  // namespace zel::disk

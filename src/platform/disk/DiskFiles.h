@@ -29,6 +29,10 @@ struct Replacement {
     // False: the folder is not forced; the caller does it with SyncFolderOf, so that a
     // retry after a failed folder flush redoes only that step.
     bool syncFolder = true;
+    // False: nothing is forced to the disk, for a file the game makes again when a crash
+    // loses it or cuts it short (the pictures of the first screen); it is still renamed
+    // into place whole, so a reader never sees half of it.
+    bool durable = true;
 };
 // The one way a whole file is written: to a temporary file beside `path`, forced to the
 // disk, renamed over `path`, and the folder forced too, so a crash or a power cut at any

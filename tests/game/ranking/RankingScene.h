@@ -26,6 +26,7 @@
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/openssl/OpenSslCipher.h"
 #include "platform/utf8proc/Utf8procText.h"
+#include "protocol/Utf8Codec.h"
 #include "scene/GameScene.h"
 
 namespace zel::testing {
@@ -146,13 +147,9 @@ struct RankingScene {
                 scene->PushBackspace();
                 Frames(1);
             }
-        std::size_t i = 0;
-        while (i < utf8.size()) {
-            std::size_t n = 1;
-            while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
-            scene->PushText(utf8.substr(i, n));
+        for (const std::string& ch : SplitUtf8(utf8)) {
+            scene->PushText(ch);
             Frames(1);
-            i += n;
         }
     }
 
