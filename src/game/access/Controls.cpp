@@ -61,21 +61,23 @@ std::string ControlName(const Control& control) {
     return control.object ? control.object->name : std::string();
 }
 
-ControlWords DescribeControl(const Control& control) {
+ControlWords DescribeControl(const Control& control, const Language& language) {
     ControlWords w;
     if (!control.object) return w;
     const GameObject& o = *control.object;
     if (control.field) {
         w.field = true;
         w.value = control.field->text;
-        w.label = control.field->placeholder.empty() ? o.name : control.field->placeholder;
+        w.label = control.field->placeholder.empty() ? o.name : language.Tr(control.field->placeholder);
         return w;
     }
     // Every shown text on it, in order: a banner's badge and its line both name it.
     std::function<void(const GameObject&)> read = [&](const GameObject& g) {
         if (!g.activeInHierarchy()) return;
         if (const auto* text = g.GetComponent<Text>()) {
-            std::string t = text->text;
+            // What the label shows: its words in the player's language, its numbers grouped.
+            std::string t = text->translate ? language.Tr(text->text) : text->text;
+            if (text->number) t = language.GroupDigits(t);
             while (!t.empty() && t.back() == ' ') t.pop_back();
             if (!t.empty()) w.label += (w.label.empty() ? "" : " ") + t;
         }
