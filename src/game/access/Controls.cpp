@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/Language.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -103,7 +104,11 @@ ControlWords DescribeControl(const Control& control, const Language& language) {
         const std::string button = "Button";
         if (name.size() > button.size() && name.compare(name.size() - button.size(), button.size(), button) == 0)
             name.resize(name.size() - button.size());
-        w.label = name;
+        // TRANSLATORS: the names a screen reader gives the icon buttons (the gear, the pause
+        // bars, the close cross).
+        static const char* const kIconNames[] = {N_("Settings"), N_("Pause"), N_("Close")};
+        const bool known = std::find(std::begin(kIconNames), std::end(kIconNames), name) != std::end(kIconNames);
+        w.label = known ? language.Tr(name) : name;
     }
     return w;
 }
