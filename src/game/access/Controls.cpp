@@ -72,10 +72,18 @@ ControlWords DescribeControl(const Control& control, const Language& language) {
         w.label = control.field->placeholder.empty() ? o.name : language.Tr(control.field->placeholder);
         return w;
     }
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
     // Every shown text on it, in order: a banner's badge and its line both name it.
     std::function<void(const GameObject&)> read = [&](const GameObject& g) {
         if (!g.activeInHierarchy()) return;
         if (const auto* text = g.GetComponent<Text>()) {
+            // A settings switch says its state in its label ("Colour patterns: On"), in
+            // English before it is translated.
+            if (text->translate)
+                for (const auto& [suffix, on] : {std::pair<const char*, int>{": On", 1}, {": Off", 0}})
+                    if (endsWith(text->text, suffix)) w.on = on;
             // What the label shows: its words in the player's language, its numbers grouped.
             std::string t = text->translate ? language.Tr(text->text) : text->text;
             if (text->number) t = language.GroupDigits(t);
@@ -85,10 +93,10 @@ ControlWords DescribeControl(const Control& control, const Language& language) {
         for (const auto& ch : g.children()) read(*ch);
     };
     read(o);
-    // A settings switch says its state in its label ("Colour patterns: On").
+    // In English the state is left out of the label, as a reader says it with the state.
     for (const auto& [suffix, on] : {std::pair<const char*, int>{": On", 1}, {": Off", 0}}) {
         const std::string s = suffix;
-        if (w.label.size() > s.size() && w.label.compare(w.label.size() - s.size(), s.size(), s) == 0) {
+        if (endsWith(w.label, s)) {
             w.label.resize(w.label.size() - s.size());
             w.on = on;
         }

@@ -302,4 +302,17 @@ TEST(FocusRingTest, TheReaderNamesEachControlAsShownInThePlayersLanguage) {
     for (const char* shown : {"プレイ", "ランキング", "設定"}) EXPECT_TRUE(labels.count(shown)) << shown;
     EXPECT_FALSE(labels.count("Play")) << "no English left";
     EXPECT_FALSE(labels.count("Settings")) << "no English left";
+
+    // A settings switch tells its state whatever the language says it in.
+    g.Tap("SettingsPanel.ShowSettings");
+    g.Tap("SettingsPanel.ToggleContrast");
+    const auto contrast = [&] {
+        for (const ReaderCues::ControlEntry& c : g.refs.readerCues->Controls())
+            if (c.object == &g.refs.settingsPanel->contrastButton->gameObject()) return c.words;
+        return ControlWords{};
+    };
+    EXPECT_EQ(contrast().label, "ハイコントラスト：オン");
+    EXPECT_EQ(contrast().on, 1);
+    g.Tap("SettingsPanel.ToggleContrast");
+    EXPECT_EQ(contrast().on, 0);
 }
