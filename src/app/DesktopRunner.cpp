@@ -213,7 +213,7 @@ void DesktopGame::SpeakCues() {
     if (!cues || !cues->On()) return;
     for (const std::string& s : cues->TakeNew()) {
         if (!voice_) voice_ = std::make_unique<speechd::SpeechDispatcherVoice>(&setup_->log);
-        voice_->Say(s);
+        voice_->Say(s, scene_->language().code());
     }
 }
 

@@ -552,6 +552,20 @@ ArtImage ContrastCell(int s) {
     return c.Finish();
 }
 
+// A panel as a dark face inside a bright rim: on the dark shade of high contrast a dark
+// panel alone would have no edge to see. The tint is the rim's colour; the face keeps a
+// small share of it.
+ArtImage ContrastPanel(int k) {
+    Canvas c = SliceCanvas(k);
+    const float rim = std::max(2.f, k * 0.09f);
+    c.Layer([&](P p) { return SliceShape(p, k); },
+            [&](P, float d, float& r, float& g, float& b) { r = g = b = -d < rim ? 1.f : kContrastPanelFace; });
+    ArtImage img = c.Finish();
+    img.fit = ArtFit::NineSlice;
+    img.corner = k;
+    return img;
+}
+
 // A block with a thick dark outline that parts it from its neighbours and the board.
 ArtImage ContrastBlock(int s) {
     Canvas c = Square(s);
@@ -584,6 +598,7 @@ bool ArtPainter::FindSpec(const std::string& art, ArtSpec& out) const {
         {"button", {ArtFit::NineSlice, 0, -1, false}},
         {"field", {ArtFit::NineSlice, 0, 24, false}},
         {"ring", {ArtFit::NineSlice, 0, 30, false}},
+        {"panel_hc", {ArtFit::NineSlice, 0, 44, false}},
         {"cell_hc", {ArtFit::Stretch, 128, 0, false}},
         {"block_hc", {ArtFit::Stretch, 128, 0, false}},
         {"flat", {ArtFit::Stretch, 4, 0, false}},
@@ -619,6 +634,7 @@ ArtImage ArtPainter::Paint(const std::string& art, int pixels) const {
     if (art == "button") return Button(s);
     if (art == "field") return Field(s);
     if (art == "ring") return FocusOutline(s);
+    if (art == "panel_hc") return ContrastPanel(s);
     if (art == "cell_hc") return ContrastCell(s);
     if (art == "block_hc") return ContrastBlock(s);
     if (MarkIndex(art) >= 0) return Mark(MarkIndex(art), s);

@@ -8,6 +8,9 @@
 
 namespace zel {
 
+// The high-contrast panel ("panel_hc") is a bright rim around a face this much of its tint.
+constexpr float kContrastPanelFace = 0.043f;
+
 class ArtPainter final : public PicturePainter {
 public:
     bool FindSpec(const std::string& art, ArtSpec& out) const override;

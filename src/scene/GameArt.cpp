@@ -61,11 +61,12 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Add("crown", "icon_crown", Color::Rgb(250, 204, 45));
     Add("logo", "logo", Color::Rgb(255, 255, 255));
 
-    // The high-contrast look: black board and wells with bright rims, outlined blocks, and
-    // buttons dark enough for their white labels (at least 4.5:1).
+    // The high-contrast look: black board and wells with bright rims, panels with a bright
+    // rim around a near-black face (10, 10, 11) that stands out of the shade, outlined
+    // blocks, and buttons dark enough for their white labels (at least 4.5:1).
     Twin("cell", "cell_hc", Color::Rgb(255, 255, 255));
     Twin("board", "panel", Color::Rgb(0, 0, 0));
-    Twin("panel", "panel", Color::Rgb(10, 10, 14));
+    Twin("panel", "panel_hc", Color::Rgb(235, 235, 245));
     Twin("shade", "flat", Color{0, 0, 0, 0.8f});
     Twin("button", "button", Color::Rgb(20, 70, 170));
     Twin("buttonGreen", "button", Color::Rgb(16, 110, 40));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Language.h"
 #include "game/rules/BoardState.h"
 #include "game/rules/PieceShape.h"
 
@@ -41,7 +42,8 @@ struct ReaderView {
     std::string focus;   // the label of the control the focus ring is on, empty when none
 };
 
-// The texts the cues are made of, in one table so each is translated once.
+// The texts the cues are made of, in one table so each is translated once (in the
+// context "spoken cue"); the counts of points are plural messages of their own.
 enum class CueText {
     // Sentences and their parts; the texts, with {1}, {2} for what is filled in, are in Announcer.cpp.
     Lifted,
@@ -49,9 +51,6 @@ enum class CueText {
     Fits,
     FitsClears,
     NoFit,
-    Placed,
-    PlacedOne,
-    Cleared,
     Refused,
     PutBack,
     NewPieces,
@@ -62,7 +61,12 @@ enum class CueText {
     Column,
     Columns,
     And,
+    ListComma,
+    TrayComma,
+    Span,
+    Run,
     Empty,
+    Filled,
     PieceSize,
     RowReading,
     BoardEmpty,
@@ -72,21 +76,24 @@ enum class CueText {
     Status,
     Count,  // not a text
 };
+// The text as written (English).
 const char* CueString(CueText id);
-// The text `id` with {1}, {2}, ... filled in from `args`.
-std::string Cue(CueText id, std::initializer_list<std::string> args = {});
+// The text `id` in `language`, with {1}, {2}, ... filled in from `args`.
+std::string Cue(CueText id, std::initializer_list<std::string> args = {}, const Language& language = Language{});
 
+// Every function below speaks `language`, English when none is given.
 // "L, 3 high, 2 wide": the piece's kind and the size of its rectangle.
-std::string DescribePiece(const PieceShape& shape);
+std::string DescribePiece(const PieceShape& shape, const Language& language = Language{});
 // "red dot", "empty": a board cell by its colour and that colour's pattern.
-std::string DescribeCell(int colour);
+std::string DescribeCell(int colour, const Language& language = Language{});
 // "Row 3: 1 to 4 empty, 5 red dot, 6 to 8 empty." Rows count from 1 at the top.
-std::string DescribeRow(const BoardState& board, int rowFromTop);
+std::string DescribeRow(const BoardState& board, int rowFromTop, const Language& language = Language{});
 // Every row that has a filled cell, top first, or that the board is empty.
-std::vector<std::string> DescribeBoard(const BoardState& board);
+std::vector<std::string> DescribeBoard(const BoardState& board, const Language& language = Language{});
 // "fits, clears row 4 and column 2" or "does not fit": the piece at (row, column) in the
 // rules' numbering.
-std::string DescribeFit(const BoardState& board, const PieceShape& shape, int colour, int row, int column);
+std::string DescribeFit(const BoardState& board, const PieceShape& shape, int colour, int row, int column,
+                        const Language& language = Language{});
 
 class Announcer {
 public:
@@ -94,13 +101,15 @@ public:
     // reader says the focused element itself).
     bool sayFocus = false;
 
-    // The sentences `now` adds to the view seen before, in the order they happened.
-    std::vector<std::string> Update(const ReaderView& now);
+    // The sentences `now` adds to the view seen before, in the order they happened, in
+    // `language`.
+    std::vector<std::string> Update(const ReaderView& now, const Language& language = Language{});
 
 private:
     std::optional<ReaderView> last_;
 
-    void Placement(const ReaderView& was, const ReaderView& now, std::vector<std::string>& out) const;
+    static void Placement(const ReaderView& was, const ReaderView& now, const Language& language,
+                          std::vector<std::string>& out);
 };
 
 }  // namespace zel

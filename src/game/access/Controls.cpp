@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/Language.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -61,31 +62,41 @@ std::string ControlName(const Control& control) {
     return control.object ? control.object->name : std::string();
 }
 
-ControlWords DescribeControl(const Control& control) {
+ControlWords DescribeControl(const Control& control, const Language& language) {
     ControlWords w;
     if (!control.object) return w;
     const GameObject& o = *control.object;
     if (control.field) {
         w.field = true;
         w.value = control.field->text;
-        w.label = control.field->placeholder.empty() ? o.name : control.field->placeholder;
+        w.label = control.field->placeholder.empty() ? o.name : language.Tr(control.field->placeholder);
         return w;
     }
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
     // Every shown text on it, in order: a banner's badge and its line both name it.
     std::function<void(const GameObject&)> read = [&](const GameObject& g) {
         if (!g.activeInHierarchy()) return;
         if (const auto* text = g.GetComponent<Text>()) {
-            std::string t = text->text;
+            // A settings switch says its state in its label ("Colour patterns: On"), in
+            // English before it is translated.
+            if (text->translate)
+                for (const auto& [suffix, on] : {std::pair<const char*, int>{": On", 1}, {": Off", 0}})
+                    if (endsWith(text->text, suffix)) w.on = on;
+            // What the label shows: its words in the player's language, its numbers grouped.
+            std::string t = text->translate ? language.Tr(text->text) : text->text;
+            if (text->number) t = language.GroupDigits(t);
             while (!t.empty() && t.back() == ' ') t.pop_back();
             if (!t.empty()) w.label += (w.label.empty() ? "" : " ") + t;
         }
         for (const auto& ch : g.children()) read(*ch);
     };
     read(o);
-    // A settings switch says its state in its label ("Colour patterns: On").
+    // In English the state is left out of the label, as a reader says it with the state.
     for (const auto& [suffix, on] : {std::pair<const char*, int>{": On", 1}, {": Off", 0}}) {
         const std::string s = suffix;
-        if (w.label.size() > s.size() && w.label.compare(w.label.size() - s.size(), s.size(), s) == 0) {
+        if (endsWith(w.label, s)) {
             w.label.resize(w.label.size() - s.size());
             w.on = on;
         }
@@ -101,7 +112,11 @@ ControlWords DescribeControl(const Control& control) {
         const std::string button = "Button";
         if (name.size() > button.size() && name.compare(name.size() - button.size(), button.size(), button) == 0)
             name.resize(name.size() - button.size());
-        w.label = name;
+        // TRANSLATORS: the names a screen reader gives the icon buttons (the gear, the pause
+        // bars, the close cross).
+        static const char* const kIconNames[] = {N_("Settings"), N_("Pause"), N_("Close")};
+        const bool known = std::find(std::begin(kIconNames), std::end(kIconNames), name) != std::end(kIconNames);
+        w.label = known ? language.Tr(name) : name;
     }
     return w;
 }

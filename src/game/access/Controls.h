@@ -15,6 +15,7 @@ class Button;
 class Camera;
 class GameObject;
 class InputField;
+class Language;
 class Scene;
 
 struct Control {
@@ -34,14 +35,14 @@ void PressControl(const Control& control);
 // The button's operation name; a text field is named by its object.
 std::string ControlName(const Control& control);
 
-// What a player is told a control is: its label ("Play"; "Settings" for the gear, from its
-// object's name), and for a switch whether it is on.
+// What a player is told a control is: its label as shown, in `language` ("Play"; "Settings"
+// for the gear, from its object's name), and for a switch whether it is on.
 struct ControlWords {
     std::string label;
     int on = -1;  // 1 on, 0 off, -1 not a switch
     bool field = false;
     std::string value;  // a text field's text
 };
-ControlWords DescribeControl(const Control& control);
+ControlWords DescribeControl(const Control& control, const Language& language);
 
 }  // namespace zel

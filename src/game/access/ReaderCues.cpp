@@ -96,7 +96,7 @@ void ReaderCues::LateUpdate() {
     wasOn_ = true;
     announcer_.sayFocus = sayFocus;
     view_ = Read();
-    for (std::string& s : announcer_.Update(view_)) Say(std::move(s));
+    for (std::string& s : announcer_.Update(view_, scene().language())) Say(std::move(s));
 }
 
 void ReaderCues::Say(std::string sentence) {
@@ -115,7 +115,7 @@ bool ReaderCues::OnKeyDown(Key key) {
     if (key == Key::B) {
         const ReaderView v = Read();
         if (!v.playing) return false;
-        for (std::string& s : DescribeBoard(v.board)) Say(std::move(s));
+        for (std::string& s : DescribeBoard(v.board, scene().language())) Say(std::move(s));
         return true;
     }
     return false;
@@ -132,7 +132,7 @@ std::vector<ReaderCues::ControlEntry> ReaderCues::Controls() const {
     if (!canvas || !uiCamera) return out;
     const GameObject* focused = focusRing ? focusRing->focusedObject() : nullptr;
     for (const Control& c : ReachableControls(scene(), *canvas, *uiCamera))
-        out.push_back({c.object, DescribeControl(c), c.object == focused});
+        out.push_back({c.object, DescribeControl(c, scene().language()), c.object == focused});
     return out;
 }
 

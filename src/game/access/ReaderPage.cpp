@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene.h"
 #include "game/access/ReaderCues.h"
 
 namespace zel {
@@ -11,6 +12,7 @@ ReaderPage MakeReaderPage(ReaderCues& cues) {
     using nlohmann::json;
     ReaderPage page;
     const ReaderView& v = cues.view();
+    const Language& language = cues.scene().language();
     json j;
     j["cues"] = cues.TakeNew();
     j["playing"] = v.playing;
@@ -21,7 +23,8 @@ ReaderPage MakeReaderPage(ReaderCues& cues) {
             json cells = json::array();
             for (int column = 0; column < 8; ++column) {
                 const int i = 8 * row + column;
-                cells.push_back(DescribeCell(v.board.Taken(i) ? v.board.colour[static_cast<std::size_t>(i)] : -1));
+                cells.push_back(
+                    DescribeCell(v.board.Taken(i) ? v.board.colour[static_cast<std::size_t>(i)] : -1, language));
             }
             board.push_back(cells);
         }
@@ -29,14 +32,15 @@ ReaderPage MakeReaderPage(ReaderCues& cues) {
             const auto& p = v.tray[s];
             const std::string slot = std::to_string(s + 1);
             if (!p.waiting) {
-                tray.push_back(Cue(CueText::TrayPlaced, {slot}));
+                tray.push_back(Cue(CueText::TrayPlaced, {slot}, language));
                 continue;
             }
-            const std::string piece = DescribePiece(p.shape);
+            const std::string piece = DescribePiece(p.shape, language);
             const bool lifted = v.held && v.held->slot == static_cast<int>(s);
-            tray.push_back(Cue(CueText::TrayPiece, {slot, lifted ? Cue(CueText::TrayLifted, {piece}) : piece}));
+            tray.push_back(
+                Cue(CueText::TrayPiece, {slot, lifted ? Cue(CueText::TrayLifted, {piece}, language) : piece}, language));
         }
-        j["status"] = Cue(CueText::Status, {std::to_string(v.score), std::to_string(v.best)});
+        j["status"] = Cue(CueText::Status, {std::to_string(v.score), std::to_string(v.best)}, language);
     }
     j["board"] = board;
     j["tray"] = tray;

@@ -72,25 +72,23 @@ void SettingsPanel::Changed() {
     look_.ApplyTo(scene().view());
     const Language& language = scene().language();
     shownIn_ = language.version();
-    ShowSwitch(patternsButton, look_.colourPatterns,
-               language.Tr(look_.colourPatterns ? N_("Colour patterns: On") : N_("Colour patterns: Off")));
-    ShowSwitch(contrastButton, look_.highContrast,
-               language.Tr(look_.highContrast ? N_("High contrast: On") : N_("High contrast: Off")));
-    ShowSwitch(motionButton, look_.reducedMotion,
-               language.Tr(look_.reducedMotion ? N_("Reduced motion: On") : N_("Reduced motion: Off")));
-    ShowSwitch(cuesButton, look_.spokenCues,
-               language.Tr(look_.spokenCues ? N_("Spoken cues: On") : N_("Spoken cues: Off")));
+    // The switches' labels are their English texts, shown translated, so a reader can tell
+    // their state in any language.
+    ShowSwitch(patternsButton, look_.colourPatterns, look_.colourPatterns ? N_("Colour patterns: On") : N_("Colour patterns: Off"), true);
+    ShowSwitch(contrastButton, look_.highContrast, look_.highContrast ? N_("High contrast: On") : N_("High contrast: Off"), true);
+    ShowSwitch(motionButton, look_.reducedMotion, look_.reducedMotion ? N_("Reduced motion: On") : N_("Reduced motion: Off"), true);
+    ShowSwitch(cuesButton, look_.spokenCues, look_.spokenCues ? N_("Spoken cues: On") : N_("Spoken cues: Off"), true);
     std::string name = language.code();
     for (const GameLanguage& l : GameLanguages())
         if (name == l.code) name = l.name;
-    ShowSwitch(languageButton, true, FillIn(language.Tr(N_("Language: %s")), name));
+    ShowSwitch(languageButton, true, FillIn(language.Tr(N_("Language: %s")), name), false);
 }
 
-void SettingsPanel::ShowSwitch(Button* button, bool on, const std::string& label) const {
+void SettingsPanel::ShowSwitch(Button* button, bool on, const std::string& label, bool translate) const {
     if (!button) return;
     GameObject& o = button->gameObject();
     if (auto* img = o.GetComponent<Image>(); img && onPicture && offPicture) img->sprite = on ? onPicture : offPicture;
-    if (auto* text = o.GetComponentInChildren<Text>()) text->text = label, text->translate = false;
+    if (auto* text = o.GetComponentInChildren<Text>()) text->text = label, text->translate = translate;
 }
 
 }  // namespace zel

@@ -48,7 +48,8 @@ private:
     void Toggle(bool LookSettings::*choice);
     void Speak(const std::string& code);
     void Changed();
-    void ShowSwitch(Button* button, bool on, const std::string& label) const;
+    // `label` is shown as it is, or translated when `translate`.
+    void ShowSwitch(Button* button, bool on, const std::string& label, bool translate) const;
 };
 
 }  // namespace zel

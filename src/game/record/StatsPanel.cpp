@@ -6,6 +6,7 @@
 
 #include "engine/scene.h"
 #include "game/record/GameKeeper.h"
+#include "game/score/ScoreManager.h"
 
 namespace zel {
 
@@ -56,7 +57,11 @@ void StatsPanel::Refresh() {
     const GameStats& s = keeper->stats();
     // The figures are numbers; their labels group the digits the player's language's way.
     Set(gamesPlayed, std::to_string(s.gamesPlayed));
-    Set(best, std::to_string(s.best));
+    // One best score on the device: the home screen's. It can be above the counted games'
+    // best, since the tutorial's points count towards it (and carry into the next game) but
+    // the tutorial is not a counted game, and a statistics reset leaves it.
+    const ScoreManager* sm = ScoreManager::Ins(scene());
+    Set(best, std::to_string(std::max<long long>(s.best, sm ? sm->bestScore : 0)));
     Set(average, std::to_string(s.Average()));
     Set(longestStreak, std::to_string(s.longestStreak));
     Set(linesCleared, std::to_string(s.linesCleared));

@@ -1,5 +1,6 @@
 // The statistics panel reached from the home screen: the figures of the finished main
-// games, the last 20 scores as a bar chart, and a reset that asks first.
+// games (the best score is the device's, as home shows it), the last 20 scores as a bar
+// chart, and a reset that asks first.
 #pragma once
 
 #include <vector>

@@ -17,6 +17,7 @@ namespace {
 #define SPEECHD_FUNCTIONS(X) \
     X(Open, spd_open2) \
     X(Say, spd_say) \
+    X(SetLanguage, spd_set_language) \
     X(Close, spd_close)
 
 struct Speechd {
@@ -27,6 +28,13 @@ struct Speechd {
 const Speechd& Spd() {
     static const Speechd spd = ZEL_LOAD_LIBRARY(Speechd, "libspeechd.so.2", SPEECHD_FUNCTIONS);
     return spd;
+}
+
+// The language tag speech-dispatcher's voices know a game language by: the language alone
+// ("zh_CN" is "zh"), but Brazilian Portuguese keeps its region, a voice of its own.
+std::string VoiceLanguage(const std::string& code) {
+    if (code == "pt_BR") return "pt-BR";
+    return code.substr(0, code.find('_'));
 }
 
 }  // namespace
@@ -57,9 +65,17 @@ bool SpeechDispatcherVoice::Open() {
     return true;
 }
 
-bool SpeechDispatcherVoice::Say(const std::string& text) {
+bool SpeechDispatcherVoice::Say(const std::string& text, const std::string& language) {
     if (text.empty() || !Open()) return false;
-    return Spd().Say(static_cast<SPDConnection*>(connection_), SPD_MESSAGE, text.c_str()) >= 0;
+    auto* connection = static_cast<SPDConnection*>(connection_);
+    // The pseudo-language is English stretched.
+    const std::string wanted = language == "pseudo" ? "en" : language;
+    if (!wanted.empty() && wanted != language_) {
+        language_ = wanted;
+        if (Spd().SetLanguage(connection, VoiceLanguage(wanted).c_str()) < 0 && log_)
+            log_->Error("spoken cues: speech-dispatcher did not take the language \"" + wanted + "\"");
+    }
+    return Spd().Say(connection, SPD_MESSAGE, text.c_str()) >= 0;
 }
 
 }  // namespace zel::speechd

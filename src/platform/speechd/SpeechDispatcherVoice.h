@@ -18,14 +18,16 @@ public:
     SpeechDispatcherVoice(const SpeechDispatcherVoice&) = delete;
     SpeechDispatcherVoice& operator=(const SpeechDispatcherVoice&) = delete;
 
-    // Queued after what is being said, so the cues are heard in order. False when there is
-    // no speech service (said once in the log).
-    bool Say(const std::string& text);
+    // Queued after what is being said, so the cues are heard in order, in the voice of
+    // `language` (the game's language code: "de", "pt_BR"; empty keeps the service's own).
+    // False when there is no speech service (said once in the log).
+    bool Say(const std::string& text, const std::string& language = {});
 
 private:
     Log* log_;
     void* connection_ = nullptr;
     bool tried_ = false;
+    std::string language_;  // the language last asked of the service
 
     bool Open();
 };

@@ -27,10 +27,12 @@ void BuildRankingScreen(ScreenBuilder& b, const ScreenManagers& m, GameOver* gam
     GameObject* trophy = MakeRect(scene, "Trophy", panel, {-320, 665}, {120, 120});
     AddImage(trophy, art.Get("trophy"));
     trophy->AddComponent<cup>();
-    Text* score = AddLabel(scene, panel, "BestScore", {0, 565}, {600, 80}, "0", 64, false, kWhite);
 
     // Clear of the table's top edge (400) below it and the score above it.
     GameObject* row = MakeRect(scene, "InputRanking", panel, {0, 462}, {840, 120});
+    // The finished game's score belongs with the name entry: the panel opened from home
+    // lists the tables without it.
+    Text* score = AddLabel(scene, row, "BestScore", {0, 103}, {600, 80}, "0", 64, false, kWhite);
     GameObject* fieldObj = MakeRect(scene, "NameField", row, {-110, 0}, {600, 120});
     AddImage(fieldObj, art.Get("field"), true);
     auto* field = fieldObj->AddComponent<InputField>();

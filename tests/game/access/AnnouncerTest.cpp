@@ -1,10 +1,12 @@
 // The game in words without a scene: the pieces' names, a board row read aloud, and what a
-// change of the game is said as - each once, in the order it happened.
+// change of the game is said as - each once, in the order it happened, in the player's language.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../../TestGame.h"
+#include "engine/Catalogue.h"
 #include "game/access/Announcer.h"
 #include "../rules/ShapeText.h"
 
@@ -135,6 +137,69 @@ TEST(AnnouncerTest, FitsAndClearsComeFromTheRules) {
     BoardState two;
     two.Fill(Cells({1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15}), 0);
     EXPECT_EQ(DescribeFit(two, Shape("1/1"), 0, 1, 0), "fits, clears rows 7 and 8");
+}
+
+// The small game of EachChangeIsSaidOnceInOrder and the row of ABoardRowIsReadInRunsOfLikeCells,
+// said in another language: every word comes from its catalogue, and the points take the
+// language's plural forms (Russian has three).
+TEST(AnnouncerTest, TheCuesSpeakThePlayersLanguage) {
+    const struct {
+        const char* code;
+        Lines said;
+    } cases[] = {
+        {"de",
+         {"Neue Teile: Linie, 1 hoch, 3 breit; Einzelstein, 1 hoch, 1 breit.", "Teil 1 aufgenommen: Linie, 1 hoch, 3 breit.",
+          "Reihe 8, Spalte 1: passt, räumt Reihe 8.", "Gelegt, 3 Punkte.", "Reihe 8 geräumt: 10 Punkte, Serie 1.",
+          "Gelegt, 1 Punkt.", "Spiel vorbei. Punkte 34, Rekord 50.",
+          "Reihe 1: 1 und 2 roter Punkt, 3 blaue senkrechte Balken, 4 bis 7 leer, 8 rosa Ring."}},
+        {"ru",
+         {"Новые фигуры: палка, высота 1, ширина 3; одна клетка, высота 1, ширина 1.",
+          "Фигура 1 поднята: палка, высота 1, ширина 3.", "Строка 8, столбец 1: подходит, очистит: строка 8.",
+          "Поставлено, 3 очка.", "Очищено: строка 8 — 10 очков, серия 1.", "Поставлено, 1 очко.",
+          "Игра окончена. Счёт 34, рекорд 50.",
+          "Строка 1: 1 и 2 красная точка, 3 синие вертикальные полосы, с 4 по 7 пусто, 8 розовое кольцо."}},
+        {"ja",
+         {"新しいピース：棒、高さ1、幅3；1マス、高さ1、幅1。", "ピース1を持ち上げました：棒、高さ1、幅3。",
+          "8行目、1列目：置けます、8行目が消えます。", "配置しました、3点。", "8行目を消しました：10点、コンボ1。",
+          "配置しました、1点。", "ゲームオーバー。スコア34、ベスト50。",
+          "1行目：1と2列目は赤の点、3列目は青の縦線、4〜7列目は空き、8列目はピンクの輪。"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Catalogue catalogue;
+        std::string error;
+        ASSERT_TRUE(catalogue.Load(zel::testing::BuiltCatalogue(c.code), error)) << error;
+        const Language language(c.code, std::move(catalogue));
+        Lines said;
+        const auto say = [&](const Lines& lines) { said.insert(said.end(), lines.begin(), lines.end()); };
+
+        Fixture f;
+        Announcer a;
+        ReaderView v = f.view;
+        say(a.Update(v, language));
+        v.held = ReaderView::Held{0, 0, 0};
+        say(a.Update(v, language));
+        v.held.reset();
+        ++v.letGos;
+        v.tray[0].waiting = false;
+        v.board = BoardState{};
+        v.score += 13;
+        v.streak = 1;
+        say(a.Update(v, language));
+        v.tray[1].waiting = false;
+        v.board.Fill(Cells({27}), 4);
+        v.score += 1;
+        say(a.Update(v, language));
+        v.over = true;
+        say(a.Update(v, language));
+
+        BoardState board;
+        board.Fill(Cells({56, 57}), 0);
+        board.Fill(Cells({58}), 2);
+        board.Fill(Cells({63}), 6);
+        said.push_back(DescribeRow(board, 1, language));
+        EXPECT_EQ(said, c.said);
+    }
 }
 
 TEST(AnnouncerTest, FocusIsSaidOnlyWhenAsked) {

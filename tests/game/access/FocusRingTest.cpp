@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "game/access/Controls.h"
 #include "game/access/FocusRing.h"
+#include "game/access/ReaderCues.h"
 #include "game/home/GameManager.h"
 #include "game/home/SettingsPanel.h"
 
@@ -286,4 +287,32 @@ TEST(FocusRingTest, ArrowsOnTheRankingPanelFollowItsLayout) {
         g.PressKey(c.key);
         EXPECT_EQ(g.refs.focusRing->focusedName(), c.to) << c.from << " " << KeyName(c.key);
     }
+}
+
+// What the reader says a control is, in the player's language: a label's words as shown,
+// and an icon button's name.
+TEST(FocusRingTest, TheReaderNamesEachControlAsShownInThePlayersLanguage) {
+    MemoryPreferenceStore prefs;
+    prefs.SetInt("HighScore", 5);
+    prefs.SetString("zellora_look", R"({"language":"ja"})");
+    TestGame g(OnStore(prefs));
+    ASSERT_EQ(g.scene->language().code(), "ja");
+    std::set<std::string> labels;
+    for (const ReaderCues::ControlEntry& c : g.refs.readerCues->Controls()) labels.insert(c.words.label);
+    for (const char* shown : {"プレイ", "ランキング", "設定"}) EXPECT_TRUE(labels.count(shown)) << shown;
+    EXPECT_FALSE(labels.count("Play")) << "no English left";
+    EXPECT_FALSE(labels.count("Settings")) << "no English left";
+
+    // A settings switch tells its state whatever the language says it in.
+    g.Tap("SettingsPanel.ShowSettings");
+    g.Tap("SettingsPanel.ToggleContrast");
+    const auto contrast = [&] {
+        for (const ReaderCues::ControlEntry& c : g.refs.readerCues->Controls())
+            if (c.object == &g.refs.settingsPanel->contrastButton->gameObject()) return c.words;
+        return ControlWords{};
+    };
+    EXPECT_EQ(contrast().label, "ハイコントラスト：オン");
+    EXPECT_EQ(contrast().on, 1);
+    g.Tap("SettingsPanel.ToggleContrast");
+    EXPECT_EQ(contrast().on, 0);
 }

@@ -15,6 +15,7 @@
 #include "game/score/ScoreCompleted.h"
 #include "game/score/ScoreManager.h"
 #include "game/shape/ShapeStorage.h"
+#include "scene/ArtPainter.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -57,6 +58,17 @@ double Luminance(Color c) {
 double Contrast(Color a, Color b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour a picture shows at a point of its painted image (x, y as shares of its width
+// and height), its tint applied, over a black screen where it lets the screen through.
+Color PaintedAt(const Sprite& s, float x, float y) {
+    const ArtImage img = ArtPainter().Paint(s.art, 96);
+    const std::uint32_t px = img.pixels[static_cast<std::size_t>(static_cast<int>(y * (img.height - 1)) * img.width +
+                                                                 static_cast<int>(x * (img.width - 1)))];
+    const float r = static_cast<float>(px & 0xff) / 255, g = static_cast<float>((px >> 8) & 0xff) / 255,
+                b = static_cast<float>((px >> 16) & 0xff) / 255, a = static_cast<float>(px >> 24) / 255 * s.color.a;
+    return {r * s.color.r * a, g * s.color.g * a, b * s.color.b * a, 1};
 }
 
 }  // namespace
@@ -166,10 +178,15 @@ TEST(LookTest, HighContrastLabelsReachTheAaRatioOnTheirButtonsAndPanels) {
     for (const auto& p : pairs) {
         const Sprite* s = art.Get(p.picture);
         ASSERT_NE(s->highContrast, nullptr) << p.picture << " has no high-contrast twin";
-        Color bg = s->highContrast->color;
-        if (bg.a < 1) bg = {bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, 1};  // over the dark screen, at worst black
+        // Labels stand in the middle of their picture; over the dark screen, at worst black.
+        const Color bg = PaintedAt(*s->highContrast, 0.5f, 0.5f);
         EXPECT_GE(Contrast(bg, p.text), 4.5) << p.picture;
     }
+    // A panel stands out of the shade around it by its rim, however dark its face.
+    const Color shade = PaintedAt(*art.Get("shade")->highContrast, 0.5f, 0.5f);
+    const Sprite& panel = *art.Get("panel")->highContrast;
+    EXPECT_GE(Contrast(PaintedAt(panel, 0.5f, 0.01f), shade), 7.0) << "the panel's rim on the shade";
+    EXPECT_GE(Contrast(PaintedAt(panel, 0.01f, 0.5f), shade), 7.0) << "the panel's rim on the shade";
     EXPECT_GE(Contrast(art.Get("field")->color, dark), 4.5) << "the name field's text";
     // The cells stand out of the board: their rims are white on black.
     EXPECT_GE(Contrast(art.Get("cell")->highContrast->color, art.Get("board")->highContrast->color), 7.0);

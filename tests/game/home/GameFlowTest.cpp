@@ -6,6 +6,7 @@
 
 #include "../../TestGame.h"
 #include "game/home/GameOver.h"
+#include "game/home/NoSpace.h"
 #include "game/ranking/LeaderBoardCtrl.h"
 #include "platform/disk/FilePreferenceStore.h"
 
@@ -20,6 +21,11 @@ struct GameFlowTest : LaunchTest {
         Launch();
     }
     AudioSource& music() const { return *s->refs.audioManager->musicSource; }
+    // The finished game's score on the ranking panel, as far as it is on the screen.
+    std::string RankingScore() const {
+        const Text* label = s->refs.noSpace->GetComponent<NoSpace>()->BestScore;
+        return s->Shown(label) ? label->text : "(not shown)";
+    }
     AudioSource& effects() const { return *s->refs.audioManager->SFXSource; }
 };
 
@@ -167,7 +173,7 @@ TEST_F(GameFlowTest, NoSpaceHandsOverToTheRankingPanelAfterTwoSeconds) {
     EXPECT_EQ(s->refs.leaderBoard->transform.localPosition, (Vec3{0, 0, 0}));
     EXPECT_TRUE(s->FindButton("LeaderBoardCtrl.PutHighScore")->interactable);
     EXPECT_TRUE(s->gm().leaderBoardCtrl->enabled());
-    EXPECT_EQ(s->refs.ranking->FindChild("Panel")->FindChild("BestScore")->GetComponent<Text>()->text, "42");
+    EXPECT_EQ(RankingScore(), "42");
 
     // Closing the panel after a lost game opens the game-over panel with the best score.
     s->audio.TakeNew();
@@ -183,6 +189,12 @@ TEST_F(GameFlowTest, NoSpaceHandsOverToTheRankingPanelAfterTwoSeconds) {
     s->Tap("GameOver.Replay");
     EXPECT_FALSE(s->Shown(s->refs.gameOverPanel));
     EXPECT_EQ(ScoreManager::Ins(*s->scene)->score, 0);
+    // Browsed from home later, the panel shows the tables without the lost game's score.
+    s->Tap("GameManager.ShowPause");
+    s->Tap("GameManager.HomeBtn");
+    s->Tap("GameManager.ShowRankPanel");
+    EXPECT_EQ(RankingScore(), "(not shown)");
+    s->Tap("GameManager.CloseRankPanel");
     // A second game over in the same run is silent.
     s->refs.gameOverPanel->SetActive(true);
     s->Frames(1);
@@ -194,6 +206,7 @@ TEST_F(GameFlowTest, BrowsingTheRankingFromHomeHasNoNameEntryAndLeadsNowhereElse
     s->Tap("GameManager.ShowRankPanel");
     EXPECT_TRUE(s->Shown(s->refs.ranking));
     EXPECT_FALSE(s->Shown(s->refs.inputRanking));
+    EXPECT_EQ(RankingScore(), "(not shown)") << "no game has ended: no score, not even a 0, beside Best 5 on home";
     EXPECT_EQ(s->refs.leaderBoard->transform.localPosition, (Vec3{0, -54, 0}));
     EXPECT_TRUE(s->gm().leaderBoardCtrl->enabled());
     s->Tap("GameManager.CloseRankPanel");
