@@ -79,9 +79,7 @@ public:
     // What the screen shows, for the state dump and tests.
     DAY shownDay() const { return day; }
     const std::vector<GameObject*>& rows() const { return _currentPlayer; }
-    bool hasBoard() const { return data.has_value(); }
     bool dailyShown() const { return dailyShown_; }
-    const std::optional<DailyBoard>& dailyBoard() const { return daily_; }
     // The row of the player's own entry among rows(), if one is shown.
     const GameObject* ownRow() const { return ownRow_; }
 
@@ -100,7 +98,6 @@ private:
     void TakeDaily(const DailyReply& reply);
     void UpdateDailyBoard();
     void DestroyRows();
-    void PaintRows();
 
     DAY day = DAY::TODAY;
     bool enabledOnce_ = false;
