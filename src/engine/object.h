@@ -72,13 +72,13 @@ private:
 };
 
 enum PointerEvents : unsigned {
-    kPointerNone = 0,
-    kPointerDown = 1,
-    kPointerUp = 2,
-    kPointerClick = 4,
-    kBeginDrag = 8,
-    kDrag = 16,
-    kEndDrag = 32,
+    PointerNone = 0,
+    PointerDown = 1,
+    PointerUp = 2,
+    PointerClick = 4,
+    BeginDrag = 8,
+    Drag = 16,
+    EndDrag = 32,
 };
 
 class Component {
@@ -116,7 +116,7 @@ public:
     virtual void OnTriggerExit2D(BoxCollider2D&) {}
 
     // Pointer events; a component says which it takes so the event system can route them.
-    virtual unsigned PointerEventMask() const { return kPointerNone; }
+    virtual unsigned PointerEventMask() const { return PointerNone; }
     // A picture or label the pointer can hit (and so block what lies beneath it).
     virtual bool IsRaycastTarget() const { return false; }
     virtual void OnPointerDown(const PointerEventData&) {}

@@ -89,7 +89,7 @@ static GameObject* FindHandler(GameObject* from, unsigned mask) {
 
 static bool TakesPointer(const GameObject& o) {
     for (auto& c : o.components())
-        if (c->enabled() && (c->PointerEventMask() != kPointerNone || c->IsRaycastTarget())) return true;
+        if (c->enabled() && (c->PointerEventMask() != PointerNone || c->IsRaycastTarget())) return true;
     return false;
 }
 
@@ -147,11 +147,11 @@ void Scene::HandlePointer(PointerPhase phase, Vec2 pos, PointerKind kind) {
             pointer_.delta = {};
             pointer_.dragging = false;
             GameObject* hit = RaycastPointer(pos);
-            pressTarget_ = FindHandler(hit, kPointerDown);
-            clickCandidate_ = FindHandler(hit, kPointerClick);
-            dragTarget_ = FindHandler(hit, kBeginDrag | kDrag | kEndDrag);
+            pressTarget_ = FindHandler(hit, PointerDown);
+            clickCandidate_ = FindHandler(hit, PointerClick);
+            dragTarget_ = FindHandler(hit, BeginDrag | Drag | EndDrag);
             if (focusedField_ && (!pressTarget_ || &focusedField_->gameObject() != pressTarget_)) focusedField_->Blur();
-            SendPointer(pressTarget_, kPointerDown, [&](Component& c) { c.OnPointerDown(pointer_); });
+            SendPointer(pressTarget_, PointerDown, [&](Component& c) { c.OnPointerDown(pointer_); });
             break;
         }
         case PointerPhase::Move: {
@@ -160,10 +160,10 @@ void Scene::HandlePointer(PointerPhase phase, Vec2 pos, PointerKind kind) {
                 const Vec2 d = pos - pointer_.pressPosition;
                 if (std::sqrt(d.x * d.x + d.y * d.y) >= dragThreshold) {
                     pointer_.dragging = true;
-                    SendPointer(dragTarget_, kBeginDrag, [&](Component& c) { c.OnBeginDrag(pointer_); });
+                    SendPointer(dragTarget_, BeginDrag, [&](Component& c) { c.OnBeginDrag(pointer_); });
                 }
             }
-            if (pointer_.dragging) SendPointer(dragTarget_, kDrag, [&](Component& c) { c.OnDrag(pointer_); });
+            if (pointer_.dragging) SendPointer(dragTarget_, Drag, [&](Component& c) { c.OnDrag(pointer_); });
             break;
         }
         case PointerPhase::Up:
@@ -173,14 +173,14 @@ void Scene::HandlePointer(PointerPhase phase, Vec2 pos, PointerKind kind) {
             input_.pointerHeld = false;
             const bool cancelled = phase == PointerPhase::Cancel;
             pointer_.cancelled = cancelled;
-            SendPointer(pressTarget_, kPointerUp, [&](Component& c) { c.OnPointerUp(pointer_); });
+            SendPointer(pressTarget_, PointerUp, [&](Component& c) { c.OnPointerUp(pointer_); });
             if (!cancelled && !pointer_.dragging && clickCandidate_) {
                 GameObject* hit = RaycastPointer(pos);
-                if (FindHandler(hit, kPointerClick) == clickCandidate_)
-                    SendPointer(clickCandidate_, kPointerClick, [&](Component& c) { c.OnPointerClick(pointer_); });
+                if (FindHandler(hit, PointerClick) == clickCandidate_)
+                    SendPointer(clickCandidate_, PointerClick, [&](Component& c) { c.OnPointerClick(pointer_); });
             }
             if (pointer_.dragging)
-                SendPointer(dragTarget_, kEndDrag, [&](Component& c) { c.OnEndDrag(pointer_); });
+                SendPointer(dragTarget_, EndDrag, [&](Component& c) { c.OnEndDrag(pointer_); });
             pointer_.dragging = false;
             pointer_.cancelled = false;
             pressTarget_ = dragTarget_ = clickCandidate_ = nullptr;

@@ -71,7 +71,7 @@ public:
     std::function<void()> onClick;
     std::string operation;
     bool interactable = true;
-    unsigned PointerEventMask() const override { return kPointerClick; }
+    unsigned PointerEventMask() const override { return PointerClick; }
     void OnPointerClick(const PointerEventData&) override {
         if (interactable && onClick) onClick();
     }
@@ -97,7 +97,7 @@ public:
     void TypeText(const std::string& utf8);  // appends, respecting the limit
     void Backspace();
 
-    unsigned PointerEventMask() const override { return kPointerDown; }
+    unsigned PointerEventMask() const override { return PointerDown; }
     void OnPointerDown(const PointerEventData&) override { Focus(); }
     void OnDisable() override { Blur(); }
     void RemapReferences(const CloneMap& m) override { m(textComponent); }

@@ -311,7 +311,7 @@ class Gestures : public Behaviour<Gestures> {
 public:
     std::vector<std::string>* out = nullptr;
     unsigned PointerEventMask() const override {
-        return kPointerDown | kPointerUp | kPointerClick | kBeginDrag | kDrag | kEndDrag;
+        return PointerDown | PointerUp | PointerClick | BeginDrag | Drag | EndDrag;
     }
     void OnPointerDown(const PointerEventData&) override { out->push_back("down"); }
     void OnPointerUp(const PointerEventData&) override { out->push_back("up"); }

@@ -29,7 +29,7 @@ std::vector<Control> ReachableControls(const Scene& scene, GameObject& canvas, c
         else if (auto* f = o.GetComponent<InputField>(); f && f->enabled() && f->interactable) c.field = f;
         if (c.button || c.field) {
             c.screen = ScreenCentreOf(o, camera, scene.screenWidth(), scene.screenHeight());
-            if (scene.PointerTargetAt(c.screen, c.button ? kPointerClick : kPointerDown) == &o) out.push_back(c);
+            if (scene.PointerTargetAt(c.screen, c.button ? PointerClick : PointerDown) == &o) out.push_back(c);
         }
         for (std::size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
     };

@@ -34,7 +34,7 @@ bool KeyboardPlay::CanPick(const Tray& tray, int slot) const {
     if (!o.activeInHierarchy() || !piece->IsOnStartPosition() || !piece->IsAnyOfShapeSquareActive()) return false;
     const Vec3 w = o.WorldPosition();
     const Vec2 at = uiCamera->WorldToScreen(w, scene().screenWidth(), scene().screenHeight());
-    return scene().PointerTargetAt(at, kPointerDown) == &o;
+    return scene().PointerTargetAt(at, PointerDown) == &o;
 }
 
 template <class Tray, class Board>

@@ -130,7 +130,7 @@ public:
     }
 
     unsigned PointerEventMask() const override {
-        return kPointerDown | kPointerUp | kPointerClick | kBeginDrag | kDrag | kEndDrag;
+        return PointerDown | PointerUp | PointerClick | BeginDrag | Drag | EndDrag;
     }
     void OnPointerDown(const PointerEventData& e) override {
         EndGlide();
