@@ -32,18 +32,18 @@ void NewGameAsk::Ask(From from) {
         keepLabel->text = from == From::Home ? N_("Continue") : N_("Keep playing");
         keepLabel->translate = true;
     }
-    if (Panel) Panel->SetActive(true);
+    if (panel) panel->SetActive(true);
 }
 
 void NewGameAsk::KeepGame() {
-    if (Panel) Panel->SetActive(false);
+    if (panel) panel->SetActive(false);
     // From home the kept game comes back; from the pause panel the game simply goes on
     // under the panel, as Resume would leave it.
     if (from_ == From::Home && gameManager) gameManager->Continue();
 }
 
 void NewGameAsk::StartAnew() {
-    if (Panel) Panel->SetActive(false);
+    if (panel) panel->SetActive(false);
     if (!gameManager) return;
     if (from_ == From::Home) gameManager->Play();
     else gameManager->Repaly();

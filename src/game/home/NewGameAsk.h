@@ -15,7 +15,7 @@ class NewGameAsk : public Behaviour<NewGameAsk> {
 public:
     GameManager* gameManager = nullptr;
     GameKeeper* keeper = nullptr;
-    GameObject* Panel = nullptr;  // the question, over home or the pause panel
+    GameObject* panel = nullptr;  // the question, over home or the pause panel
     Text* question = nullptr;
     Text* keepLabel = nullptr;    // the label of the control that keeps the game
 
@@ -26,7 +26,7 @@ public:
     void KeepGame();
     void StartAnew();
 
-    bool asking() const { return Panel && Panel->activeSelf(); }
+    bool asking() const { return panel && panel->activeSelf(); }
 
 private:
     enum class From { Home, Pause };

@@ -24,11 +24,11 @@ void SettingsPanel::Update() {
 }
 
 void SettingsPanel::ShowSettings() {
-    if (Panel) Panel->SetActive(true);
+    if (panel) panel->SetActive(true);
 }
 
 void SettingsPanel::CloseSettings() {
-    if (Panel) Panel->SetActive(false);
+    if (panel) panel->SetActive(false);
 }
 
 void SettingsPanel::TogglePatterns() { Toggle(&LookSettings::colourPatterns); }

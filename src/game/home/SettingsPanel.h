@@ -14,7 +14,7 @@ namespace zel {
 
 class SettingsPanel : public Behaviour<SettingsPanel> {
 public:
-    GameObject* Panel = nullptr;  // the panel's area, shown over whatever opened it
+    GameObject* panel = nullptr;  // the panel's area, shown over whatever opened it
     // Each switch is one button; its picture and label say whether the choice is on.
     Button* patternsButton = nullptr;
     Button* contrastButton = nullptr;

@@ -23,22 +23,22 @@ void Set(Text* label, const std::string& text) {
 
 void StatsPanel::ShowStats() {
     Refresh();
-    if (Confirm) Confirm->SetActive(false);
-    if (ResetBtn) ResetBtn->SetActive(true);
-    if (Panel) Panel->SetActive(true);
+    if (confirm) confirm->SetActive(false);
+    if (resetBtn) resetBtn->SetActive(true);
+    if (panel) panel->SetActive(true);
 }
 
 void StatsPanel::Update() {
-    if (Panel && Panel->activeSelf() && shownIn_ != scene().language().version()) Refresh();
+    if (panel && panel->activeSelf() && shownIn_ != scene().language().version()) Refresh();
 }
 
 void StatsPanel::CloseStats() {
-    if (Panel) Panel->SetActive(false);
+    if (panel) panel->SetActive(false);
 }
 
 void StatsPanel::ResetStats() {
-    if (ResetBtn) ResetBtn->SetActive(false);
-    if (Confirm) Confirm->SetActive(true);
+    if (resetBtn) resetBtn->SetActive(false);
+    if (confirm) confirm->SetActive(true);
 }
 
 void StatsPanel::ConfirmReset() {
@@ -48,8 +48,8 @@ void StatsPanel::ConfirmReset() {
 }
 
 void StatsPanel::CancelReset() {
-    if (Confirm) Confirm->SetActive(false);
-    if (ResetBtn) ResetBtn->SetActive(true);
+    if (confirm) confirm->SetActive(false);
+    if (resetBtn) resetBtn->SetActive(true);
 }
 
 void StatsPanel::Refresh() {

@@ -15,9 +15,9 @@ class GameKeeper;
 class StatsPanel : public Behaviour<StatsPanel> {
 public:
     GameKeeper* keeper = nullptr;
-    GameObject* Panel = nullptr;    // the panel's area, shown while open
-    GameObject* Confirm = nullptr;  // "Reset all statistics?" with Yes and No
-    GameObject* ResetBtn = nullptr;
+    GameObject* panel = nullptr;    // the panel's area, shown while open
+    GameObject* confirm = nullptr;  // "Reset all statistics?" with Yes and No
+    GameObject* resetBtn = nullptr;
     Text* gamesPlayed = nullptr;
     Text* best = nullptr;
     Text* average = nullptr;

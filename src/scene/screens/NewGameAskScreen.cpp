@@ -19,7 +19,7 @@ void BuildNewGameAskScreen(ScreenBuilder& b, const ScreenManagers& m) {
     if (GameObject* label = keep->gameObject().FindChild("Label")) ask->keepLabel = label->GetComponent<Text>();
     b.MakeButton(panel, "NewButton", {195, -100}, {360, 150}, "button", nullptr, N_("New game"), 54, "NewGameAsk.StartAnew",
                  [ask] { ask->StartAnew(); });
-    ask->Panel = area;
+    ask->panel = area;
     area->SetActive(false);
     refs.newGameAsk = area;
 }

@@ -27,7 +27,7 @@ void BuildSettingsScreen(ScreenBuilder& b, const ScreenManagers& m) {
     settings->languageButton = toggle("LanguageButton", -270, "SettingsPanel.NextLanguage", &SettingsPanel::NextLanguage);
     b.MakeButton(panel, "DoneButton", {0, -420}, {400, 130}, "buttonGreen", nullptr, N_("Done"), 64,
                  "SettingsPanel.CloseSettings", [settings] { settings->CloseSettings(); });
-    settings->Panel = area;
+    settings->panel = area;
     settings->onPicture = art.Get("button");
     settings->offPicture = art.Get("buttonGrey");
     area->SetActive(false);

@@ -17,7 +17,7 @@ void BuildStatisticsScreen(ScreenBuilder& b, const ScreenManagers& m) {
 
     GameObject* area = MakeRect(scene, "Statistics", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
     refs.stats = area;
-    statsPanel->Panel = area;
+    statsPanel->panel = area;
     GameObject* panel = b.Panel(area, {920, 1500});
     AddLabel(scene, panel, "Title", {0, 600}, {700, 110}, N_("Statistics"), 76, false, kGold);
     b.MakeButton(panel, "CloseButton", {390, 620}, {110, 110}, "button", "iconClose", "", 48, "StatsPanel.CloseStats",
@@ -72,7 +72,7 @@ void BuildStatisticsScreen(ScreenBuilder& b, const ScreenManagers& m) {
     statsPanel->chartBase->align = TextAlign::Left;
     Button* reset = b.MakeButton(panel, "ResetButton", {0, -570}, {420, 130}, "buttonGrey", "iconReplay", N_("Reset"), 56,
                                  "StatsPanel.ResetStats", [statsPanel] { statsPanel->ResetStats(); });
-    statsPanel->ResetBtn = &reset->gameObject();
+    statsPanel->resetBtn = &reset->gameObject();
     GameObject* confirm = MakeRect(scene, "Confirm", panel, {0, -570}, {860, 150});
     AddLabel(scene, confirm, "Question", {-170, 0}, {500, 100}, N_("Reset all statistics?"), 46, false, kWhite);
     b.MakeButton(confirm, "YesButton", {190, 0}, {180, 120}, "buttonOrange", nullptr, N_("Yes"), 52,
@@ -80,7 +80,7 @@ void BuildStatisticsScreen(ScreenBuilder& b, const ScreenManagers& m) {
     b.MakeButton(confirm, "NoButton", {350, 0}, {130, 120}, "button", nullptr, N_("No"), 52, "StatsPanel.CancelReset",
                  [statsPanel] { statsPanel->CancelReset(); });
     confirm->SetActive(false);
-    statsPanel->Confirm = confirm;
+    statsPanel->confirm = confirm;
     area->SetActive(false);
 }
 
