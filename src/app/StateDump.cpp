@@ -187,8 +187,8 @@ json StateDump::Shown() const {
     s["Heart"] = shown(refs().heart);
     s["Statistics"] = shown(refs().stats);
     s["NewGameAsk"] = shown(refs().newGameAsk);
-    s["Continue"] = refs().gameManager && refs().gameManager->ContinueBtn &&
-                    shown(&refs().gameManager->ContinueBtn->gameObject());
+    s["Continue"] = refs().gameManager && refs().gameManager->continueBtn &&
+                    shown(&refs().gameManager->continueBtn->gameObject());
     const LeaderBoardCtrl* board = refs().leaderBoardCtrl;
     s["loading"] = board && board->loading && shown(&board->loading->gameObject());
     s["hand"] = refs().gridInstruc && refs().gridInstruc->hand && shown(&refs().gridInstruc->hand->gameObject());

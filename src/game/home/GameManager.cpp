@@ -56,7 +56,7 @@ void GameManager::Start() {
 }
 
 void GameManager::ShowContinue() {
-    Show(ContinueBtn, checkMain && keeper && keeper->CanContinue());
+    Show(continueBtn, checkMain && keeper && keeper->CanContinue());
 }
 
 void GameManager::LeaveDaily() {
@@ -67,7 +67,7 @@ void GameManager::Continue() {
     LeaveDaily();
     if (keeper) keeper->Continue();
     Show(Home, false);
-    Show(ContinueBtn, false);
+    Show(continueBtn, false);
 }
 
 void GameManager::StartRun(GameKeeper* recorder) {

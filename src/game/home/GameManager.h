@@ -39,7 +39,7 @@ public:
     // The keeper of the main game, and the home screen's control that continues it: shown
     // while there is a game to continue.
     GameKeeper* keeper = nullptr;
-    Button* ContinueBtn = nullptr;
+    Button* continueBtn = nullptr;
     // The daily challenge, which lends the board to its own keeper: every new main game
     // and the main game's Continue take the board back first.
     DailyChallenge* daily = nullptr;

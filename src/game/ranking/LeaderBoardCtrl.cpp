@@ -107,7 +107,7 @@ void LeaderBoardCtrl::ShowDaily(const std::string& dayText, const std::string& n
     dailyShown_ = true;
     dailyDay_ = dayText;
     SetNormalColor();
-    SetPicture(DailyBtn, dailyChoose);
+    SetPicture(dailyBtn, dailyChoose);
     setActiveBtn(false);
     Show(loading, true);
     if (checkedMark) checkedMark->SetActive(false);
@@ -158,7 +158,7 @@ void LeaderBoardCtrl::DestroyRows() {
 }
 
 void LeaderBoardCtrl::SetNormalColor() {
-    SetPicture(DailyBtn, dailyNormal);
+    SetPicture(dailyBtn, dailyNormal);
     SetPicture(TodayBtn, dayNormal);
     SetPicture(WeekBtn, weekNormal);
     SetPicture(MonthBtn, MonthNormal);
@@ -171,7 +171,7 @@ void LeaderBoardCtrl::SetSelectedColor(Button* selectedBtn, const Sprite* select
 }
 
 void LeaderBoardCtrl::setActiveBtn(bool on) {
-    for (Button* b : {TodayBtn, WeekBtn, MonthBtn, AlltimeBtn, DailyBtn})
+    for (Button* b : {TodayBtn, WeekBtn, MonthBtn, AlltimeBtn, dailyBtn})
         if (b) b->interactable = on;
 }
 

@@ -49,7 +49,7 @@ public:
     // Beside the four period tables, the daily challenge's table of checked scores: its
     // tab, the mark saying the scores were checked by replaying each game, and the picture
     // of the player's own row.
-    Button* DailyBtn = nullptr;
+    Button* dailyBtn = nullptr;
     const Sprite* dailyNormal = nullptr;
     const Sprite* dailyChoose = nullptr;
     GameObject* checkedMark = nullptr;

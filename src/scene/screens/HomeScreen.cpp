@@ -66,9 +66,9 @@ void BuildHomeScreen(ScreenBuilder& b, const ScreenManagers& m) {
     // Below the switches: continuing a kept game (shown only when there is one), and
     // the statistics, high enough that the tall panels over home (ranking, statistics)
     // cover it whole instead of leaving its lower edge showing.
-    gm->ContinueBtn = b.MakeButton(home, "ContinueButton", {0, -530}, {500, 150}, "buttonGreen", "iconPlay",
+    gm->continueBtn = b.MakeButton(home, "ContinueButton", {0, -530}, {500, 150}, "buttonGreen", "iconPlay",
                                    N_("Continue"), 70, "GameManager.Continue", [gm] { gm->Continue(); });
-    gm->ContinueBtn->gameObject().SetActive(false);
+    gm->continueBtn->gameObject().SetActive(false);
     b.MakeButton(home, "StatsButton", {-170, -685}, {300, 120}, "button", "iconRank", N_("Stats"), 56,
                  "StatsPanel.ShowStats", [statsPanel] { statsPanel->ShowStats(); });
     // The day's game, the same deals for every player; its best and streak beneath.

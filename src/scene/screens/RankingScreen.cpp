@@ -72,7 +72,7 @@ void BuildRankingScreen(ScreenBuilder& b, const ScreenManagers& m, GameOver* gam
     }
     // The daily challenge's checked table has its tab above the four periods, under the
     // trophy: its own kind of table, not a fifth window.
-    board->DailyBtn = b.MakeButton(panel, "DailyTab", {-300, 560}, {192, 84}, "tab", nullptr, N_("Daily"), 44,
+    board->dailyBtn = b.MakeButton(panel, "DailyTab", {-300, 560}, {192, 84}, "tab", nullptr, N_("Daily"), 44,
                                    "LeaderBoardCtrl.DailyTable", [board] { board->DailyTable(); });
     board->dayNormal = board->weekNormal = board->MonthNormal = board->AllTimeNormal = art.Get("tab");
     board->dayChoose = board->weekChoose = board->MonthChoose = board->AllTimeChoose = art.Get("tabChosen");
