@@ -58,14 +58,14 @@ struct DailyKind {
     friend void PrintTo(const DailyKind& k, std::ostream* os) { *os << k.name; }
 };
 
-std::string g_sharedDailyDatabase;
+std::string gSharedDailyDatabase;
 
 std::vector<DailyKind> AllDailyKinds() {
     return {{"Sqlite", [](const TempDir& dir) { return std::make_unique<SqliteDailyStore>(dir / "scores.db.daily"); }},
             {"Postgres",
              [](const TempDir&) {
-                 g_sharedDailyDatabase = SharedPostgres().FreshDatabase();
-                 return std::make_unique<PostgresDailyStore>(g_sharedDailyDatabase);
+                 gSharedDailyDatabase = SharedPostgres().FreshDatabase();
+                 return std::make_unique<PostgresDailyStore>(gSharedDailyDatabase);
              },
              PostgresMissing}};
 }
@@ -253,7 +253,7 @@ TEST_P(DailyTest, ANameFurtherDownTheTableGetsItsOwnRank) {
 
 TEST_P(DailyTest, TwoInstancesOnOneDatabaseGiveTheSameSeedAndTable) {
     if (GetParam().name != "Postgres") GTEST_SKIP() << "one SQLite file has one service";
-    otherDaily_ = std::make_unique<PostgresDailyStore>(g_sharedDailyDatabase);
+    otherDaily_ = std::make_unique<PostgresDailyStore>(gSharedDailyDatabase);
     int otherPort = 0;
     Start(*otherDaily_, other_, otherService_, otherPort);
     EXPECT_EQ(Seed(Day(), otherPort)->body, Seed(Day())->body);

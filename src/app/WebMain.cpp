@@ -359,15 +359,15 @@ private:
     double dragMs_ = 0, dragMaxMs_ = 0;
 };
 
-PageGame* g_game = nullptr;  // the page's one game, for the event callbacks and the page's calls
+PageGame* gGame = nullptr;  // the page's one game, for the event callbacks and the page's calls
 
-void Frame() { g_game->Tick(); }
+void Frame() { gGame->Tick(); }
 
 // A press or a let-go is handled at once, inside the browser's event: what it opens (the
 // name field's keyboard on a phone) is then opened by the player's own gesture.
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    PageGame& g = *g_game;
+    PageGame& g = *gGame;
     const double x = e->clientX, y = e->clientY;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (g.primaryTouch >= 0) return EM_TRUE;
@@ -385,7 +385,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    PageGame& g = *g_game;
+    PageGame& g = *gGame;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -412,8 +412,8 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void*) {
     // The window's listener also hears its elements' focus changes (the name field's, as it
     // opens and closes): only the page's own count as the game gaining or losing focus.
     if (std::string(e->nodeName) != "#window") return EM_FALSE;
-    g_game->Focus(type == EMSCRIPTEN_EVENT_FOCUS);
-    if (type == EMSCRIPTEN_EVENT_BLUR) g_game->Hidden();
+    gGame->Focus(type == EMSCRIPTEN_EVENT_FOCUS);
+    if (type == EMSCRIPTEN_EVENT_BLUR) gGame->Hidden();
     return EM_FALSE;
 }
 
@@ -432,14 +432,14 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
         if (std::string(e->key) == n.browser) {
             Key key;
             if (!KeyFromName(n.game, key)) return EM_FALSE;
-            g_game->PressKey(key);
+            gGame->PressKey(key);
             return EM_TRUE;  // no scrolling or leaving the page by Tab
         }
     return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (e->hidden) g_game->Hidden();
+    if (e->hidden) gGame->Hidden();
     return EM_FALSE;
 }
 
@@ -453,32 +453,32 @@ const char* Keep(std::string s) {
 }  // namespace zel
 
 extern "C" {
-EMSCRIPTEN_KEEPALIVE const char* zel_state() { return zel::Keep(zel::g_game ? zel::g_game->State() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* zel_state() { return zel::Keep(zel::gGame ? zel::gGame->State() : "null"); }
 EMSCRIPTEN_KEEPALIVE void zel_text(const char* utf8) {
-    if (zel::g_game) zel::g_game->Text(utf8);
+    if (zel::gGame) zel::gGame->Text(utf8);
 }
 EMSCRIPTEN_KEEPALIVE void zel_backspace() {
-    if (zel::g_game) zel::g_game->Backspace();
+    if (zel::gGame) zel::gGame->Backspace();
 }
 EMSCRIPTEN_KEEPALIVE void zel_fonts_changed() {
-    if (zel::g_game) zel::g_game->FontsChanged();
+    if (zel::gGame) zel::gGame->FontsChanged();
 }
 EMSCRIPTEN_KEEPALIVE void zel_reader_press(int index) {
-    if (zel::g_game) zel::g_game->ReaderPress(index);
+    if (zel::gGame) zel::gGame->ReaderPress(index);
 }
 EMSCRIPTEN_KEEPALIVE void zel_reader_focus(int index) {
-    if (zel::g_game) zel::g_game->ReaderFocus(index);
+    if (zel::gGame) zel::gGame->ReaderFocus(index);
 }
-EMSCRIPTEN_KEEPALIVE const char* zel_drag_stats() { return zel::Keep(zel::g_game ? zel::g_game->DragStats() : "null"); }
+EMSCRIPTEN_KEEPALIVE const char* zel_drag_stats() { return zel::Keep(zel::gGame ? zel::gGame->DragStats() : "null"); }
 EMSCRIPTEN_KEEPALIVE const char* zel_run(const char* line) {
-    return zel::Keep(zel::g_game ? zel::g_game->Run(line) : "error: not started");
+    return zel::Keep(zel::gGame ? zel::gGame->Run(line) : "error: not started");
 }
 }
 
 int main() {
     using namespace zel;
     try {
-        g_game = new PageGame();
+        gGame = new PageGame();
     } catch (const std::exception& e) {
         js_console(1, (std::string("zellora: cannot start: ") + e.what()).c_str());
         return 1;
