@@ -269,8 +269,8 @@ TEST(ServiceProcess, PostgresRestartMidLoadGives503sOnlyAndLosesNoAcknowledgedSc
     const int port = service.Port();
     ASSERT_GT(port, 0) << ReadFile(dir / "service.log");
 
-    enum Phase { kBefore, kDown, kAfter };
-    std::atomic<int> phase{kBefore};
+    enum Phase { Before, Down, After };
+    std::atomic<int> phase{Before};
     std::mutex mutex;
     std::set<std::string> acknowledged;
     std::map<std::pair<int, int>, int> statuses;  // (phase, status) -> count
@@ -315,15 +315,15 @@ TEST(ServiceProcess, PostgresRestartMidLoadGives503sOnlyAndLosesNoAcknowledgedSc
         return WaitUntil([&] { return acknowledgedCount() >= target; }, std::chrono::seconds(15));
     };
     EXPECT_TRUE(waitForMore(100));
-    phase = kDown;
+    phase = Down;
     pg.Stop();
     // The database stays away until the games have been told so.
     EXPECT_TRUE(WaitUntil([&] {
         std::lock_guard lock(mutex);
-        return statuses[{kDown, 503}] > 0;
+        return statuses[{Down, 503}] > 0;
     })) << "no 503 while the database was down";
     pg.Start();
-    phase = kAfter;
+    phase = After;
     // Recovery: saves are acknowledged again without touching the program.
     EXPECT_TRUE(waitForMore(100)) << "no saves acknowledged after the database came back";
     stop = true;
@@ -336,10 +336,10 @@ TEST(ServiceProcess, PostgresRestartMidLoadGives503sOnlyAndLosesNoAcknowledgedSc
     }
     for (const auto& [key, n] : seen) {
         const auto [when, status] = key;
-        if (when == kBefore) EXPECT_EQ(status, 200) << n << " replies before the restart";
+        if (when == Before) EXPECT_EQ(status, 200) << n << " replies before the restart";
         else EXPECT_TRUE(status == 200 || status == 503) << n << " replies of status " << status;
     }
-    EXPECT_GT((seen[{kDown, 503}]), 0) << "the restart went unnoticed";
+    EXPECT_GT((seen[{Down, 503}]), 0) << "the restart went unnoticed";
 
     std::set<std::string> stored;
     for (const auto& name : PostgresTestServer::Sql(url, "SELECT player_name FROM scores")) stored.insert(name);
