@@ -11,11 +11,11 @@ using namespace zel;
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> gJournal;
 
 struct Tally {
     int n = 0;
-    ~Tally() { journal.push_back("Tally gone at " + std::to_string(n)); }
+    ~Tally() { gJournal.push_back("Tally gone at " + std::to_string(n)); }
 };
 struct Other {
     std::string text;
@@ -25,14 +25,14 @@ struct Other {
 struct CountsOnDestroy : Behaviour<CountsOnDestroy> {
     void OnDestroy() override {
         ++scene().Local<Tally>().n;
-        journal.push_back("object gone");
+        gJournal.push_back("object gone");
     }
 };
 
 }  // namespace
 
 TEST(SceneLocal, OnePerSceneAndTypeLivingUntilTheObjectsAreGone) {
-    journal.clear();
+    gJournal.clear();
     {
         Scene first{Services{}}, second{Services{}};
         first.Local<Tally>().n = 5;
@@ -44,9 +44,9 @@ TEST(SceneLocal, OnePerSceneAndTypeLivingUntilTheObjectsAreGone) {
         first.CreateObject("a")->AddComponent<CountsOnDestroy>();
         first.CreateObject("b")->AddComponent<CountsOnDestroy>();
         first.Frame(1.f / 60);
-        journal.clear();
+        gJournal.clear();
     }
     // The second scene goes first (declared last), with an untouched tally; then the
     // first, whose objects count into its tally before it goes.
-    EXPECT_EQ(journal, (std::vector<std::string>{"Tally gone at 0", "object gone", "object gone", "Tally gone at 7"}));
+    EXPECT_EQ(gJournal, (std::vector<std::string>{"Tally gone at 0", "object gone", "object gone", "Tally gone at 7"}));
 }

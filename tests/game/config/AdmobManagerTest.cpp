@@ -66,25 +66,25 @@ public:
     }
     void LoadInterstitialAd(const std::string& unit, const AdRequest&, LoadCompletion<InterstitialAd> done) override {
         std::lock_guard<std::mutex> lock(mutex);
-        interstitialLoads.push_back({unit, std::move(done)});
+        interstitialLoads_.push_back({unit, std::move(done)});
         ++interstitialAsked;
     }
     void LoadRewardedAd(const std::string& unit, const AdRequest&, LoadCompletion<RewardedAd> done) override {
         std::lock_guard<std::mutex> lock(mutex);
-        rewardedLoads.push_back({unit, std::move(done)});
+        rewardedLoads_.push_back({unit, std::move(done)});
         ++rewardedAsked;
     }
 
     // Completes the oldest waiting interstitial load; answers the ad served, if any.
     std::shared_ptr<Full> FinishInterstitial(bool serve = true, std::optional<AdError> error = std::nullopt) {
-        return Finish(interstitialLoads, serve, std::move(error));
+        return Finish(interstitialLoads_, serve, std::move(error));
     }
     std::shared_ptr<Full> FinishRewarded(bool serve = true, std::optional<AdError> error = std::nullopt) {
-        return Finish(rewardedLoads, serve, std::move(error));
+        return Finish(rewardedLoads_, serve, std::move(error));
     }
     int waitingInterstitials() {
         std::lock_guard<std::mutex> lock(mutex);
-        return static_cast<int>(interstitialLoads.size());
+        return static_cast<int>(interstitialLoads_.size());
     }
 
     std::mutex mutex;
@@ -111,8 +111,8 @@ private:
         load.done(ad, std::move(error));
         return ad;
     }
-    std::deque<Load<InterstitialAd>> interstitialLoads;
-    std::deque<Load<RewardedAd>> rewardedLoads;
+    std::deque<Load<InterstitialAd>> interstitialLoads_;
+    std::deque<Load<RewardedAd>> rewardedLoads_;
 };
 
 struct AdScene {
