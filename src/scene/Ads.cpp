@@ -22,7 +22,7 @@ const Color kMuted = Color::Rgb(190, 198, 230);
 // The small "Ad" badge every house ad carries, so no one takes it for the game itself.
 void Badge(Scene& scene, const GameArt& art, GameObject* parent, Vec2 pos) {
     GameObject* o = MakeRect(scene, "AdBadge", parent, pos, {130, 56});
-    AddImage(o, art.Get("tabChosen"));
+    AddImage(o, art.Get("adBadge"));
     // TRANSLATORS: the badge on the game's own adverts.
     AddLabel(scene, o, "Text", {0, 0}, {120, 56}, N_("Ad"), 36, false, kDark);
 }

@@ -37,6 +37,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Add("buttonGrey", "button", Color::Rgb(110, 118, 150));
     Add("tab", "button", Color::Rgb(70, 80, 130));
     Add("tabChosen", "button", Color::Rgb(236, 150, 20));  // amber: white labels stay readable
+    Add("adBadge", "button", Color::Rgb(236, 150, 20));  // the house ads' badge, under a dark label
     Add("field", "field", Color::Rgb(245, 245, 250));
     Add("focusRing", "ring", Color::Rgb(255, 236, 90));
     Add("heart", "heart", Color::Rgb(255, 80, 110));
@@ -74,6 +75,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Twin("buttonGrey", "button", Color::Rgb(62, 66, 90));
     Twin("tab", "button", Color::Rgb(40, 46, 80));
     Twin("tabChosen", "button", Color::Rgb(130, 92, 0));
+    Twin("adBadge", "button", Color::Rgb(250, 204, 45));  // its label is dark: the badge gets brighter
     for (const char* name : kPaletteNames) Twin(name, "block_hc", Get(name)->color);
 
     const char* clips[] = {"backGround", "lose",   "no_space", "back",   "score",  "whoosh", "revive", "put",

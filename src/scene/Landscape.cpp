@@ -109,7 +109,7 @@ void BuildLandscapeLayout(GameSceneRefs& refs) {
     // smaller to fit the lower frame.
     const Vec2 panels{0, kBannerRoom / 2};
     add(refs.pause, panels, 0.92f);
-    add(refs.settings, panels, 0.92f);
+    add(refs.settings, panels, 0.815f);  // taller than the pause panel, as wide and high once drawn
     add(refs.gameOverPanel, panels);
     add(refs.noSpace, panels);
     add(refs.newGameAsk, panels);

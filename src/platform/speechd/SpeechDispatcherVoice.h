@@ -3,6 +3,7 @@
 // reached, at the first cue, so a player who never turns the cues on never loads it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace zel {
@@ -13,23 +14,26 @@ namespace zel::speechd {
 
 class SpeechDispatcherVoice {
 public:
-    explicit SpeechDispatcherVoice(Log* log) : log_(log) {}
+    explicit SpeechDispatcherVoice(Log* log);
+    // Waits a moment for the voice to hang up; a service that does not answer is left behind.
     ~SpeechDispatcherVoice();
     SpeechDispatcherVoice(const SpeechDispatcherVoice&) = delete;
     SpeechDispatcherVoice& operator=(const SpeechDispatcherVoice&) = delete;
 
     // Queued after what is being said, so the cues are heard in order, in the voice of
     // `language` (the game's language code: "de", "pt_BR"; empty keeps the service's own).
-    // False when there is no speech service (said once in the log).
+    // Returns at once: the service is reached and spoken to on a thread of the voice's own,
+    // so a service that is slow to start or stops answering never holds up a frame. False
+    // once it is known there is no speech service (said once in the log).
     bool Say(const std::string& text, const std::string& language = {});
+
+    struct Line;  // what the voice's thread has to say, shared with it
 
 private:
     Log* log_;
-    void* connection_ = nullptr;
-    bool tried_ = false;
-    std::string language_;  // the language last asked of the service
+    std::shared_ptr<Line> line_;
 
-    bool Open();
+    void TellLog();
 };
 
 }  // namespace zel::speechd

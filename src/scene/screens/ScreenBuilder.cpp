@@ -18,9 +18,10 @@ Button* ScreenBuilder::MakeButton(GameObject* parent, const std::string& name, V
     const float iconX = label.empty() ? 0 : -size.x / 2 + size.y * 0.5f;
     if (icon) AddImage(MakeRect(scene, "Icon", o, {iconX, 0}, {iconSide, iconSide}), art.Get(icon));
     if (!label.empty()) {
-        // The label is centred in the room right of the icon, clear of it.
-        const float left = icon ? iconX + iconSide / 2 + size.y * 0.08f : -size.x / 2;
-        const float right = size.x / 2 - (icon ? size.y * 0.2f : 0);
+        // The label is centred in the room right of the icon, clear of it, and off the
+        // button's rounded ends.
+        const float left = icon ? iconX + iconSide / 2 + size.y * 0.08f : -size.x / 2 + size.y * 0.25f;
+        const float right = size.x / 2 - size.y * (icon ? 0.2f : 0.25f);
         // A long label (a switch with its state, "Keep playing") is drawn smaller
         // rather than spilling over the button's rounded ends.
         AddLabel(scene, o, "Label", {(left + right) / 2, 0}, {right - left, size.y}, label, fontSize, false, kWhite)

@@ -13,19 +13,21 @@ void BuildSettingsScreen(ScreenBuilder& b, const ScreenManagers& m) {
     SettingsPanel* settings = m.settingsPanel;
 
     GameObject* area = MakeRect(scene, "Settings", refs.canvas, {0, 0}, {kDesignWidth, kDesignHeight});
-    GameObject* panel = b.Panel(area, {820, 1080});  // as big as the pause panel it covers
-    AddLabel(scene, panel, "Title", {0, 430}, {700, 120}, N_("Settings"), 84, false, kWhite);
-    // Five switches a step of 140 apart, each 125 high: the panel keeps the pause panel's size.
+    // A little bigger than the pause panel it covers, and over home tall enough to cover
+    // the Continue control wholly rather than cut across it.
+    GameObject* panel = b.Panel(area, {940, 1220});
+    AddLabel(scene, panel, "Title", {0, 490}, {700, 120}, N_("Settings"), 84, false, kWhite);
+    // Five switches a step of 150 apart, each 125 high, over the Done control.
     auto toggle = [&](const char* name, float y, const std::string& operation, void (SettingsPanel::*op)()) {
-        return b.MakeButton(panel, name, {0, y}, {660, 125}, "buttonGrey", nullptr, " ", 52, operation,
+        return b.MakeButton(panel, name, {0, y}, {740, 125}, "buttonGrey", nullptr, " ", 52, operation,
                             [settings, op] { (settings->*op)(); });
     };
-    settings->patternsButton = toggle("PatternsButton", 290, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
-    settings->contrastButton = toggle("ContrastButton", 150, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
-    settings->motionButton = toggle("MotionButton", 10, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
-    settings->cuesButton = toggle("CuesButton", -130, "SettingsPanel.ToggleCues", &SettingsPanel::ToggleCues);
+    settings->patternsButton = toggle("PatternsButton", 330, "SettingsPanel.TogglePatterns", &SettingsPanel::TogglePatterns);
+    settings->contrastButton = toggle("ContrastButton", 180, "SettingsPanel.ToggleContrast", &SettingsPanel::ToggleContrast);
+    settings->motionButton = toggle("MotionButton", 30, "SettingsPanel.ToggleMotion", &SettingsPanel::ToggleMotion);
+    settings->cuesButton = toggle("CuesButton", -120, "SettingsPanel.ToggleCues", &SettingsPanel::ToggleCues);
     settings->languageButton = toggle("LanguageButton", -270, "SettingsPanel.NextLanguage", &SettingsPanel::NextLanguage);
-    b.MakeButton(panel, "DoneButton", {0, -420}, {400, 130}, "buttonGreen", nullptr, N_("Done"), 64,
+    b.MakeButton(panel, "DoneButton", {0, -450}, {400, 130}, "buttonGreen", nullptr, N_("Done"), 64,
                  "SettingsPanel.CloseSettings", [settings] { settings->CloseSettings(); });
     settings->panel = area;
     settings->onPicture = art.Get("button");

@@ -174,7 +174,7 @@ TEST(LookTest, HighContrastLabelsReachTheAaRatioOnTheirButtonsAndPanels) {
         Color text;
     } pairs[] = {{"button", white},    {"buttonGreen", white}, {"buttonGrey", white}, {"buttonOrange", white},
                  {"tab", white},       {"tabChosen", white},   {"panel", white},      {"panel", gold},
-                 {"board", white},     {"shade", white}};
+                 {"board", white},     {"shade", white},       {"adBadge", dark}};
     for (const auto& p : pairs) {
         const Sprite* s = art.Get(p.picture);
         ASSERT_NE(s->highContrast, nullptr) << p.picture << " has no high-contrast twin";

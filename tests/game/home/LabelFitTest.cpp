@@ -1,8 +1,8 @@
 // Every label fits its control in every language: each screen is built in each of the
 // game's languages and in the pseudo-language (every text 40 % longer, with accents), and
 // the texts as laid out in the frame's draw list must stay inside their label and the
-// control or panel around it, and never overlap another text on the same screen; the
-// game's own translations are never cut short.
+// control or panel around it, off a button's rounded ends, and never overlap another text
+// on the same screen; the game's own translations are never cut short.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -177,8 +177,16 @@ TEST_P(LabelFitTest, EveryTextStaysInsideItsControlAndClearOfTheOthers) {
                     for (const DrawItem& q : list.items)
                         if (q.kind == DrawItem::Quad && q.source == up && q.sprite) control = &q;
                     if (!control) continue;
-                    EXPECT_TRUE(text.Inside(RectOf(*control)))
+                    const Box c = RectOf(*control);
+                    EXPECT_TRUE(text.Inside(c))
                         << "\"" << d->text << "\" (" << d->source->name << ") leaves " << up->name;
+                    // A button's ends are rounded: its label keeps off them.
+                    const float end = (c.y1 - c.y0) * 0.15f;
+                    if (up == d->source->parent() && d->source->name == "Label" && up->GetComponent<Button>()) {
+                        EXPECT_TRUE(text.x0 >= c.x0 + end && text.x1 <= c.x1 - end)
+                            << "\"" << d->text << "\" (" << d->source->name << ") runs into the rounded ends of "
+                            << up->name << ": " << text.x0 << ".." << text.x1 << " on " << c.x0 << ".." << c.x1;
+                    }
                     break;
                 }
             }

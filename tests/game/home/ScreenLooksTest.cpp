@@ -185,14 +185,23 @@ TEST_F(ScreenLooksTest, PopUpsFromAClearJustBeforeAPanelOpensStayUnderThePanel) 
 TEST_F(ScreenLooksTest, PanelsOpenedFromHomeCoverHomeControlsWhollyOrNotAtAll) {
     const char* opens[] = {"GameManager.ShowRankPanel", "StatsPanel.ShowStats", "SettingsPanel.ShowSettings"};
     for (const bool wide : {false, true})
+    for (const bool kept : {false, true})  // with a game kept, home also shows Continue
     for (const char* open : opens) {
-        SCOPED_TRACE(std::string(open) + (wide ? ", wide window" : ""));
+        SCOPED_TRACE(std::string(open) + (wide ? ", wide window" : "") + (kept ? ", a game to continue" : ""));
         MemoryPreferenceStore prefs;
         prefs.SetInt("HighScore", 120);
         TestGame s(OnStore(prefs));
         if (wide) {
             s.scene->SetScreenSize(1920, 1080);
             s.Frames(1);
+        }
+        if (kept) {
+            s.Tap("GameManager.Play");
+            s.Give(0, MakeShape({"#"}));
+            s.Drag(0, 4, 4);
+            s.Tap("GameManager.ShowPause");
+            s.Tap("GameManager.HomeBtn");
+            ASSERT_TRUE(s.Shown(s.gm().ContinueBtn));
         }
         ASSERT_TRUE(s.Shown(s.refs.home));
         std::vector<GameObject*> controls;
