@@ -201,7 +201,7 @@ TEST_F(ScreenLooksTest, PanelsOpenedFromHomeCoverHomeControlsWhollyOrNotAtAll) {
             s.Drag(0, 4, 4);
             s.Tap("GameManager.ShowPause");
             s.Tap("GameManager.HomeBtn");
-            ASSERT_TRUE(s.Shown(s.gm().ContinueBtn));
+            ASSERT_TRUE(s.Shown(s.gm().continueBtn));
         }
         ASSERT_TRUE(s.Shown(s.refs.home));
         std::vector<GameObject*> controls;
