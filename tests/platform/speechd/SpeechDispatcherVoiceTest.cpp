@@ -27,6 +27,7 @@ struct SilentService {
     int listener = -1;
     std::atomic<bool> stop{false};
     std::atomic<int> bytes{0};
+    std::atomic<int> connection{-1};
     std::thread thread;
 
     SilentService() {
@@ -42,8 +43,10 @@ struct SilentService {
             while (!stop) {
                 const int c = ::accept(listener, nullptr, nullptr);
                 if (c < 0) return;
+                connection = c;
                 char buf[256];
                 for (ssize_t n; !stop && (n = ::read(c, buf, sizeof buf)) > 0;) bytes += static_cast<int>(n);
+                connection = -1;
                 ::close(c);
             }
         });
@@ -51,9 +54,11 @@ struct SilentService {
     ~SilentService() {
         stop = true;
         ::shutdown(listener, SHUT_RDWR);
+        // The voice left behind keeps its connection open: its end is shut here, so the
+        // reader stops before the service it reads for is gone.
+        if (const int c = connection.load(); c >= 0) ::shutdown(c, SHUT_RDWR);
+        thread.join();
         ::close(listener);
-        // The voice left behind keeps its connection open: the reader is not waited for.
-        thread.detach();
         ::unlink(path.c_str());
     }
 };
