@@ -54,7 +54,31 @@ async function load(page, reload = false, url = site.url) {
 }
 
 const state = (page) => page.evaluate(() => window.zelloraState());
-const settle = (page, ms = 400) => page.waitForTimeout(ms);
+
+// The next `n` animation frames. The game asks for its frame before each of these, so the
+// input given before the call has been taken by a game frame when it resolves.
+const frames = (page, n = 2) => page.evaluate((n) => new Promise((ok) => {
+  const next = (k) => (k === 0 ? ok() : requestAnimationFrame(() => next(k - 1)));
+  next(n);
+}), n);
+
+// Waits, frame by frame, until `test(state, arg)` holds for the game's state (it runs in the
+// page), or gives up after `ms`: the assertions after it then say what is wrong.
+const until = (page, test, arg = null, ms = 5000) => page.waitForFunction(
+  ([test, arg]) => (0, eval)(`(${test})`)(window.zelloraState(), arg), [test.toString(), arg], { polling: 'raf', timeout: ms },
+).catch(() => {});
+
+// Waits until the game stops stepping (nothing moves, nothing is due, no finger is down):
+// its clock stands still over two frames, so the canvas holds the last frame drawn.
+async function quiet(page) {
+  await page.evaluate(() => { window.lastClock = { time: NaN, still: 0 }; });
+  await page.waitForFunction(() => {
+    const c = window.lastClock, t = window.zelloraState().time;
+    c.still = t === c.time ? c.still + 1 : 0;
+    c.time = t;
+    return c.still >= 2;
+  }, null, { polling: 'raf', timeout: 10000 });
+}
 
 // The state's positions are on the 1080 x 1920 screen scripts use; the page shows that
 // screen fitted into the canvas. Answers CSS pixels.
@@ -80,16 +104,16 @@ async function dragPiece(page, touch, slot, cells) {
   await finger(touch, 'touchStart', await toCss(page, from));
   for (let k = 1; k <= 6; ++k) {
     await finger(touch, 'touchMove', await toCss(page, [from[0] + (aim[0] - from[0]) * k / 6, from[1] + (aim[1] - from[1]) * k / 6]));
-    await page.waitForTimeout(16);
+    await frames(page, 1);
   }
-  await settle(page, 100);
+  await frames(page);
   // The piece rides above the finger by a few cells: look for where the board shows it.
   const pitch = s.geometry.cells[1][0] - s.geometry.cells[0][0];
   let hover = (await state(page)).hover;
   for (const rows of [1, 2, 3, -1, 4]) {
     if (hover.length === cells.length) break;
     await finger(touch, 'touchMove', await toCss(page, [aim[0], centre(cells)[1] + rows * pitch]));
-    await settle(page, 100);
+    await frames(page);
     hover = (await state(page)).hover;
     if (hover.length === cells.length) aim = [aim[0], centre(cells)[1] + rows * pitch];
   }
@@ -97,13 +121,18 @@ async function dragPiece(page, touch, slot, cells) {
     const seen = centre(hover), want = centre(cells);
     aim = [aim[0] + want[0] - seen[0], aim[1] + want[1] - seen[1]];
     await finger(touch, 'touchMove', await toCss(page, aim));
-    await settle(page, 100);
+    await frames(page);
   }
   assert.deepEqual((await state(page)).hover, cells, 'the board shows the piece over the aimed cells');
+  // The let-go is taken inside its event; the frame after it has drawn the placement.
   await finger(touch, 'touchEnd', await toCss(page, aim));
-  await settle(page);
+  await frames(page);
 }
 
+
+// Until the page's name field has the keyboard's focus (the game gives it in a frame).
+const nameFocused = (page) => page.waitForFunction(() => document.activeElement?.id === 'zellora-name', null,
+  { polling: 'raf', timeout: 5000 }).catch(() => {});
 
 // The canvas pixels at a board cell's centre (RGB).
 async function pixelAt(page, cell) {
@@ -127,7 +156,7 @@ test('tutorial and a main-game placement by touch, then the best score after a r
   assert.deepEqual(size, [390 * 3, 844 * 3]);
 
   assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
-  await settle(page, 300);
+  await until(page, (s) => s.shown.hand);
   let s = await state(page);
   assert.equal(s.area, 'tutorial');
   assert.equal(s.shown.hand, true, 'the tutorial shows its pointing hand');
@@ -159,13 +188,13 @@ test('tutorial and a main-game placement by touch, then the best score after a r
   assert.equal(s.bestScore, 550);
   // A known piece in the first slot: a single square, colour 2.
   assert.ok(!(await page.evaluate(() => window.zelloraRun('shape 1 1 2'))).startsWith('error'));
-  await settle(page, 100);
+  await until(page, (s) => s.tray[0].waiting && s.tray[0].colour === 2);
   const before = (await state(page)).board.filter((c) => c !== null).length;
   await dragPiece(page, touch, 0, [36]);
   s = await state(page);
   assert.equal(s.board[36], 2, 'the square lies where the finger let go');
   assert.equal(s.board.filter((c) => c !== null).length, before + 1);
-  await settle(page, 600);
+  await quiet(page);
   const placed = await pixelAt(page, 36);
   const distance = placed.reduce((d, v, i) => d + Math.abs(v - empty[i]), 0);
   assert.ok(distance > 120, `the placed cell is drawn in its colour (empty ${empty}, placed ${placed})`);
@@ -193,7 +222,7 @@ test('a phone turned sideways lays the board and the tray side by side, and a to
   const context = await browser.newContext(sideways);
   const { page, problems, touch } = await openPhone(context);
   assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
-  await settle(page, 300);
+  await until(page, (s) => s.shown.hand);
   const s = await state(page);
   const c0 = await toCss(page, s.geometry.cells[0]), c1 = await toCss(page, s.geometry.cells[1]);
   const c7 = await toCss(page, s.geometry.cells[7]);
@@ -250,8 +279,13 @@ test('a first visit fetches the fonts\' subsets only; a name outside them brings
   context.on('request', (r) => { if (r.url().includes('/fonts/')) fonts.push(new URL(r.url()).pathname.replace(/^\/v-[0-9a-f]+/, '')); });
   const { page, problems } = await openPhone(context);
   await loseGame(page);
+  const was = (await state(page)).leaderboard.name;
   assert.ok(!(await page.evaluate(() => window.zelloraRun('type Zoë Łódź'))).startsWith('error'));
-  await settle(page, 300);
+  // The name was drawn in the step that took it: a font it needed would be on its way now.
+  await until(page, (s, was) => s.leaderboard.name !== was, was);
+  await frames(page);
+  assert.ok(await page.evaluate(() => [...document.fonts].every((f) => f.status === 'unloaded' || f.unicodeRange.includes('U+20-7E'))),
+    'no full font is loading for a Latin name');
   assert.deepEqual(fonts.sort(), ['/fonts/DejaVuSans-Bold-subset.ttf', '/fonts/DejaVuSans-subset.ttf'],
     'the game\'s screens and a Latin name need the subsets only');
   // Cyrillic is outside the subsets: the full font is fetched for it.
@@ -313,26 +347,26 @@ test('the name field takes what is typed into the page, accents (dropped) and ba
   for (const tap of ['first', 'second']) {
     await page.evaluate(() => { document.activeElement?.blur(); window.focusedIn = 'never'; });
     await finger(touch, 'touchStart', field);
-    await settle(page, 50);
+    await frames(page);
     await finger(touch, 'touchEnd', field);
-    await settle(page, 100);
+    await page.waitForFunction(() => window.focusedIn !== 'never', null, { polling: 'raf', timeout: 5000 }).catch(() => {});
     assert.equal(await page.evaluate(() => window.focusedIn), 'touchend', `the ${tap} tap focuses the element as the finger lifts`);
     assert.equal(await page.evaluate(() => document.activeElement?.id), 'zellora-name');
   }
   // The field is edited through the page's own <input>: a tap on it focuses the element.
   const before = s.leaderboard.name;
   assert.ok(!(await page.evaluate(() => window.zelloraRun('type '))).startsWith('error'));
-  await settle(page, 100);
+  await nameFocused(page);
   assert.equal(await page.evaluate(() => document.activeElement?.id), 'zellora-name');
   await page.keyboard.type('Zoë 12p');
-  await settle(page, 100);
+  await until(page, (s, want) => s.leaderboard.name === want, before + 'Zoe 12p');
   s = await state(page);
   // Typed keys are text, not the game's keys; the field drops accents as they come, as on
   // the desktop.
   assert.equal(s.leaderboard.name, before + 'Zoe 12p', 'typed keys are text, not the game\'s keys');
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Backspace');
-  await settle(page, 100);
+  await until(page, (s, want) => s.leaderboard.name === want, before + 'Zoe 1');
   assert.equal((await state(page)).leaderboard.name, before + 'Zoe 1');
   // Sending it without a leaderboard configured leaves the game playing.
   for (const line of ['tap AllTime', 'tap PutHighScore', 'wait 1', 'tap GameManager.Replay', 'wait 1']) {
@@ -401,7 +435,7 @@ test('a lost game\'s score goes to the leaderboard service over fetch and comes 
 
     // A name typed with accents is sent without them, and the table that comes back holds it.
     assert.ok(!(await page.evaluate(() => window.zelloraRun('type '))).startsWith('error'));
-    await settle(page, 100);
+    await nameFocused(page);
     await page.keyboard.type('Zoë Đặng');
     assert.ok(!(await page.evaluate(() => window.zelloraRun('tap PutHighScore'))).startsWith('error'));
     shown = await board('s.leaderboard.rows.length > 0');
@@ -512,7 +546,7 @@ test('a leaderboard the page may not read, or one that never answers, leaves the
       assert.equal(s.shown.InputRanking, true, c.name);
       // The game goes on: a new game starts from the panel.
       assert.ok(!(await page.evaluate(() => window.zelloraRun('tap GameManager.Replay'))).startsWith('error'));
-      await settle(page, 300);
+      await until(page, (s) => !s.shown.InputRanking && s.tray.some((t) => t.waiting));
       assert.equal((await state(page)).area, 'main', c.name);
       // What went wrong is only the browser's own word on the refused request.
       assert.ok(problems.length > 0, c.name);
@@ -549,7 +583,7 @@ test('after one visit the page opens and plays with no network, and says when it
   assert.ok(await page.evaluate(() => document.elementFromPoint(195, 422).id === 'canvas'), 'the game is on top');
   assert.equal(await page.locator('#notice').isVisible(), false, 'the same build says nothing');
   assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
-  await settle(page, 300);
+  await until(page, (s) => s.shown.hand);
   assert.equal((await state(page)).area, 'tutorial');
   await dragPiece(page, touch, 0, [27, 28, 29]);
   assert.equal((await state(page)).score, 63, 'the first tutorial step is played offline');
@@ -626,27 +660,27 @@ test('redrawing only what changed leaves the canvas as a whole redraw paints it'
   // Frames that change a little after the pause panel closes (which redraws all): a piece
   // dragged about and put back, one placed (hover, preview, score label).
   assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
-  await settle(page, 500);
+  await quiet(page);
   for (const line of ['key P', 'wait 0.6', 'key P', 'wait 0.6']) await page.evaluate((l) => window.zelloraRun(l), line);
-  await settle(page, 500);
+  await quiet(page);
   const s = await state(page);
   const from = await toCss(page, s.geometry.slots[1]);
   await finger(touch, 'touchStart', from);
   for (let k = 1; k <= 20; ++k) {
     await finger(touch, 'touchMove', { x: from.x + 60 * Math.sin(k / 3), y: from.y - 12 * k });
-    await page.waitForTimeout(16);
+    await frames(page, 1);
   }
   await finger(touch, 'touchMove', from);
   await finger(touch, 'touchEnd', from);
-  await settle(page, 500);
+  await quiet(page);
   assert.ok(!(await page.evaluate(() => window.zelloraRun('shape 1 1 2'))).startsWith('error'));
-  await settle(page, 200);
+  await until(page, (s) => s.tray[0].waiting && s.tray[0].colour === 2);
   await dragPiece(page, touch, 0, [36]);
-  await settle(page, 1500);
+  await quiet(page);
   await keep();
   // A whole redraw of the same frame.
   await page.evaluate(() => Module._zel_fonts_changed());
-  await settle(page, 300);
+  await quiet(page);
   const differ = await differing();
   assert.equal(differ, 0, `${differ} colour values differ between the partly redrawn canvas and a whole redraw`);
   assert.deepEqual(problems, []);
@@ -662,7 +696,7 @@ test('with a notch the canvas keeps inside the safe area, and a touch still take
   const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.top, r.bottom]; });
   assert.deepEqual(box, [47, 844 - 34], 'the canvas lies between the insets');
   assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
-  await settle(page, 300);
+  await until(page, (s) => s.shown.hand);
   // The first tray piece's place on the page, from the canvas' own corner.
   const at = await page.evaluate(() => {
     const s = window.zelloraState(), c = document.getElementById('canvas'), r = c.getBoundingClientRect();
@@ -670,7 +704,7 @@ test('with a notch the canvas keeps inside the safe area, and a touch still take
     return { x: r.left + ((c.width - 1080 * sc) / 2 + x * sc) / devicePixelRatio, y: r.top + ((c.height - 1920 * sc) / 2 + y * sc) / devicePixelRatio };
   });
   await finger(touch, 'touchStart', at);
-  await settle(page, 200);
+  await frames(page);
   assert.equal((await state(page)).tray[0].home, false, 'the piece under the finger is lifted');
   await finger(touch, 'touchEnd', at);
   await context.close();

@@ -251,11 +251,12 @@ test('a player who reads only the tree and the log plays a whole game to game ov
       over = lines.find((l) => l.startsWith('Game over'));
       break;
     }
-    // The game's end comes a moment after the last placement; new pieces at once.
-    for (let k = 0; k < 80 && !over; ++k) {
+    // The game's end comes a moment after the last placement; new pieces at once. Looked
+    // for at every frame, for up to four seconds.
+    for (const end = Date.now() + 4000; !over && Date.now() < end;) {
       over = (await hear()).find((l) => l.startsWith('Game over'));
       if (over || (moved && (await tree(cdp)).pieces?.some((p) => !p.endsWith('placed')))) break;
-      await page.waitForTimeout(50);
+      await frame(page);
     }
   }
   assert.match(over || '', /^Game over\. Score \d+, best \d+\.$/, `the game ended after ${placements} placements`);
