@@ -5,7 +5,8 @@
 # score saves against one-row-per-transaction durable SQLite commits on the same disk; then a
 # new client's board while IDLE (1000) kept-alive connections are held open. The database holds
 # SCORES scores of NAMES names over DAYS days. Results go to standard output as a Markdown
-# table (copy them into docs/benchmarks-leaderboard.md with the machine).
+# table (copy them into docs/benchmarks-leaderboard.md with the machine; the runs they
+# replace there move to docs/bench-logs/leaderboard.md).
 #   tools/bench_leaderboard.sh [SECONDS [SAVE_ROUNDS]]   default 5 s per run, 1 save round
 # A shared disk's sync speed drifts from minute to minute: with SAVE_ROUNDS > 1 the saves are
 # measured that many times, each round between two floor measurements of its own, and the

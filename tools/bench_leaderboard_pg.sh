@@ -7,7 +7,8 @@
 # 64-client get2 runs. Then what reading a window not seen before costs at SIZES stored scores.
 # A throw-away PostgreSQL (fsync on, defaults otherwise) is made in build-bench/ and removed at
 # the end. Results go to standard output as Markdown (copy them into
-# docs/benchmarks-leaderboard-postgres.md with the machine).
+# docs/benchmarks-leaderboard-postgres.md with the machine; the runs they replace there move
+# to docs/bench-logs/leaderboard-postgres.md).
 #   tools/bench_leaderboard_pg.sh [SECONDS] [SIZES]   default 5 s per run, "10000 100000 1000000"
 # Needs wrk (apt-get install -y wrk), PostgreSQL 15 and HAProxy (./setup.sh).
 set -euo pipefail
