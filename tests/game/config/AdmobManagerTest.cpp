@@ -76,11 +76,11 @@ public:
     }
 
     // Completes the oldest waiting interstitial load; answers the ad served, if any.
-    std::shared_ptr<Full> FinishInterstitial(bool serve = true, std::optional<AdError> error = std::nullopt) {
-        return Finish(interstitialLoads_, serve, std::move(error));
+    std::shared_ptr<Full> FinishInterstitial(bool serve = true, const std::optional<AdError>& error = std::nullopt) {
+        return Finish(interstitialLoads_, serve, error);
     }
-    std::shared_ptr<Full> FinishRewarded(bool serve = true, std::optional<AdError> error = std::nullopt) {
-        return Finish(rewardedLoads_, serve, std::move(error));
+    std::shared_ptr<Full> FinishRewarded(bool serve = true, const std::optional<AdError>& error = std::nullopt) {
+        return Finish(rewardedLoads_, serve, error);
     }
     int waitingInterstitials() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -98,7 +98,7 @@ private:
         LoadCompletion<Ad> done;
     };
     template <class Ad>
-    std::shared_ptr<Full> Finish(std::deque<Load<Ad>>& loads, bool serve, std::optional<AdError> error) {
+    std::shared_ptr<Full> Finish(std::deque<Load<Ad>>& loads, bool serve, const std::optional<AdError>& error) {
         Load<Ad> load;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -108,7 +108,7 @@ private:
         }
         auto ad = serve ? std::make_shared<Full>() : nullptr;
         if (ad && withoutResponse) ad->response.reset();
-        load.done(ad, std::move(error));
+        load.done(ad, error);
         return ad;
     }
     std::deque<Load<InterstitialAd>> interstitialLoads_;
