@@ -1,6 +1,6 @@
 // Scene assembly of the screens: the managers first, then each screen from its builder in
-// screens/, in the order that puts each one over the screens it covers. Layout in design
-// units of the 1080 x 1920 portrait frame, panels centred on the origin.
+// screens/, in the order that puts each one over the screens it covers (the builders lay
+// them out in design units of the 1080 x 1920 portrait frame).
 #include "scene/Screens.h"
 
 #include "scene/screens/ScreenBuilder.h"

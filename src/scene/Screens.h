@@ -1,6 +1,6 @@
-// The screens around the puzzle: home, the top bar's pause button, the pause, no-space,
-// ranking and game-over panels, and the game manager that switches between them. Each
-// screen's builder is in screens/.
+// The screens around the puzzle: home, the top bar's pause button, the pause, game-over,
+// ranking, statistics, no-space, settings and new-game panels, the notice strip, and the
+// managers that switch between them. Each screen's builder is in screens/.
 #pragma once
 
 #include "scene/GameScene.h"
