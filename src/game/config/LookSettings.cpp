@@ -1,3 +1,5 @@
+// The look settings read from and written to "zellora_look" (a value that is not a boolean
+// keeps its default, with an error line), and applied to the view options.
 #include "game/config/LookSettings.h"
 
 #include <nlohmann/json.hpp>

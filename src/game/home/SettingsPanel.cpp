@@ -1,3 +1,5 @@
+// The settings panel: the look and the language (the player's, else the device's) taken in
+// before anything is drawn; each switch and language change saved and applied at once.
 #include "game/home/SettingsPanel.h"
 
 #include "engine/log.h"
