@@ -1,6 +1,6 @@
 // Device-facing services the game reaches through its scene, each an interface with
-// backends in src/platform (headless for tests, SDL for the desktop), and the window a
-// front end runs the scene in.
+// backends in src/platform (headless for tests, SDL for the desktop, web for the page), and
+// the window a front end runs the scene in.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Text and cipher services the leaderboard needs: the MD5 digest, two-key Triple DES,
 // Base64, Unicode normalisation and character categories. Backends: src/platform/openssl
-// (digest, cipher, Base64) and src/platform/utf8proc (Unicode).
+// (digest, cipher, Base64) and src/platform/utf8proc (Unicode) on the desktop,
+// src/platform/portable and src/platform/web on the page.
 #pragma once
 
 #include <array>

@@ -1,7 +1,8 @@
 // The scene assembly: which objects the game has, where they sit, and how they are wired.
-// One function builds the whole game (BuildGameScene); the desktop program, the headless
-// scripted mode and the tests all use it. Layout is in design units of a 1080 x 1920
-// portrait frame: the canvas is centred on the origin, x to the right, y up.
+// One function builds the whole game (BuildGameScene): the window, the headless scripted
+// mode and the page reach it through app/AppSetup, and the tests use it too. Layout is in
+// design units of a 1080 x 1920 portrait frame: the canvas is centred on the origin, x to
+// the right, y up.
 #pragma once
 
 #include <functional>
