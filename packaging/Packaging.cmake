@@ -112,11 +112,13 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME zellora)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# SDL2_mixer, SDL2_image and libcurl are opened at first use, so dpkg-shlibdeps cannot see them.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libcurl4")
+# SDL2_mixer, SDL2_image, libcurl and utf8proc (players' names are normalised with it) are
+# opened at first use, so dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libcurl4, libutf8proc2")
 # Japanese, Korean and Chinese (and players' names in them) are drawn in Noto Sans CJK;
-# without it they show as boxes.
-set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+# without it they show as boxes. The spoken cues talk to speech-dispatcher through
+# libspeechd, opened when they first speak; without them the cues stay silent.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-noto-cjk, libspeechd2, speech-dispatcher")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "block-placing puzzle game
 Zellora shows an 8 by 8 board and a tray of three pieces to drag onto it.
 Full rows and columns clear in bursts, and clears in a row build a combo
