@@ -120,11 +120,18 @@ struct Walker {
                 // A button that takes no presses is shown dimmed, so the player can tell.
                 if (auto* b = o.GetComponent<Button>(); b && !b->interactable)
                     item.color = {item.color.r * 0.55f, item.color.g * 0.55f, item.color.b * 0.6f, item.color.a};
+                const bool framed = view.highContrast && img->contrastFrame;
+                if (framed) item.color.a = 1;
                 Rect(o, item);
                 out.items.push_back(item);
                 if (view.colourMarks && img->sprite && img->sprite->mark) {
                     item.sprite = img->sprite->mark;
-                    item.color = Color{1, 1, 1, img->color.a};
+                    item.color = Color{1, 1, 1, framed ? 1 : img->color.a};
+                    out.items.push_back(item);
+                }
+                if (framed) {
+                    item.sprite = img->contrastFrame;
+                    item.color = img->contrastFrame->color;
                     out.items.push_back(item);
                 }
             } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {

@@ -29,6 +29,10 @@ class Image : public Behaviour<Image> {
 public:
     const Sprite* sprite = nullptr;
     Color color{};
+    // In the high-contrast look, drawn over this image, which is then shown at full
+    // strength: a preview of something not yet there (a held piece's landing place) is
+    // told from what is there by this frame, where the normal look fades it.
+    const Sprite* contrastFrame = nullptr;
     bool raycastTarget = true;
     bool IsRaycastTarget() const override { return raycastTarget; }
 };

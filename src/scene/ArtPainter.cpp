@@ -574,6 +574,18 @@ ArtImage ContrastBlock(int s) {
     return c.Finish();
 }
 
+// The frame drawn over a block that only shows where the held piece would land: a white
+// ring inside the block's dark outline, kept off its face by a dark line, so the preview
+// is told from placed blocks of any colour without fading it into the black board.
+ArtImage PreviewFrame(int s) {
+    Canvas c = Square(s);
+    auto sd = [](P p) { return Box(p, {0, 0}, {0.94f, 0.94f}, 0.2f); };
+    // Only the band between the outline and the face: inside it the block shows through.
+    auto band = [&](P p) { return std::max(sd(p) + 0.16f, -(sd(p) + 0.36f)); };
+    c.Layer(band, [&](P p, float, float& r, float& g, float& b) { r = g = b = -sd(p) < 0.29f ? 1.f : 0.05f; });
+    return c.Finish();
+}
+
 ArtImage Icon(const std::string& art, int s) {
     Canvas c = Square(s);
     auto sd = [&](P p) { return IconSd(art, p); };
@@ -601,6 +613,7 @@ bool ArtPainter::FindSpec(const std::string& art, ArtSpec& out) const {
         {"panel_hc", {ArtFit::NineSlice, 0, 44, false}},
         {"cell_hc", {ArtFit::Stretch, 128, 0, false}},
         {"block_hc", {ArtFit::Stretch, 128, 0, false}},
+        {"preview_frame_hc", {ArtFit::Stretch, 128, 0, false}},
         {"flat", {ArtFit::Stretch, 4, 0, false}},
         {"heart", {ArtFit::Stretch, 140, 0, true, true}},
         {"hand", {ArtFit::Stretch, 220, 0, false, true}},
@@ -637,6 +650,7 @@ ArtImage ArtPainter::Paint(const std::string& art, int pixels) const {
     if (art == "panel_hc") return ContrastPanel(s);
     if (art == "cell_hc") return ContrastCell(s);
     if (art == "block_hc") return ContrastBlock(s);
+    if (art == "preview_frame_hc") return PreviewFrame(s);
     if (MarkIndex(art) >= 0) return Mark(MarkIndex(art), s);
     if (art == "flat") return Flat();
     if (art == "heart") return Heart(s);

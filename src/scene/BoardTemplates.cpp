@@ -30,6 +30,8 @@ GameObject* MakeCellTemplate(Scene& scene, const GameArt& art, const std::string
     sq->hoverImage = Layer(scene, cell, "Hover", art.Palette(0), false);
     // Where the held piece will land: its colour, paler than a placed block.
     sq->hoverImage->color = {1, 1, 1, 0.6f};
+    // High contrast does not fade it into the black board: it frames it instead.
+    sq->hoverImage->contrastFrame = art.Get("previewFrame");
     // A line the drop would complete shows in the piece's own colour, not blended with
     // the colours already in it.
     sq->canCompletedImage = Layer(scene, cell, "CanCompleted", art.Get("preview"), false);
@@ -59,6 +61,7 @@ GameObject* MakeSquareTemplate(Scene& scene, const GameArt& art, const std::stri
     auto* ss = square->AddComponent<ShapeSquare>();
     GameObject* block = MakeRect(scene, "Block", square, {0, 0}, {kSquareBlockSide, kSquareBlockSide});
     ss->occupiedImage = AddImage(block, art.Palette(0));
+    ss->previewFrame = art.Get("previewFrame");
     return square;
 }
 

@@ -77,6 +77,7 @@ GameArt::GameArt(const std::string& assetDir) : assetDir_(assetDir) {
     Twin("tabChosen", "button", Color::Rgb(130, 92, 0));
     Twin("adBadge", "button", Color::Rgb(250, 204, 45));  // its label is dark: the badge gets brighter
     for (const char* name : kPaletteNames) Twin(name, "block_hc", Get(name)->color);
+    Add("previewFrame", "preview_frame_hc", Color::Rgb(255, 255, 255));  // over a held piece's landing place
 
     const char* clips[] = {"backGround", "lose",   "no_space", "back",   "score",  "whoosh", "revive", "put",
                            "cheer2",     "cheer3", "cheer4",   "cheer5", "cheer6"};

@@ -16,15 +16,19 @@ public:
     // While held over the board where it would not be placed, the piece looks faded, so
     // "it won't go there" is seen before the drop; over a place that takes it the cells
     // show where it will land.
+    // There the piece itself covers the cells, so in high contrast it is framed as they are.
     void LateUpdate() override;
     bool looksRefused() const { return refusedLook_; }
+    bool looksLanding() const { return landingLook_; }
 
 protected:
     void RequestPlacement() override;
 
 private:
     void ShowRefused(bool on);
+    void ShowLanding(bool on);
     bool refusedLook_ = false;
+    bool landingLook_ = false;
 };
 
 }  // namespace zel

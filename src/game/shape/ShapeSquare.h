@@ -9,6 +9,10 @@ namespace zel {
 class ShapeSquare : public Behaviour<ShapeSquare> {
 public:
     Image* occupiedImage = nullptr;
+    // Drawn over the square in the high-contrast look while its piece sits over the place
+    // it would land (engine/ui.h): the piece then covers its landing place on the board
+    // and must not pass for placed blocks.
+    const Sprite* previewFrame = nullptr;
 
     void ActivateShape();
     void DeactivateShape();

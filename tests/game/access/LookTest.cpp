@@ -3,6 +3,7 @@
 // buttons dark enough for their labels, and the choices kept under their own key.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "../../TestGame.h"
@@ -14,6 +15,7 @@
 #include "game/home/SettingsPanel.h"
 #include "game/score/ScoreCompleted.h"
 #include "game/score/ScoreManager.h"
+#include "game/shape/ShapeSquare.h"
 #include "game/shape/ShapeStorage.h"
 #include "scene/ArtPainter.h"
 
@@ -190,6 +192,74 @@ TEST(LookTest, HighContrastLabelsReachTheAaRatioOnTheirButtonsAndPanels) {
     EXPECT_GE(Contrast(art.Get("field")->color, dark), 4.5) << "the name field's text";
     // The cells stand out of the board: their rims are white on black.
     EXPECT_GE(Contrast(art.Get("cell")->highContrast->color, art.Get("board")->highContrast->color), 7.0);
+}
+
+// Where a held piece would land must not pass for placed blocks. The normal look fades
+// the cells; high contrast cannot (a faded block vanishes into the black board), so it
+// shows them at full strength inside a frame that placed blocks never carry, and frames
+// the held piece too, which covers them when it is held by the keys or a mouse.
+TEST(LookTest, TheHeldPiecesLandingPlaceIsToldFromPlacedBlocks) {
+    for (bool contrast : {false, true}) {
+        SCOPED_TRACE(contrast ? "high contrast" : "normal look");
+        MemoryPreferenceStore prefs;
+        prefs.SetInt("HighScore", 5);
+        StoreLook(prefs, true, contrast, false);
+        TestGame g(OnStore(prefs));
+        g.refs.gameManager->Play();
+        g.Frames(2);
+        // Placed blocks of the held piece's own colour beside its landing place.
+        Grid& grid = *g.refs.grid;
+        for (int c = 4; c < 8; ++c) grid.cell(32 + c).ActivateSquare(g.art.Palette(1));
+        static const ShapeData single = Single();
+        Shape& held = *g.refs.shapeStorage->shapeList[0];
+        held.RequesNewShape(single, g.art.Palette(1));
+        g.PressKey(Key::Num1);
+        g.Frames(1);
+        ASSERT_TRUE(grid.cell(35).hoverImage->gameObject().activeInHierarchy());
+
+        DrawList list;
+        BuildDrawList(*g.scene, 1080, 1920, list);
+        const Sprite* frame = g.art.Get("previewFrame");
+        std::map<std::string, int> seen;
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            const DrawItem& it = list.items[i];
+            const Sprite* green = g.art.Palette(1);
+            if (it.kind != DrawItem::Quad || (it.sprite != green && it.sprite != green->highContrast) || it.source->isTemplate())
+                continue;
+            const GameObject* owner = it.source->parent();
+            const GridSquare* cell = owner ? owner->GetComponent<GridSquare>() : nullptr;
+            const ShapeSquare* square = owner ? owner->GetComponent<ShapeSquare>() : nullptr;
+            std::string kind;
+            if (cell && it.source == &cell->hoverImage->gameObject()) kind = "landing place";
+            else if (cell && it.source == &cell->activeImage->gameObject()) kind = "placed";
+            else if (square && owner->parent() == &held.gameObject()) kind = "held piece";
+            else continue;
+            ++seen[kind];
+            bool framed = false;  // among the items drawn over this one, at its place
+            for (std::size_t j = i + 1; j < list.items.size() && list.items[j].source == it.source; ++j)
+                framed |= list.items[j].sprite == frame && list.items[j].center == it.center && list.items[j].size == it.size;
+            EXPECT_EQ(framed, contrast && kind != "placed") << kind;
+            if (kind == "landing place") EXPECT_FLOAT_EQ(it.color.a, contrast ? 1.f : 0.6f) << "faded only in the normal look";
+            else EXPECT_FLOAT_EQ(it.color.a, 1.f) << kind;
+        }
+        EXPECT_EQ(seen, (std::map<std::string, int>{{"held piece", 1}, {"landing place", 1}, {"placed", 4}}));
+
+        // Back in the tray the piece is a plain piece again.
+        g.PressKey(Key::Escape);
+        g.Frames(1);
+        BuildDrawList(*g.scene, 1080, 1920, list);
+        for (const DrawItem& it : list.items) EXPECT_NE(it.sprite, frame) << it.source->name;
+    }
+    // The frame parts the preview from a placed block of any colour: its dark line lies on
+    // the block's face, and its white ring stands off that line.
+    GameArt art{ZELLORA_ASSET_DIR};
+    const Sprite& frame = *art.Get("previewFrame");
+    for (int c = 0; c < 8; ++c) {
+        const Sprite& block = *art.Palette(c)->highContrast;
+        EXPECT_GE(Contrast(PaintedAt(frame, 0.8f, 0.5f), PaintedAt(block, 0.8f, 0.5f)), 3.0) << "colour " << c;
+        EXPECT_GE(Contrast(PaintedAt(frame, 0.86f, 0.5f), PaintedAt(frame, 0.8f, 0.5f)), 7.0);
+        EXPECT_EQ(PaintedAt(frame, 0.5f, 0.5f).r, 0.f) << "the face shows through the frame";
+    }
 }
 
 TEST(LookTest, ChoicesAreSavedUnderTheirOwnKeyAndComeBackAtTheNextLaunch) {
