@@ -9,6 +9,7 @@
 #include "game/ranking/LeaderBoardCtrl.h"
 #include "game/ranking/ManagaInputField.h"
 #include "game/ranking/PlayerData.h"
+#include "game/ranking/RankingLayout.h"
 #include "game/ranking/cup.h"
 
 namespace zel {
@@ -50,7 +51,9 @@ void BuildRankingScreen(ScreenBuilder& b, const ScreenManagers& m, GameOver* gam
                  "GameManager.Replay", [gm] { gm->Replay(); });
     row->SetActive(false);
 
-    GameObject* table = MakeRect(scene, "LeaderBoard", panel, {0, 0}, {840, 800});
+    // The table's room: the layout moves it, the game flow places the table inside it.
+    GameObject* tableRoom = MakeRect(scene, "TableRoom", panel, {0, 0}, {840, 800});
+    GameObject* table = MakeRect(scene, "LeaderBoard", tableRoom, {0, 0}, {840, 800});
     AddImage(table, art.Get("board"));
     struct Tab {
         const char* name;
@@ -132,6 +135,12 @@ void BuildRankingScreen(ScreenBuilder& b, const ScreenManagers& m, GameOver* gam
                      gameOverPanel->SetActive(true);
                      gameOver->SetScore();
                  });
+
+    auto* layout = panel->AddComponent<RankingLayout>();
+    layout->inputRow = row;
+    layout->table = table;
+    layout->tableRoom = tableRoom;
+    layout->browseTableTop = 494;  // a little under the Daily tab (518)
 
     refs.inputRanking = row;
     refs.leaderBoard = table;

@@ -4,7 +4,9 @@
 // from a clear stay under a panel that opens over them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "../../TestGame.h"
@@ -45,6 +47,12 @@ Rect TextRect(const DrawItem& label) {
     if (label.align == TextAlign::Left) x0 = label.center.x - label.size.x / 2;
     if (label.align == TextAlign::Right) x0 = label.center.x + label.size.x / 2 - w;
     return {x0, label.center.y - label.fontPixels * 0.6f, x0 + w, label.center.y + label.fontPixels * 0.6f};
+}
+
+bool Within(const GameObject* o, const GameObject* area) {
+    for (; o; o = o->parent())
+        if (o == area) return true;
+    return false;
 }
 
 struct ScreenLooksTest : ::testing::Test {
@@ -229,6 +237,75 @@ TEST_F(ScreenLooksTest, PanelsOpenedFromHomeCoverHomeControlsWhollyOrNotAtAll) {
                                          << p.y0 << ".." << p.y1;
         }
     }
+}
+
+// The ranking panel opened to browse has no score row: the tables come up under the
+// Daily tab and the panel ends under them, with no empty band where the row would be
+// (its place over home is the test above's).
+// After a lost game the row is back, and so is the panel's layout around it, whether or
+// not the panel was opened from home before.
+TEST_F(ScreenLooksTest, TheRankingPanelClosesUpWithoutTheScoreRow) {
+    const char* parts[] = {"Panel", "DailyTab", "TodayButton", "CloseButton", "LeaderBoard", "NameField", "ReplayButton"};
+    auto shown = [&](TestGame& s) {
+        s.Seconds(0.5);
+        std::map<std::string, Rect> at;
+        const DrawList list = Frame(*s.scene);
+        for (const DrawItem& item : list.items)
+            if (item.kind == DrawItem::Quad && item.source && Within(item.source, s.refs.ranking))
+                for (const char* part : parts)
+                    if (item.source->name == part) at[part] = QuadRect(item);
+        return at;
+    };
+    auto lose = [&](TestGame& s) {
+        s.Tap("GameManager.Play");
+        s.refs.noSpace->SetActive(true);
+        s.Seconds(2.5);
+        EXPECT_TRUE(s.Shown(s.refs.inputRanking));
+        return shown(s);
+    };
+    auto same = [](const std::map<std::string, Rect>& a, const std::map<std::string, Rect>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (auto& [name, r] : a) {
+            const Rect& o = b.at(name);
+            EXPECT_TRUE(std::fabs(r.x0 - o.x0) < 0.01f && std::fabs(r.y0 - o.y0) < 0.01f &&
+                        std::fabs(r.x1 - o.x1) < 0.01f && std::fabs(r.y1 - o.y1) < 0.01f)
+                << name << " moved: " << r.y0 << ".." << r.y1 << " against " << o.y0 << ".." << o.y1;
+        }
+    };
+    MemoryPreferenceStore prefs;
+    prefs.SetInt("HighScore", 120);
+    std::map<std::string, Rect> afterGame;
+    {
+        TestGame first(OnStore(prefs));
+        afterGame = lose(first);
+    }
+    ASSERT_EQ(afterGame.size(), std::size(parts));
+    // After a lost game the name entry stands above the table.
+    EXPECT_LT(afterGame["NameField"].y1, afterGame["LeaderBoard"].y0);
+
+    TestGame s(OnStore(prefs));
+    s.Tap("GameManager.ShowRankPanel");
+    std::map<std::string, Rect> browsing = shown(s);
+    ASSERT_EQ(browsing.count("NameField") + browsing.count("ReplayButton"), 0u);
+    const Rect panel = browsing["Panel"], table = browsing["LeaderBoard"], daily = browsing["DailyTab"];
+    const float height = panel.y1 - panel.y0;
+    EXPECT_LT(height, afterGame["Panel"].y1 - afterGame["Panel"].y0);
+    EXPECT_GT(table.y0, daily.y1) << "the table starts under the Daily tab";
+    EXPECT_LT(table.y0 - daily.y1, 0.04f * height) << "and close under it";
+    EXPECT_GT(panel.y1, table.y1);
+    EXPECT_LT(panel.y1 - table.y1, 0.06f * height) << "the panel ends close under the table";
+    EXPECT_LT(browsing["TodayButton"].y0 - table.y0, 0.04f * height) << "the period tabs head the table";
+    for (auto& [name, r] : browsing)
+        EXPECT_TRUE(r.y0 >= panel.y0 && r.y1 <= panel.y1) << name << " inside the panel";
+    // It ends where the panel ends after a game.
+    EXPECT_NEAR(panel.y1, afterGame["Panel"].y1, 0.5f);
+
+    s.Tap("GameManager.CloseRankPanel");
+    same(lose(s), afterGame);
+    s.Tap("GameManager.CloseRankPanel");
+    s.Tap("GameOver.HomeBtn");
+    s.Tap("GameManager.ShowRankPanel");
+    same(shown(s), browsing);
 }
 
 // The statistics panel writes its figures as the score label does, counts its games in
