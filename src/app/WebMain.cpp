@@ -369,6 +369,16 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     PageGame& g = *gGame;
     const double x = e->clientX, y = e->clientY;
+    // A press whose release the page never heard (let go outside the browser's window,
+    // where no mouseup reaches the page) is broken off at the next sign of it: a move with
+    // the button up, or a new press. It is no click wherever the pointer comes back, and
+    // no held piece follows a cursor whose button is up, as in the window.
+    const bool released = type == EMSCRIPTEN_EVENT_MOUSEMOVE && !(e->buttons & 1);
+    if (g.mouseDown && (released || type == EMSCRIPTEN_EVENT_MOUSEDOWN)) {
+        g.mouseDown = false;
+        g.PagePointer(PointerPhase::Cancel, x, y, PointerKind::Mouse);
+        g.Tick();
+    }
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (g.primaryTouch >= 0) return EM_TRUE;
         g.mouseDown = true;

@@ -593,6 +593,54 @@ test('after one visit the page opens and plays with no network, and says when it
   await own.close();
 });
 
+// A mouse let go outside the browser's window sends the page no mouseup: the page hears
+// of it at the next move with the button up. The press is broken off there, as in the
+// window: a mouseup that comes late, over the banner it started on, is no tap on it, and
+// a held piece does not follow the cursor with the button up.
+test('a press whose release the page never heard is broken off: no tap later, no piece on the cursor', async () => {
+  const context = await browser.newContext({ viewport: { width: 414, height: 736 } });
+  const { page, problems, touch: cdp } = await openPhone(context);
+  const mouse = (type, p, buttons) => cdp.send('Input.dispatchMouseEvent',
+    { type, x: p.x, y: p.y, button: type === 'mouseMoved' && !buttons ? 'none' : 'left', buttons, clickCount: 1 });
+  const outside = { x: 207, y: 780 };
+
+  // From the banner out of the window; back over the banner with the button up; then the
+  // late mouseup.
+  const banner = await toCss(page, [540, 1920 - 75]);
+  await mouse('mousePressed', banner, 1);
+  await mouse('mouseMoved', { x: banner.x, y: 733 }, 1);
+  await mouse('mouseMoved', outside, 1);
+  await mouse('mouseMoved', banner, 0);
+  await mouse('mouseReleased', banner, 0);
+  await frames(page, 4);
+  assert.equal((await state(page)).shown.Ranking, false, 'the banner did not take a tap');
+  await mouse('mousePressed', banner, 1);
+  await mouse('mouseReleased', banner, 0);
+  await until(page, (s) => s.shown.Ranking);
+  assert.equal((await state(page)).shown.Ranking, true, 'a tap on the banner still opens what it shows');
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('tap CloseRankPanel'))).startsWith('error'));
+
+  // A tutorial piece carried out of the window and let go there goes home.
+  assert.ok(!(await page.evaluate(() => window.zelloraRun('tap Play'))).startsWith('error'));
+  await until(page, (s) => s.shown.hand);
+  let s = await state(page);
+  const slot = s.tray.findIndex((t) => t.waiting);
+  assert.ok(slot >= 0, 'a tutorial piece waits in the tray');
+  const from = await toCss(page, s.geometry.slots[slot]), over = await toCss(page, s.geometry.cells[27]);
+  await mouse('mousePressed', from, 1);
+  for (let k = 1; k <= 4; ++k) await mouse('mouseMoved', { x: from.x + (over.x - from.x) * k / 4, y: from.y + (over.y - from.y) * k / 4 }, 1);
+  await frames(page);
+  assert.equal((await state(page)).tray[slot].home, false, 'the piece is held');
+  await mouse('mouseMoved', outside, 1);
+  await mouse('mouseMoved', over, 0);
+  await until(page, (s, slot) => s.tray[slot].home, slot);
+  s = await state(page);
+  assert.equal(s.tray[slot].home, true, 'the piece went home');
+  assert.deepEqual(s.hover, [], 'and shows on no cells');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a file that fails to load says so, and Try again starts the game', async () => {
   for (const [file, says] of [['**/zellora.wasm', /could not load the game/], ['**/DejaVuSans-Bold-subset.ttf', /could not load its letters/]]) {
     const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
