@@ -192,6 +192,7 @@ json StateDump::Shown() const {
     const LeaderBoardCtrl* board = refs().leaderBoardCtrl;
     s["loading"] = board && board->loading && shown(&board->loading->gameObject());
     s["hand"] = refs().gridInstruc && refs().gridInstruc->hand && shown(&refs().gridInstruc->hand->gameObject());
+    s["DailyBadge"] = refs().daily && shown(refs().daily->badge);
     return s;
 }
 

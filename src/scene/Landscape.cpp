@@ -6,6 +6,7 @@
 #include "game/common/Notice.h"
 #include "game/common/OrientationLayout.h"
 #include "game/grid/Grid.h"
+#include "game/home/DailyChallenge.h"
 #include "game/instruction/Hand.h"
 #include "game/instruction/ShapeInstr.h"
 #include "game/instruction/ShapeStorageInstr.h"
@@ -24,6 +25,10 @@ constexpr float kTrayX = 620;
 constexpr float kTraySlotY[3] = {400, 50, -300};
 constexpr float kTopBarY = 530;  // the score's row above the board
 constexpr float kBannerRoom = 150;  // the banner strip along the bottom edge
+// The daily game's label: between the board's right edge (90) and the tray's widest
+// piece (445), under the best score's row.
+constexpr Vec2 kDailyBadge{270, 430};
+constexpr float kDailyBadgeWidth = 330;
 
 GameObject* Child(GameObject* parent, const std::string& name) {
     if (!parent) return nullptr;
@@ -58,6 +63,18 @@ void BuildLandscapeLayout(GameSceneRefs& refs) {
             addPiece(refs.shapeStorage->shapeList[static_cast<std::size_t>(k)], {kTrayX, kTraySlotY[k]});
     }
     add(refs.topBar, {kBoard.x, kTopBarY - main_area::kTopBarY});
+    // The score's row sits close over the board here: the daily game's label goes right of
+    // the board's top, clear of the best score and of the tray's column (a child of the
+    // row, placed in the row's terms, narrower than over the portrait board).
+    if (refs.daily && refs.daily->badge) {
+        GameObject* badge = refs.daily->badge;
+        const Vec2 portraitSize = badge->transform.sizeDelta;
+        const Vec3 at = V(kDailyBadge - Vec2{kBoard.x, kTopBarY - main_area::kTopBarY});
+        layout->Add(badge, at, 1, [badge, portraitSize](Vec3 p, bool wide) {
+            badge->transform.localPosition = p;
+            badge->transform.sizeDelta = wide ? Vec2{kDailyBadgeWidth, portraitSize.y} : portraitSize;
+        });
+    }
 
     // The tutorial: its board and frame move like the main board, its piece to the tray's
     // column, the line above the board to the column's top, and the hand's path with them.

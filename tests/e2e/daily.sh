@@ -55,6 +55,8 @@ g.run("tap ShowPause", "tap HomeBtn", "tap Daily", "settle")
 d = g.dump()
 check(d["daily"]["active"] and d["daily"]["day"] and not d["shown"]["Home"], "tap Daily deals the day's game: %s" % d["daily"])
 check(d["score"] == 0 and all(c is None for c in d["board"]), "the daily game starts on an empty board")
+check(d["shown"]["DailyBadge"] and d["labels"]["best"] == str(d["bestScore"]),
+      "the board says it is the daily game; the crown shows the best score: %s" % d["shown"])
 day = d["daily"]["day"]
 lost = play(g, 400, d)[-1]
 check(lost["shown"]["NoSpace"], "the steady player loses the daily game")
@@ -79,6 +81,7 @@ check(d["shown"]["Continue"], "the main game is still there to continue")
 g.run("tap Continue")
 d = g.dump()
 check(d["score"] == main["score"] and d["board"] == main["board"], "Continue brings the main game back, not the daily one")
+check(not d["shown"]["DailyBadge"], "the main game's board does not say daily")
 check(g.close() == 0, "the game ends cleanly")
 
 replays = glob.glob(os.path.join(data, "daily", "daily-*.txt"))

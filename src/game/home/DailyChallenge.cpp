@@ -182,6 +182,7 @@ void DailyChallenge::EnterDaily() {
     if (mainKeeper) mainKeeper->Suspend();
     if (grid) grid->keeper = dailyKeeper;
     if (tray) tray->keeper = dailyKeeper;
+    if (badge) badge->SetActive(true);
     active_ = true;
 }
 
@@ -190,6 +191,7 @@ void DailyChallenge::LeaveDaily() {
     if (dailyKeeper) dailyKeeper->Suspend();
     if (grid) grid->keeper = mainKeeper;
     if (tray) tray->keeper = mainKeeper;
+    if (badge) badge->SetActive(false);
     active_ = false;
 }
 

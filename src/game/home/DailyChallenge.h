@@ -56,6 +56,7 @@ public:
     GameObject* Home = nullptr;
     LeaderBoardCtrl* board = nullptr;   // shows the day's table after a send
     Text* info = nullptr;               // the home screen's line under Daily: best and streak
+    GameObject* badge = nullptr;        // over the board: says the daily game is the one played
     const LeaderBoardSettings* leaderboard = nullptr;
 
     void Awake() override;

@@ -12,6 +12,7 @@
 #include "game/record/GameKeeper.h"
 #include "game/record/StatsPanel.h"
 #include "game/shape/ShapeStorage.h"
+#include "scene/MainArea.h"
 
 namespace zel {
 
@@ -43,6 +44,18 @@ ScreenManagers BuildScreenManagers(GameSceneRefs& refs) {
     daily->grid = refs.grid;
     daily->tray = refs.shapeStorage;
     daily->Home = refs.home;
+    // Between the score and the board, so the player knows which game the board holds.
+    // The crown keeps the main best: a daily game's score counts toward it as any game's
+    // does (it is the one best the score keeper raises and stores), while the daily
+    // challenge's own best is over every day's game, not today's, and stands on home.
+    if (refs.topBar) {
+        Text* badge = AddLabel(scene, refs.topBar, "DailyBadge", {0, main_area::kTopBarY - 128}, {700, 56},
+                               N_("Daily challenge"), 40, false, kGold);
+        badge->translate = true;
+        badge->shrinkToFit = true;
+        badge->gameObject().SetActive(false);
+        daily->badge = &badge->gameObject();
+    }
     daily->board = board;
     if (refs.deployment) daily->leaderboard = &refs.deployment->leaderboard;
     board->dailyToday = [daily] { return daily->active() && !daily->day().empty() ? daily->day() : daily->TodayUtc(); };
