@@ -19,8 +19,8 @@ void RankingLayout::Apply() {
         // leaves those above it clear.
         const float top = builtHeight_ / 2, half = table->transform.sizeDelta.y / 2;
         const float bottom = browseTableTop - 2 * half - browseMargin;
-        height = top - bottom;
-        shift = -(top + bottom) / 2;
+        height = top - bottom + browseTopAir;
+        shift = -(top + bottom) / 2 - browseTopAir / 2;
         Vec3 roomBuilt{};
         for (const Place& p : built_)
             if (p.object == tableRoom) roomBuilt = p.built;

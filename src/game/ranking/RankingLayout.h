@@ -18,6 +18,9 @@ public:
     // built, and the room left under it to the panel's edge.
     float browseTableTop = 0;
     float browseMargin = 50;
+    // Without the row, the panel's edge stands this much above its top band, so that over
+    // home it hides the game's title whole rather than cutting through its letters.
+    float browseTopAir = 0;
 
     void OnEnable() override { Apply(); }
     // The row is shown and hidden by the game flow and the no-space panel, in the frame

@@ -141,6 +141,7 @@ void BuildRankingScreen(ScreenBuilder& b, const ScreenManagers& m, GameOver* gam
     layout->table = table;
     layout->tableRoom = tableRoom;
     layout->browseTableTop = 494;  // a little under the Daily tab (518)
+    layout->browseTopAir = 50;     // over home's title (its letters reach about 375)
 
     refs.inputRanking = row;
     refs.leaderBoard = table;
