@@ -19,8 +19,9 @@ site=build/web/site
 # objects, so CI compiles the portable core once for both.
 flags=(-std=c++20 -Wall -Wextra -Wpedantic -Isrc -isystem build/web/inc -DZELLORA_ASSET_DIR='"assets"'
     -Wno-deprecated-experimental-coroutine -fwasm-exceptions -O2)
-# The portable core: runtime, game rules, scene assembly.
-core_sources() { ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp; }
+# The portable core (runtime, game rules, scene assembly) and the files given, in one sorted
+# list: the page links its objects in this order.
+core_sources() { ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp "$@"; }
 
 # Compiles each source given into build/web/obj (each on its own, in parallel, again only
 # when it or a header changed) and lists their object files in the array objects.
@@ -59,9 +60,9 @@ link_page() {
 
 build() {
     local sources
-    sources="$(core_sources) $(ls src/platform/web/*.cpp src/platform/portable/*.cpp \
+    sources=$(core_sources src/platform/web/*.cpp src/platform/portable/*.cpp \
         src/app/AppSetup.cpp src/app/ScriptDriver.cpp src/app/ScriptView.cpp src/app/StateDump.cpp src/app/FramePacing.cpp \
-        src/app/WebMain.cpp)"
+        src/app/WebMain.cpp)
     # shellcheck disable=SC2086 # the file names have no spaces
     compile_objects $sources
     mkdir -p "$site/fonts"
