@@ -2,18 +2,15 @@
 # Checks that the portable core (runtime, game rules, scene assembly, and the front-end
 # core every front end shares: start-up, script commands, state dump) still compiles for
 # the browser with Debian's emscripten (clang 14, libc++ 13), and runs a short game under
-# node. Needs: apt-get install emscripten nodejs. Usage: tools/check_browser.sh
+# node. It links with the page's objects (tools/web.sh objects, kept in build/web/obj), so
+# the core is compiled once for this check and the page.
+# Needs: apt-get install emscripten nodejs. Usage: tools/check_browser.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v em++ >/dev/null || { echo "check_browser: em++ not found (apt-get install emscripten)" >&2; exit 1; }
 export NODE_PATH=/usr/share/nodejs
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-# nlohmann-json is header-only; give emscripten its headers without the rest of /usr/include.
-mkdir -p "$out/inc" && cp -r /usr/include/nlohmann "$out/inc/"
-sources=$(ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp \
-    src/app/AppSetup.cpp src/app/FramePacing.cpp src/app/ScriptDriver.cpp src/app/ScriptView.cpp src/app/StateDump.cpp)
-flags=(-std=c++20 -Wall -Wextra -Wpedantic -Isrc -isystem "$out/inc" -DZELLORA_ASSET_DIR='"assets"')
 cat > "$out/smoke.cpp" <<'CPP'
 // Ten seconds of the real game on the headless devices, built through the start-up every
 // front end shares: it must build, run, start the music and answer a script's dump.
@@ -81,6 +78,11 @@ int main() {
     return ok ? 0 : 1;
 }
 CPP
-em++ "${flags[@]}" -O1 $sources "$out/smoke.cpp" -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 \
-  -fexceptions -Wno-deprecated-experimental-coroutine -o "$out/smoke.js"
+# The run's own source, written again only when it changed, so its object is kept too.
+mkdir -p build/web/check
+cmp -s "$out/smoke.cpp" build/web/check/smoke.cpp || cp "$out/smoke.cpp" build/web/check/smoke.cpp
+objects=$(tools/web.sh objects src/app/AppSetup.cpp src/app/FramePacing.cpp src/app/ScriptDriver.cpp \
+    src/app/ScriptView.cpp src/app/StateDump.cpp build/web/check/smoke.cpp)
+# shellcheck disable=SC2086 # the file names have no spaces
+em++ -O2 -fwasm-exceptions $objects -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1 -o "$out/smoke.js"
 node "$out/smoke.js"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game as a web page with Debian's emscripten into build/web/site (index.html,
 # zellora.js, zellora.wasm, the fonts, the sounds, the manifest and icons), and serves it on loopback.
-# Usage: tools/web.sh build | serve [PORT] | dist [DIR]
+# Usage: tools/web.sh build | serve [PORT] | dist [DIR] | objects [SOURCE...]
 #   serve builds first (default port 8016); dist builds, then writes a folder for any static
-#   host (default build/web/dist; its cache headers are in docs/web-page.md).
+#   host (default build/web/dist; its cache headers are in docs/web-page.md); objects compiles
+#   the portable core and the sources given with the page's flags and lists their object files.
 # Needs: ./setup.sh --browser
 # The page reads its settings from the zellora.config.json beside it, written from the
 # repository's settings file (ZELLORA_CONFIG, default zellora.config.json): build copies the
@@ -14,28 +15,37 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=build/web/site
-build() {
+# The page's compile flags. tools/check_browser.sh links its run under node from the same
+# objects, so CI compiles the portable core once for both.
+flags=(-std=c++20 -Wall -Wextra -Wpedantic -Isrc -isystem build/web/inc -DZELLORA_ASSET_DIR='"assets"'
+    -Wno-deprecated-experimental-coroutine -fwasm-exceptions -O2)
+# The portable core (runtime, game rules, scene assembly) and the files given, in one sorted
+# list: the page links its objects in this order.
+core_sources() { ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp "$@"; }
+
+# Compiles each source given into build/web/obj (each on its own, in parallel, again only
+# when it or a header changed) and lists their object files in the array objects.
+compile_objects() {
     command -v em++ >/dev/null || { echo "web.sh: em++ not found (run ./setup.sh --browser)" >&2; exit 1; }
     export NODE_PATH=/usr/share/nodejs
-    mkdir -p build/web/inc "$site/fonts"
+    mkdir -p build/web/inc
     # nlohmann-json is header-only; give emscripten its headers without the rest of /usr/include.
     rm -rf build/web/inc/nlohmann && cp -r /usr/include/nlohmann build/web/inc/
-    sources=$(ls src/protocol/*.cpp src/engine/*.cpp src/game/*/*.cpp src/scene/*.cpp src/scene/*/*.cpp src/platform/web/*.cpp src/platform/portable/*.cpp \
-        src/app/AppSetup.cpp src/app/ScriptDriver.cpp src/app/ScriptView.cpp src/app/StateDump.cpp src/app/FramePacing.cpp \
-        src/app/WebMain.cpp)
-    flags=(-std=c++20 -Wall -Wextra -Isrc -isystem build/web/inc -DZELLORA_ASSET_DIR='"assets"'
-        -Wno-deprecated-experimental-coroutine -fwasm-exceptions -O2)
-    # Each source compiled on its own (in parallel, again only when it changed), then linked.
     objects=()
+    local jobs src obj
     jobs=$(nproc); [ "$jobs" -le 8 ] || jobs=8
-    for src in $sources; do objects+=("build/web/obj/${src%.cpp}.o"); done
-    for src in $sources; do
+    for src in "$@"; do objects+=("build/web/obj/${src%.cpp}.o"); done
+    for src in "$@"; do
         obj=build/web/obj/${src%.cpp}.o
         if [ ! -f "$obj" ] || [ -n "$(find src -name '*.h' -newer "$obj" -print -quit)" ] || [ "$src" -nt "$obj" ]; then
             printf '%s\0%s\0' "$src" "$obj"
         fi
     done | xargs -0 -r -n 2 -P "$jobs" bash -c 'a=("$@"); n=${#a[@]}; src=${a[n-2]}; obj=${a[n-1]}
         unset "a[n-1]" "a[n-2]"; mkdir -p "$(dirname "$obj")" && em++ "${a[@]}" -c "$src" -o "$obj"' compile "${flags[@]}"
+}
+
+# The page's program: build/web/site/zellora.js and zellora.wasm.
+link_page() {
     em++ "${flags[@]}" "${objects[@]}" \
         -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
         -sEXPORTED_FUNCTIONS=_main,_zel_state,_zel_run,_zel_drag_stats,_zel_text,_zel_backspace,_zel_fonts_changed,_zel_reader_press,_zel_reader_focus,_malloc,_free \
@@ -46,6 +56,25 @@ build() {
     # thread, instead of each one on its first call: the player's first touch runs the touch
     # and sound code without compiling it then.
     sed -i '1i //# allFunctionsCalledOnLoad' "$site/zellora.js"
+}
+
+build() {
+    local sources
+    sources=$(core_sources src/platform/web/*.cpp src/platform/portable/*.cpp \
+        src/app/AppSetup.cpp src/app/ScriptDriver.cpp src/app/ScriptView.cpp src/app/StateDump.cpp src/app/FramePacing.cpp \
+        src/app/WebMain.cpp)
+    # shellcheck disable=SC2086 # the file names have no spaces
+    compile_objects $sources
+    mkdir -p "$site/fonts"
+    # Linked again only when an object, the list of them, this script or the embedded
+    # catalogue changed; the list is written once a link succeeded.
+    printf '%s\n' "${objects[@]}" > build/web/objects.new
+    if [ ! -f "$site/zellora.js" ] || [ ! -f "$site/zellora.wasm" ] || ! cmp -s build/web/objects.new build/web/objects.txt ||
+        [ -n "$(find "${objects[@]}" tools/web.sh assets/shapes/catalogue.json -newer "$site/zellora.wasm" -print -quit)" ]; then
+        rm -f build/web/objects.txt
+        link_page
+        mv build/web/objects.new build/web/objects.txt
+    fi
     # The page's fonts: subsets holding what the game draws and the letters a player's name
     # may have (Latin, Latin-1, Latin Extended-A, the common punctuation); the full fonts sit
     # beside them and the page fetches one only for a character outside the subset.
@@ -297,7 +326,10 @@ serve() {
 }
 case "${1:-}" in
     build) build ;;
+    # The portable core and the sources given, compiled with the page's flags; prints the objects.
+    # shellcheck disable=SC2086
+    objects) shift; sources=$(core_sources); compile_objects $sources "$@"; printf '%s\n' "${objects[@]}" ;;
     serve) build && serve "${2:-}" ;;
     dist) build && dist "${2:-}" ;;
-    *) echo "usage: tools/web.sh build | serve [PORT] | dist [DIR]" >&2; exit 2 ;;
+    *) echo "usage: tools/web.sh build | serve [PORT] | dist [DIR] | objects [SOURCE...]" >&2; exit 2 ;;
 esac
