@@ -34,7 +34,7 @@
 #include "PostgresDailyStore.h"
 #include "SqliteDailyStore.h"
 #include "game/shape/ShapeCatalogue.h"
-#include "protocol/WholeNumber.h"
+#include "protocol/WholeNumberOption.h"
 #include "PostgresScoreStore.h"
 #include "Settings.h"
 #include "SqliteScoreStore.h"
@@ -128,20 +128,6 @@ std::string Usage() {
     return text;
 }
 
-// A number as the limits take it: decimal digits only (no sign, space, "0x" or exponent), from
-// `min` to `max`. It is handed on without leading zeros, so CLI11 reads it as decimal too.
-CLI::Validator WholeNumber(long long min, long long max) {
-    const std::string range = std::to_string(min) + " to " + std::to_string(max);
-    return CLI::Validator(
-        [min, max, range](std::string& text) -> std::string {
-            const std::optional<long long> value = zel::WholeNumber(text, min, max);
-            if (!value) return "wants a whole number from " + range + ", got \"" + text + "\"";
-            text = std::to_string(*value);
-            return std::string();
-        },
-        "N (" + range + ")");
-}
-
 struct Options {
     std::string config, db, store, host, cert, key, dailySecretFile, catalogue = ZELLORA_CATALOGUE;
     std::vector<std::string> allowOrigins, trustedProxies;
@@ -182,7 +168,7 @@ std::optional<std::string> ParseArgs(int argc, char** argv, Options& o, bool& he
     app.add_option("--trust-proxy", proxies)->allow_extra_args(false);
     for (std::size_t i = 0; i < LimitOptions().size(); ++i) {
         const LimitOption& l = LimitOptions()[i];
-        app.add_option(l.name, limitValues[i])->transform(WholeNumber(l.min, l.max));
+        app.add_option(l.name, limitValues[i])->transform(zel::WholeNumberOption(l.min, l.max));
     }
     try {
         app.parse(argc, argv);

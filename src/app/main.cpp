@@ -4,11 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "app/HeadlessRunner.h"
-#include "protocol/WholeNumber.h"
+#include "protocol/WholeNumberOption.h"
 #if ZELLORA_HAVE_SDL
 #include "app/DesktopRunner.h"
 #endif
@@ -32,21 +31,6 @@ bool ParseClock(const std::string& s, zel::LocalDateTime& out) {
            out.minute >= 0 && out.minute < 60 && out.second >= 0 && out.second < 61;
 }
 
-// A number option as the game takes it: decimal digits only, from `min` to `max` ("0x10",
-// "+5", " 5" and "1e3" are refused), handed on without leading zeros so CLI11 reads "010"
-// as ten.
-CLI::Validator Whole(long long min, long long max) {
-    const std::string range = std::to_string(min) + " to " + std::to_string(max);
-    return CLI::Validator(
-        [min, max, range](std::string& text) -> std::string {
-            const std::optional<long long> value = zel::WholeNumber(text, min, max);
-            if (!value) return "wants a whole number from " + range + ", got \"" + text + "\"";
-            text = std::to_string(*value);
-            return std::string();
-        },
-        "N");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,11 +44,11 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless);
     app.add_option("--data-dir", opts.dataDir);
     app.add_option("--config", opts.configPath);
-    app.add_option("--seed", opts.seed)->transform(Whole(0, 4294967295LL));
+    app.add_option("--seed", opts.seed)->transform(zel::WholeNumberOption(0, 4294967295LL));
     app.add_option("--script", opts.scriptPath);
     app.add_option("--replay", opts.replayPath);
     app.add_option("--verify", verifyPath);
-    app.add_option("--frames", opts.frames)->transform(Whole(0, 100000000));
+    app.add_option("--frames", opts.frames)->transform(zel::WholeNumberOption(0, 100000000));
     app.add_option("--screenshot", opts.screenshotPath);
     app.add_option("--window", window);
     app.add_option("--clock", clock);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/FramePacing.h"
+#include "../BareScene.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -144,12 +145,8 @@ private:
 }  // namespace
 
 TEST(FramePacerTest, TheSceneIsQuietUntilItsFirstRoutineWakes) {
-    Log log;
-    Random random;
-    Services services;
-    services.log = &log;
-    services.random = &random;
-    Scene scene(services);
+    zel::testing::BareScene bare;
+    Scene& scene = bare.scene;
     EXPECT_TRUE(std::isinf(SceneQuietSeconds(scene))) << "nothing runs";
     GameObject* slow = scene.CreateObject("slow");
     slow->AddComponent<Waiter>()->seconds = 2;
@@ -181,14 +178,9 @@ struct StoreWriting : PreferenceStore {
 };
 
 TEST(FramePacerTest, WritesOnTheirWayAreLookedAtAFewTimesASecond) {
-    Log log;
-    Random random;
     StoreWriting prefs;
-    Services services;
-    services.log = &log;
-    services.random = &random;
-    services.prefs = &prefs;
-    Scene scene(services);
+    zel::testing::BareScene bare(&prefs);
+    Scene& scene = bare.scene;
     EXPECT_TRUE(std::isinf(SceneQuietSeconds(scene)));
     prefs.busy = true;
     EXPECT_EQ(SceneQuietSeconds(scene), kWritingCheckSeconds);

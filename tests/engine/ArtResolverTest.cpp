@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ArtResolver.h"
+#include "../BareScene.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/random.h"
@@ -123,18 +124,14 @@ TEST(ArtResolverTest, QuadsThatShowNothingAreDropped) {
 }
 
 TEST(ArtResolverTest, APictureIsTintedByItsImageButAParticleCarriesItsOwnColour) {
-    Log log;
-    Random random;
-    Services services;
-    services.log = &log;
-    services.random = &random;
-    Scene scene(services);
+    zel::testing::BareScene bare;
+    Scene& scene = bare.scene;
     Sprite spark{"spark", "photo", {1, 0.5f, 0, 1}};
     GameObject* burst = scene.CreateObject("Burst");
     burst->AddComponent<ParticleSystem>()->startFrame = &spark;
 
     KindsPainter painter;
-    ArtResolver resolver(painter, &log);
+    ArtResolver resolver(painter, &bare.log);
     ArtQuad q;
     DrawItem image = QuadOf(&spark, {40, 40}, {0.5f, 1, 1, 0.5f});
     ASSERT_TRUE(resolver.Resolve(image, 1, q));

@@ -1,6 +1,7 @@
 // Board layout: cell numbering and placement, and the index tables.
 #include <gtest/gtest.h>
 
+#include "../../BareScene.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -11,12 +12,8 @@
 using namespace zel;
 
 TEST(LayoutTest, CellsStepByTheirScaledSizePlusTheOffsetWhateverTheGapSetting) {
-    Log log;
-    Random random;
-    Services services;
-    services.log = &log;
-    services.random = &random;
-    Scene scene(services);
+    zel::testing::BareScene bare;
+    Scene& scene = bare.scene;
     scene.BeginLoad();
     GameObject* cellTemplate = scene.CreateTemplate("Cell");
     cellTemplate->transform.sizeDelta = {100, 100};
