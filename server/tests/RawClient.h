@@ -56,14 +56,9 @@ public:
     bool ReadUntilClosed(std::chrono::milliseconds within) {
         const auto until = std::chrono::steady_clock::now() + within;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
-            char buf[4096];
-            const ssize_t n = recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) return true;
-            received_.append(buf, static_cast<std::size_t>(n));
+            const int got = ReadMore(until);
+            if (got < 0) return false;
+            if (got == 0) return true;
         }
     }
 
@@ -76,14 +71,7 @@ public:
                 const auto cl = Header("Content-Length");
                 if (received_.size() >= end + 4 + (cl.empty() ? 0 : std::stoul(cl))) return true;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
-            char buf[4096];
-            const ssize_t n = recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) return false;
-            received_.append(buf, static_cast<std::size_t>(n));
+            if (ReadMore(until) <= 0) return false;
         }
     }
 
@@ -104,6 +92,20 @@ public:
     void Forget() { received_.clear(); }
 
 private:
+    // Waits until `until` for bytes and keeps them: their count, 0 once the service closed (or
+    // reset) its end, -1 when nothing came in time.
+    int ReadMore(std::chrono::steady_clock::time_point until) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return -1;
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) != 1) return -1;
+        char buf[4096];
+        const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0) return 0;
+        received_.append(buf, static_cast<std::size_t>(n));
+        return static_cast<int>(n);
+    }
+
     int fd_ = -1;
     std::string received_;
 };
