@@ -178,6 +178,15 @@ std::string TextArray(const std::vector<Score>& scores, const std::string Score:
     return out + "}";
 }
 
+// A statement's parameters as libpq takes them: all in text form, so it needs no lengths
+// or formats beside them.
+std::vector<const char*> TextValues(const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const std::string& p : params) values.push_back(p.c_str());
+    return values;
+}
+
 // "{5,6,7}"
 std::vector<std::int64_t> ParseIds(const std::string& text) {
     std::vector<std::int64_t> ids;
@@ -222,15 +231,8 @@ struct PostgresScoreStore::Connection {
     }
     std::unique_ptr<Result> Exec(const char* sql, const std::string& what) { return Check(PQexec(conn, sql), what); }
     std::unique_ptr<Result> Prepared(const char* name, const std::vector<std::string>& params, const std::string& what) {
-        std::vector<const char*> values;
-        std::vector<int> lengths, formats;
-        for (const std::string& p : params) {
-            values.push_back(p.c_str());
-            lengths.push_back(static_cast<int>(p.size()));
-            formats.push_back(0);
-        }
-        return Check(PQexecPrepared(conn, name, static_cast<int>(params.size()), values.data(), lengths.data(),
-                                    formats.data(), 0),
+        const auto values = TextValues(params);
+        return Check(PQexecPrepared(conn, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0),
                      what);
     }
 };
@@ -389,16 +391,9 @@ std::vector<std::int64_t> PostgresScoreStore::Append(const std::vector<Score>& s
         IntArray(scores, [](const Score& s) -> std::int64_t { return s.point3; }),
         token_};
     return WithConnection(true, [&](Connection& c) {
-        std::vector<const char*> values;
-        std::vector<int> lengths, formats;
-        for (const std::string& p : params) {
-            values.push_back(p.c_str());
-            lengths.push_back(static_cast<int>(p.size()));
-            formats.push_back(0);
-        }
+        const auto values = TextValues(params);
         // Not sent at all: nothing can be kept, and the save may be tried on another connection.
-        if (!PQsendQueryPrepared(c.conn, "save", static_cast<int>(params.size()), values.data(), lengths.data(),
-                                 formats.data(), 0))
+        if (!PQsendQueryPrepared(c.conn, "save", static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0))
             throw Lost{"cannot save scores: " + Message(c.conn)};
         PGresult* last = nullptr;
         while (PGresult* r = PQgetResult(c.conn)) {
