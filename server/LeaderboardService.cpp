@@ -130,6 +130,15 @@ void AddCrossOrigin(HttpResponse& r, const std::optional<std::string>& origin) {
     r.SetHeader("Vary", "Origin");
 }
 
+// Every answer to a request from an allowed origin, refusals included, says that origin.
+HttpServer::Respond WithCrossOrigin(HttpServer::Respond respond, std::optional<std::string> origin) {
+    if (!origin) return respond;
+    return [respond = std::move(respond), origin = std::move(origin)](HttpResponse r) {
+        AddCrossOrigin(r, origin);
+        respond(std::move(r));
+    };
+}
+
 bool IsLoopbackAddress(const std::string& address) { return address != "localhost" && IsLoopbackHost(address); }
 
 }  // namespace
@@ -211,19 +220,12 @@ void LeaderboardService::HandlePreflight(HttpRequest& req, HttpServer::Respond r
     respond(std::move(r));
 }
 
-void LeaderboardService::HandleGet(HttpRequest& req, HttpServer::Respond respond) {
-    const auto origin = AllowedOrigin(req);
-    auto refuse = [&](int status, const std::string& message) {
-        HttpResponse r = ErrorReply(status, message);
-        AddCrossOrigin(r, origin);
-        respond(std::move(r));
-    };
+void LeaderboardService::HandleGet(HttpRequest& req, HttpServer::Respond plain) {
+    HttpServer::Respond respond = WithCrossOrigin(std::move(plain), AllowedOrigin(req));
+    auto refuse = [&](int status, const std::string& message) { respond(ErrorReply(status, message)); };
     HttpResponse refusal;
     const auto form = ReadForm(req, {"start_time", "end_time", "game_id", "signature"}, refusal);
-    if (!form) {
-        AddCrossOrigin(refusal, origin);
-        return respond(std::move(refusal));
-    }
+    if (!form) return respond(std::move(refusal));
     const auto& f = form->values;
     const std::string& startText = f.find("start_time")->second;
     const std::string& endText = f.find("end_time")->second;
@@ -236,15 +238,10 @@ void LeaderboardService::HandleGet(HttpRequest& req, HttpServer::Respond respond
     if (!SignatureMatches(expected, f.find("signature")->second)) return refuse(403, "bad signature");
     if (!IsGameWindow(*start, *end, options_.today()))
         return refuse(400, "start_time and end_time are not one of the game's windows");
-    AnswerBoard({*start, *end}, std::move(respond), origin);
+    AnswerBoard({*start, *end}, std::move(respond));
 }
 
-void LeaderboardService::AnswerBoard(const Window& window, HttpServer::Respond respond,
-                                     std::optional<std::string> origin) {
-    HttpServer::Respond answer = [respond = std::move(respond), origin](HttpResponse r) {
-        AddCrossOrigin(r, origin);
-        respond(std::move(r));
-    };
+void LeaderboardService::AnswerBoard(const Window& window, HttpServer::Respond answer) {
     const auto board = BoardOf(window);
     std::unique_lock lock(board->mutex);
     if (board->ready) {
@@ -342,22 +339,15 @@ void LeaderboardService::AddToBoards(const std::vector<Score>& committed) {
     }
 }
 
-void LeaderboardService::HandleSave(HttpRequest& req, HttpServer::Respond respond) {
-    const auto origin = AllowedOrigin(req);
-    auto refuse = [&](int status, const std::string& message) {
-        HttpResponse r = ErrorReply(status, message);
-        AddCrossOrigin(r, origin);
-        respond(std::move(r));
-    };
+void LeaderboardService::HandleSave(HttpRequest& req, HttpServer::Respond plain) {
+    HttpServer::Respond respond = WithCrossOrigin(std::move(plain), AllowedOrigin(req));
+    auto refuse = [&](int status, const std::string& message) { respond(ErrorReply(status, message)); };
     HttpResponse refusal;
     const auto form = ReadForm(req,
                                {"game_id", "player_id", "player_name", "key1", "key2", "key3", "point1", "point2",
                                 "point3", "signature"},
                                refusal);
-    if (!form) {
-        AddCrossOrigin(refusal, origin);
-        return respond(std::move(refusal));
-    }
+    if (!form) return respond(std::move(refusal));
     const auto& f = form->values;
     auto text = [&](const char* name) -> const std::string& { return f.find(name)->second; };
 
@@ -386,7 +376,7 @@ void LeaderboardService::HandleSave(HttpRequest& req, HttpServer::Respond respon
     score.key2 = text("key2");
     score.key3 = text("key3");
     score.day = options_.today();
-    committer_->Save(std::move(score), [respond = std::move(respond), origin](GroupCommitter::Outcome outcome) {
+    committer_->Save(std::move(score), [respond = std::move(respond)](GroupCommitter::Outcome outcome) {
         HttpResponse r;
         switch (outcome) {
             case GroupCommitter::Outcome::Saved: r = JsonReply(R"({"saved":true})"); break;
@@ -395,7 +385,6 @@ void LeaderboardService::HandleSave(HttpRequest& req, HttpServer::Respond respon
                 break;
             case GroupCommitter::Outcome::Failed: r = ErrorReply(500, "the score could not be stored"); break;
         }
-        AddCrossOrigin(r, origin);
         respond(std::move(r));
     });
 }
@@ -419,10 +408,7 @@ void LeaderboardService::HandleDaily(HttpRequest& req, HttpServer::Respond plain
     DailyService& daily = *options_.daily;
     // A page of an allowed origin may read these answers too (a GET, or a form POST, needs
     // no preflight).
-    HttpServer::Respond respond = [plain = std::move(plain), origin = AllowedOrigin(req)](HttpResponse r) {
-        AddCrossOrigin(r, origin);
-        plain(std::move(r));
-    };
+    HttpServer::Respond respond = WithCrossOrigin(std::move(plain), AllowedOrigin(req));
     if (req.path == "/daily/save") {
         if (!IsFormContentType(req.Header("Content-Type")))
             return respond(ErrorReply(400, "the body must be application/x-www-form-urlencoded"));

@@ -84,7 +84,7 @@ private:
     void HandleHealth(HttpRequest& req, HttpServer::Respond respond);
     void HandleDaily(HttpRequest& req, HttpServer::Respond respond);
     void HandleMetrics(HttpRequest& req, HttpServer::Respond respond);
-    void AnswerBoard(const Window& window, HttpServer::Respond respond, std::optional<std::string> origin);
+    void AnswerBoard(const Window& window, HttpServer::Respond answer);
     std::shared_ptr<Board> BoardOf(const Window& window);
     void BuildBoard(const Window& window, const std::shared_ptr<Board>& board);
     void ForgetBoards();
