@@ -146,9 +146,8 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
     std::vector<ArtKey> missing;
     std::set<ArtKey> seen;
     for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
-        const DrawItem& item = list.items[i];
-        Need n;
-        if (item.kind != DrawItem::Quad || !Resolve(item, n) || n.quad.art == "flat") continue;
+        const Need& n = needs_[i];
+        if (!n.shows || n.quad.art == "flat") continue;
         const int size = n.quad.size;
         std::string name = n.quad.art;
         if (!n.baked.empty()) {
@@ -338,9 +337,8 @@ void SdlRenderer::DrawFlat(const DrawItem& item, Color tint) {
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-void SdlRenderer::DrawQuad(const DrawItem& item) {
-    Need n;
-    if (!Resolve(item, n)) return;
+void SdlRenderer::DrawQuad(const Need& n) {
+    if (!n.shows) return;
     const ArtQuad& q = n.quad;
     Color tint = q.tint;
     if (q.art == "flat") return DrawFlat(q.item, tint);
@@ -469,7 +467,7 @@ void SdlRenderer::DrawItems(const DrawList& list, bool caretVisible) {
     for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         switch (item.kind) {
-            case DrawItem::Quad: DrawQuad(item); break;
+            case DrawItem::Quad: DrawQuad(needs_[i]); break;
             case DrawItem::Label: DrawLabel(item, labelPixels_[i]); break;
             case DrawItem::Caret:
                 if (caretVisible) DrawCaret(item);
@@ -505,6 +503,11 @@ void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
     arts_.NextFrame();
     shownFrom_ = FirstShown(list);
     text_->SetLanguage(list.language);
+    needs_.resize(list.items.size());
+    for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        needs_[i].shows = item.kind == DrawItem::Quad && Resolve(item, needs_[i]);
+    }
     const bool painted = PaintMissing(list);
     hadCaret_ = false;
     labelPixels_.assign(list.items.size(), 0);
