@@ -79,26 +79,14 @@ public:
     // Lets go of the pictures `drop(picture)` picks, after free(picture).
     template <class Drop, class Free>
     void EraseIf(Drop drop, Free free) {
-        for (auto it = entries_.begin(); it != entries_.end();)
-            if (drop(it->second.picture)) {
-                free(it->second.picture);
-                it = entries_.erase(it);
-            } else {
-                ++it;
-            }
+        EraseEntries([&](const Entry& e) { return drop(e.picture); }, free);
     }
     // After a frame is drawn: when more than kKeep are kept, the ones idle for more than
     // kIdleFrames go (free(picture) first).
     template <class Free>
     void Evict(Free free) {
         if (entries_.size() <= kKeep) return;
-        for (auto it = entries_.begin(); it != entries_.end();)
-            if (it->second.used + kIdleFrames < frame_) {
-                free(it->second.picture);
-                it = entries_.erase(it);
-            } else {
-                ++it;
-            }
+        EraseEntries([this](const Entry& e) { return e.used + kIdleFrames < frame_; }, free);
     }
     // Lets go of everything (free(picture) for each).
     template <class Free>
@@ -113,6 +101,17 @@ private:
         std::uint64_t used = 0;    // the last frame that drew it
         std::uint64_t frames = 0;  // frames that drew it
     };
+    // Lets go of the entries `drop(entry)` picks, after free(picture).
+    template <class Drop, class Free>
+    void EraseEntries(Drop drop, Free& free) {
+        for (auto it = entries_.begin(); it != entries_.end();)
+            if (drop(it->second)) {
+                free(it->second.picture);
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+    }
     void Mark(Entry& e) {
         if (e.used != frame_) ++e.frames;
         e.used = frame_;

@@ -53,11 +53,8 @@ struct Curl {
 // The library is never unloaded: its global state outlives every client.
 const Curl& LoadCurl() {
     static const Curl curl = [] {
-        Curl c;
-        LoadedLibrary lib("libcurl.so.4");
-        auto& table = c;
-        LIBCURL_FUNCTIONS(ZEL_LIBRARY_LOOKUP)
-        c.ok = lib.ok() && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        Curl c = ZEL_LOAD_LIBRARY(Curl, "libcurl.so.4", LIBCURL_FUNCTIONS);
+        c.ok = c.ok && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return c;
     }();
     return curl;

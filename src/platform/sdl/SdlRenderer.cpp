@@ -146,9 +146,8 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
     std::vector<ArtKey> missing;
     std::set<ArtKey> seen;
     for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
-        const DrawItem& item = list.items[i];
-        Need n;
-        if (item.kind != DrawItem::Quad || !Resolve(item, n) || n.quad.art == "flat") continue;
+        const Need& n = needs_[i];
+        if (!n.shows || n.quad.art == "flat") continue;
         const int size = n.quad.size;
         std::string name = n.quad.art;
         if (!n.baked.empty()) {
@@ -165,6 +164,8 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
     struct Job {
         ArtKey key;
         bool overlay;
+        std::string name;  // the painter's name for it: the art, or its overlay
+        Color tint;        // the colour its texture is uploaded in
         ArtImage img;
     };
     std::vector<Job> jobs;
@@ -174,24 +175,15 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
         Color tint;
         ArtResolver::SplitColouredName(k.first, art, tint);
         painter_.FindSpec(art, spec);
-        jobs.push_back({k, false, {}});
-        if (spec.hasOverlay) jobs.push_back({k, true, {}});
+        jobs.push_back({k, false, art, tint, {}});
+        if (spec.hasOverlay) jobs.push_back({k, true, art + "#overlay", Color{1, 1, 1, 1}, {}});
     }
-    auto paint = [&](Job& job) {
-        std::string art;
-        Color tint;
-        ArtResolver::SplitColouredName(job.key.first, art, tint);
-        const std::string name = job.overlay ? art + "#overlay" : art;
-        job.img = painter_.Paint(name, job.key.second);
-    };
+    auto paint = [&](Job& job) { job.img = painter_.Paint(job.name, job.key.second); };
     // Pictures the painter keeps ready are taken here; the others are painted on threads,
     // biggest first, so the long ones start at once.
     std::vector<Job*> todo;
     for (Job& j : jobs) {
-        std::string art;
-        Color tint;
-        ArtResolver::SplitColouredName(j.key.first, art, tint);
-        if (painter_.Kept(j.overlay ? art + "#overlay" : art, j.key.second)) paint(j);
+        if (painter_.Kept(j.name, j.key.second)) paint(j);
         else todo.push_back(&j);
     }
     std::sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) { return a->key.second > b->key.second; });
@@ -209,10 +201,7 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
         if (!j.img.valid()) continue;
         ArtTexture* kept = arts_.Find(j.key);
         ArtTexture& a = kept ? *kept : arts_.Add(j.key, ArtTexture{});
-        std::string art;
-        Color tint;
-        ArtResolver::SplitColouredName(j.key.first, art, tint);
-        SDL_Texture* t = Upload(renderer_, j.img, j.overlay ? Color{1, 1, 1, 1} : tint);
+        SDL_Texture* t = Upload(renderer_, j.img, j.tint);
         if (!t) continue;
         if (j.overlay) {
             a.overlay = t;
@@ -225,7 +214,7 @@ bool SdlRenderer::PaintMissing(const DrawList& list) {
         // Nine-slice corners meet the screen one to one; the stretched middles are even.
         if (a.fit == ArtFit::NineSlice) {
             SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-            a.solidMiddle = SolidMiddle(j.img, a.corner, tint, a.middle);
+            a.solidMiddle = SolidMiddle(j.img, a.corner, j.tint, a.middle);
         }
     }
     arts_.EraseIf([](const ArtTexture& a) { return !a.texture; }, Free);
@@ -348,9 +337,8 @@ void SdlRenderer::DrawFlat(const DrawItem& item, Color tint) {
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
-void SdlRenderer::DrawQuad(const DrawItem& item) {
-    Need n;
-    if (!Resolve(item, n)) return;
+void SdlRenderer::DrawQuad(const Need& n) {
+    if (!n.shows) return;
     const ArtQuad& q = n.quad;
     Color tint = q.tint;
     if (q.art == "flat") return DrawFlat(q.item, tint);
@@ -479,7 +467,7 @@ void SdlRenderer::DrawItems(const DrawList& list, bool caretVisible) {
     for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         switch (item.kind) {
-            case DrawItem::Quad: DrawQuad(item); break;
+            case DrawItem::Quad: DrawQuad(needs_[i]); break;
             case DrawItem::Label: DrawLabel(item, labelPixels_[i]); break;
             case DrawItem::Caret:
                 if (caretVisible) DrawCaret(item);
@@ -515,6 +503,11 @@ void SdlRenderer::Draw(const DrawList& list, bool caretVisible) {
     arts_.NextFrame();
     shownFrom_ = FirstShown(list);
     text_->SetLanguage(list.language);
+    needs_.resize(list.items.size());
+    for (std::size_t i = shownFrom_; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        needs_[i].shows = item.kind == DrawItem::Quad && Resolve(item, needs_[i]);
+    }
     const bool painted = PaintMissing(list);
     hadCaret_ = false;
     labelPixels_.assign(list.items.size(), 0);

@@ -67,6 +67,7 @@ private:
     struct Need {
         ArtQuad quad;
         std::string baked;
+        bool shows = false;  // false: the item is no quad, or its quad shows nothing
     };
 
     bool Resolve(const DrawItem& item, Need& out);
@@ -84,7 +85,7 @@ private:
     static SDL_FRect Turned(const SDL_FRect& box, float degrees);
     void SetMods(SDL_Texture* t, Color tint);
     static void Free(ArtTexture& a);
-    void DrawQuad(const DrawItem& item);
+    void DrawQuad(const Need& n);
     void FillMiddle(std::uint32_t argb, Color tint, const SDL_FRect& dst);
     void FillRect(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, const SDL_FRect& rect);
     void DrawFlat(const DrawItem& item, Color tint);
@@ -115,6 +116,9 @@ private:
     std::vector<Piece>* probe_ = nullptr;  // while set, pieces are noted, not drawn
     DrawList last_;
     std::vector<int> lastLabelPixels_, labelPixels_;  // per item: the label's font size drawn
+    // Per item: the quad as resolved once a frame, for painting what is missing and for
+    // every drawing pass (the damage probe and the draw itself).
+    std::vector<Need> needs_;
     bool lastCaretVisible_ = false;
     std::size_t shownFrom_ = 0, lastShownFrom_ = 0;  // see FirstShown
     bool kept_ = false;  // the window holds last_ as drawn
