@@ -12,10 +12,14 @@ public:
     Text* label = nullptr;
 
     void OnEnable() override { Refresh(); }
-    void Update() override { Refresh(); }
+    // The line is written again only when the best or the language changed: home sits
+    // idle for long stretches, and the sentence's look-up and fill-in need not run each frame.
+    void Update() override;
 
 private:
     void Refresh();
+    int shownBest_ = -1;
+    unsigned shownIn_ = 0;
 };
 
 }  // namespace zel

@@ -41,11 +41,17 @@ TEST(AnnouncerTest, PiecesAreNamedByTheirKindAndRectangle) {
     for (const auto& c : cases) EXPECT_EQ(DescribePiece(Shape(c.pattern)), c.words) << c.pattern;
 }
 
-TEST(AnnouncerTest, ABoardRowIsReadInRunsOfLikeCells) {
+// The top row: its first two cells red, the third blue, the last pink, the rest empty.
+BoardState MixedTopRow() {
     BoardState board;
-    board.Fill(Cells({56, 57}), 0);  // the top row's first two cells, red
+    board.Fill(Cells({56, 57}), 0);
     board.Fill(Cells({58}), 2);
     board.Fill(Cells({63}), 6);
+    return board;
+}
+
+TEST(AnnouncerTest, ABoardRowIsReadInRunsOfLikeCells) {
+    const BoardState board = MixedTopRow();
     EXPECT_EQ(DescribeRow(board, 1), "Row 1: 1 and 2 red dot, 3 blue upright bars, 4 to 7 empty, 8 pink ring.");
     EXPECT_EQ(DescribeRow(board, 8), "Row 8: 1 to 8 empty.");
     EXPECT_EQ(DescribeBoard(board), Lines{DescribeRow(board, 1)}) << "only rows with something on them";
@@ -67,6 +73,16 @@ struct Fixture {
     }
 };
 
+// The line let go at the bottom left: three points for the squares, ten for the row, the row cleared.
+void LetGoTheLineClearingRow8(ReaderView& v) {
+    v.held.reset();
+    ++v.letGos;
+    v.tray[0].waiting = false;
+    v.board = BoardState{};
+    v.score += 13;
+    v.streak = 1;
+}
+
 TEST(AnnouncerTest, EachChangeIsSaidOnceInOrder) {
     Fixture f;
     Announcer a;
@@ -82,13 +98,7 @@ TEST(AnnouncerTest, EachChangeIsSaidOnceInOrder) {
     EXPECT_EQ(a.Update(v), Lines{"Row 8, column 1: fits, clears row 8."});
     EXPECT_EQ(a.Update(v), Lines{}) << "a key that did not move the piece says nothing";
 
-    // Let go: three points for the squares, ten for the row, the row cleared.
-    v.held.reset();
-    ++v.letGos;
-    v.tray[0].waiting = false;
-    v.board = BoardState{};
-    v.score += 13;
-    v.streak = 1;
+    LetGoTheLineClearingRow8(v);
     EXPECT_EQ(a.Update(v), (Lines{"Placed, 3 points.", "Cleared row 8: 10 points, streak 1."}));
 
     // The single, placed by a drag where nothing clears; the last piece, so the tray is dealt again.
@@ -179,12 +189,7 @@ TEST(AnnouncerTest, TheCuesSpeakThePlayersLanguage) {
         say(a.Update(v, language));
         v.held = ReaderView::Held{0, 0, 0};
         say(a.Update(v, language));
-        v.held.reset();
-        ++v.letGos;
-        v.tray[0].waiting = false;
-        v.board = BoardState{};
-        v.score += 13;
-        v.streak = 1;
+        LetGoTheLineClearingRow8(v);
         say(a.Update(v, language));
         v.tray[1].waiting = false;
         v.board.Fill(Cells({27}), 4);
@@ -193,11 +198,7 @@ TEST(AnnouncerTest, TheCuesSpeakThePlayersLanguage) {
         v.over = true;
         say(a.Update(v, language));
 
-        BoardState board;
-        board.Fill(Cells({56, 57}), 0);
-        board.Fill(Cells({58}), 2);
-        board.Fill(Cells({63}), 6);
-        said.push_back(DescribeRow(board, 1, language));
+        said.push_back(DescribeRow(MixedTopRow(), 1, language));
         EXPECT_EQ(said, c.said);
     }
 }

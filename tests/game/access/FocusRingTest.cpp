@@ -25,6 +25,13 @@ struct Screen {
     std::vector<std::string> mustNotInclude;  // controls under the panel
 };
 
+// A player who has played before: the game opens on home, not on the tutorial.
+TestGame::Options WithABest() {
+    TestGame::Options o;
+    o.storedBest = 5;
+    return o;
+}
+
 std::set<std::string> ReachableNames(TestGame& g) {
     std::set<std::string> names;
     for (const Control& c : ReachableControls(*g.scene, *g.refs.canvas, *g.refs.uiCamera)) names.insert(ControlName(c));
@@ -84,9 +91,7 @@ const std::vector<Screen> kScreens = {
 TEST(FocusRingTest, ArrowKeysReachEveryControlOfEachScreen) {
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
-        MemoryPreferenceStore prefs;
-        prefs.SetInt("HighScore", 5);
-        TestGame g(OnStore(prefs));
+        TestGame g(WithABest());
         screen.open(g);
         const std::set<std::string> all = ReachableNames(g);
         for (const auto& name : screen.mustInclude) EXPECT_TRUE(all.count(name)) << "expected " << name << " reachable";
@@ -131,9 +136,7 @@ TEST(FocusRingTest, TheFirstKeyFindsEachScreensMainControl) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        MemoryPreferenceStore prefs;
-        prefs.SetInt("HighScore", 5);
-        TestGame g(OnStore(prefs));
+        TestGame g(WithABest());
         c.open(g);
         g.Frames(1);
         g.PressKey(Key::Return);
@@ -142,9 +145,7 @@ TEST(FocusRingTest, TheFirstKeyFindsEachScreensMainControl) {
 }
 
 TEST(FocusRingTest, RingIsDrawnAroundTheFocusedControlAndEnterPressesIt) {
-    MemoryPreferenceStore prefs;
-    prefs.SetInt("HighScore", 5);
-    TestGame g(OnStore(prefs));
+    TestGame g(WithABest());
     GameObject* ring = g.refs.focusRing->ring;
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(ring->activeInHierarchy()) << "no ring before a key is pressed";
@@ -175,9 +176,7 @@ TEST(FocusRingTest, RingIsDrawnAroundTheFocusedControlAndEnterPressesIt) {
 }
 
 TEST(FocusRingTest, KeysThatTypeAreTheNameFieldsWhileItHasTheFocus) {
-    MemoryPreferenceStore prefs;
-    prefs.SetInt("HighScore", 5);
-    TestGame g(OnStore(prefs));
+    TestGame g(WithABest());
     g.refs.gameManager->Play();
     g.refs.ranking->SetActive(true);
     g.refs.inputRanking->SetActive(true);
@@ -204,9 +203,7 @@ TEST(FocusRingTest, KeysThatTypeAreTheNameFieldsWhileItHasTheFocus) {
 
 // Escape closes what is in front, one panel at a time, and on the board opens the pause.
 TEST(FocusRingTest, EscapeClosesThePanelInFront) {
-    MemoryPreferenceStore prefs;
-    prefs.SetInt("HighScore", 5);
-    TestGame g(OnStore(prefs));
+    TestGame g(WithABest());
     for (const char* open : {"GameManager.ShowRankPanel", "StatsPanel.ShowStats", "SettingsPanel.ShowSettings"}) {
         SCOPED_TRACE(open);
         g.Tap(open);
@@ -230,9 +227,7 @@ TEST(FocusRingTest, EscapeClosesThePanelInFront) {
 // On the ranking panel after a lost game the arrows go where the layout shows: along the
 // name row and the period tabs, up and down between them, and nowhere past the edge.
 TEST(FocusRingTest, ArrowsOnTheRankingPanelFollowItsLayout) {
-    MemoryPreferenceStore prefs;
-    prefs.SetInt("HighScore", 5);
-    TestGame g(OnStore(prefs));
+    TestGame g(WithABest());
     g.refs.gameManager->Play();
     g.refs.ranking->SetActive(true);
     g.refs.inputRanking->SetActive(true);
